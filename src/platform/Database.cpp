@@ -1,0 +1,168 @@
+#include "Database.h"
+
+#include "CipherSettings.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+
+Database::~Database()
+{
+    Close();
+}
+
+Database::Database(Database&& other) noexcept
+    : m_db(other.m_db), m_path(std::move(other.m_path)), m_errorCode(other.m_errorCode),
+      m_errorMessage(std::move(other.m_errorMessage))
+{
+    other.m_db = nullptr;
+}
+
+Database& Database::operator=(Database&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_db = other.m_db;
+        m_path = std::move(other.m_path);
+        m_errorCode = other.m_errorCode;
+        m_errorMessage = std::move(other.m_errorMessage);
+        other.m_db = nullptr;
+    }
+    return *this;
+}
+
+bool Database::Connect(const QString& path, const QByteArray& key, Mode mode)
+{
+    Close();
+    ClearError();
+    m_path = path;
+    if (key.isEmpty()) {
+        // An empty key would make the engine read and write plain, unencrypted files.
+        SetError(SQLITE_MISUSE, QStringLiteral("an empty key is not accepted"));
+        return false;
+    }
+    if (mode == Mode::CreateNew && QFileInfo::exists(path)) {
+        SetError(SQLITE_CANTOPEN, QStringLiteral("the file exists already"));
+        return false;
+    }
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::OpenExisting:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::CreateNew:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray nativePath = path.toUtf8();
+    const int rc = sqlite3_open_v2(nativePath.constData(), &db, flags, nullptr);
+    m_db = db;
+    if (rc != SQLITE_OK) {
+        if (db != nullptr) {
+            TakeEngineError();
+        } else {
+            SetError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+        Close();
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 0);
+    if (!ApplyKeyAndProbe(key)) {
+        const int code = m_errorCode;
+        const QString message = m_errorMessage;
+        Close();
+        SetError(code, message);
+        return false;
+    }
+    return true;
+}
+
+bool Database::ApplyKeyAndProbe(const QByteArray& key)
+{
+    if (sqlite3_key_v2(m_db, "main", key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        TakeEngineError();
+        return false;
+    }
+    for (const QString& pragma : CipherSettings::Pragmas()) {
+        if (!Execute(pragma)) {
+            return false;
+        }
+    }
+    // The first read decrypts page 1; a wrong key or a file that is no database fails here.
+    return Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+void Database::Close()
+{
+    if (m_db != nullptr) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool Database::Rekey(const QByteArray& newKey)
+{
+    ClearError();
+    if (m_db == nullptr) {
+        SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return false;
+    }
+    if (newKey.isEmpty()) {
+        SetError(SQLITE_MISUSE, QStringLiteral("an empty key is not accepted"));
+        return false;
+    }
+    if (sqlite3_rekey_v2(m_db, "main", newKey.constData(), static_cast<int>(newKey.size())) != SQLITE_OK) {
+        TakeEngineError();
+        return false;
+    }
+    return true;
+}
+
+bool Database::Execute(const QString& sql)
+{
+    if (m_db == nullptr) {
+        SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, utf8.constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        SetError(rc, message != nullptr ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    ClearError();
+    return true;
+}
+
+bool Database::InTransaction() const
+{
+    return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void Database::TakeEngineError()
+{
+    if (m_db == nullptr) {
+        return;
+    }
+    SetError(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void Database::SetError(int code, const QString& message)
+{
+    m_errorCode = code;
+    m_errorMessage = message;
+}
+
+void Database::ClearError()
+{
+    m_errorCode = 0;
+    m_errorMessage.clear();
+}
+

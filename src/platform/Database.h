@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3;
+
+
+class Statement;
+
+// One connection to an encrypted SQLite file. The key is handed to the engine through its key API, never spliced
+// into SQL text, and the connection counts as made only after a probe read succeeds: with a wrong key the engine
+// answers SQLITE_NOTADB on that first read.
+class Database
+{
+public:
+    enum class Mode
+    {
+        OpenExisting,
+        CreateNew,
+        ReadOnly
+    };
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+
+    // Opens (or creates) the file at path keyed with key. Returns false with ErrorCode and ErrorMessage set when the
+    // file cannot be opened, the key is empty, or the probe read fails.
+    bool Connect(const QString& path, const QByteArray& key, Mode mode = Mode::OpenExisting);
+    bool IsConnected() const { return m_db != nullptr; }
+    void Close();
+
+    // Re-encrypts the open database with a new, non-empty key.
+    bool Rekey(const QByteArray& newKey);
+
+    // Runs statements that take no parameters and return no rows (schema, pragmas, transaction control).
+    bool Execute(const QString& sql);
+
+    bool Begin() { return Execute(QStringLiteral("BEGIN TRANSACTION")); }
+    bool Commit() { return Execute(QStringLiteral("COMMIT")); }
+    bool Rollback() { return Execute(QStringLiteral("ROLLBACK")); }
+    bool InTransaction() const;
+
+    int ErrorCode() const { return m_errorCode; }
+    QString ErrorMessage() const { return m_errorMessage; }
+    QString Path() const { return m_path; }
+
+    // Records the engine's current error on this connection (used by Statement).
+    void TakeEngineError();
+    void SetError(int code, const QString& message);
+    void ClearError();
+
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    bool ApplyKeyAndProbe(const QByteArray& key);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
+

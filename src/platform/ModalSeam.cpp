@@ -1,0 +1,153 @@
+#include "ModalSeam.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QQueue>
+#include <QtGlobal>
+
+namespace {
+
+struct SeamState
+{
+    QMutex mutex;
+    bool scripted = false;
+    QQueue<ModalSeam::DialogHandler> handlers;
+    QQueue<QString> fileNames;
+    int unanswered = 0;
+};
+
+SeamState& State()
+{
+    static SeamState state;
+    return state;
+}
+
+// Takes the next scripted file answer; false when the real dialogue is to be shown.
+bool TakeFileAnswer(QString& answer, const QString& caption)
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    if (!state.fileNames.isEmpty()) {
+        answer = state.fileNames.dequeue();
+        return true;
+    }
+    if (state.scripted) {
+        ++state.unanswered;
+        qWarning("ModalSeam: no scripted answer for the file dialogue \"%s\"", qUtf8Printable(caption));
+        answer.clear();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int ModalSeam::Exec(QDialog& dialog)
+{
+    SeamState& state = State();
+    DialogHandler handler;
+    {
+        QMutexLocker lock(&state.mutex);
+        if (!state.handlers.isEmpty()) {
+            handler = state.handlers.dequeue();
+        } else if (state.scripted) {
+            ++state.unanswered;
+            qWarning("ModalSeam: no scripted answer for the dialogue \"%s\"", qUtf8Printable(dialog.windowTitle()));
+            return QDialog::Rejected;
+        }
+    }
+    if (handler) {
+        return handler(dialog);
+    }
+    return dialog.exec();
+}
+
+QString ModalSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    QString answer;
+    if (TakeFileAnswer(answer, caption)) {
+        return answer;
+    }
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QStringList ModalSeam::OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter)
+{
+    QString answer;
+    if (TakeFileAnswer(answer, caption)) {
+        return answer.isEmpty() ? QStringList() : answer.split(u'\n');
+    }
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+QString ModalSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter)
+{
+    QString answer;
+    if (TakeFileAnswer(answer, caption)) {
+        return answer;
+    }
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+QString ModalSeam::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder)
+{
+    QString answer;
+    if (TakeFileAnswer(answer, caption)) {
+        return answer;
+    }
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+void ModalSeam::SetScripted(bool scripted)
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    state.scripted = scripted;
+}
+
+bool ModalSeam::IsScripted()
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    return state.scripted;
+}
+
+void ModalSeam::QueueDialogHandler(DialogHandler handler)
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    state.handlers.enqueue(std::move(handler));
+}
+
+void ModalSeam::QueueFileName(const QString& path)
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    state.fileNames.enqueue(path);
+}
+
+int ModalSeam::PendingCount()
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    return static_cast<int>(state.handlers.size() + state.fileNames.size());
+}
+
+int ModalSeam::UnansweredCount()
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    return state.unanswered;
+}
+
+void ModalSeam::Reset()
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    state.handlers.clear();
+    state.fileNames.clear();
+    state.unanswered = 0;
+}

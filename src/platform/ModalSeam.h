@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The one door through which every modal question, note and file dialogue passes. In the program it shows the real
+// dialogue. Tests queue what the user would do next, a handler for the next dialogue or the next file name, so that
+// no test ever blocks in exec(); in scripted mode a dialogue nobody answered is rejected and counted instead.
+class ModalSeam
+{
+public:
+    // Receives the dialogue, built and ready to show; returns the dialogue's result code. It may click buttons.
+    using DialogHandler = std::function<int(QDialog&)>;
+
+    static int Exec(QDialog& dialog);
+    static QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+    static QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter);
+    static QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter);
+    static QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
+
+    // Test control.
+    static void SetScripted(bool scripted);
+    static bool IsScripted();
+    static void QueueDialogHandler(DialogHandler handler);
+    // Queues the answer of the next file dialogue; an empty text stands for Cancel.
+    static void QueueFileName(const QString& path);
+    static int PendingCount();
+    static int UnansweredCount();
+    static void Reset();
+};

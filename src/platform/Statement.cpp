@@ -1,0 +1,157 @@
+#include "Statement.h"
+
+#include "Database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+Statement::Statement(Database& database, const QString& sql) : m_database(database)
+{
+    if (!database.IsConnected()) {
+        database.SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
+        return;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(database.Handle(), utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr) !=
+        SQLITE_OK) {
+        database.TakeEngineError();
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+bool Statement::CheckBind(int rc)
+{
+    if (rc != SQLITE_OK) {
+        m_database.TakeEngineError();
+        return false;
+    }
+    return true;
+}
+
+bool Statement::BindText(int index, const QString& value)
+{
+    if (m_stmt == nullptr) {
+        return false;
+    }
+    const QByteArray utf8 = value.toUtf8();
+    return CheckBind(sqlite3_bind_text64(m_stmt, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+bool Statement::BindInteger(int index, qint64 value)
+{
+    return m_stmt != nullptr && CheckBind(sqlite3_bind_int64(m_stmt, index + 1, value));
+}
+
+bool Statement::BindBlob(int index, const QByteArray& value)
+{
+    if (m_stmt == nullptr) {
+        return false;
+    }
+    // An empty QByteArray may carry a null pointer, which the engine would store as NULL rather than an empty blob.
+    if (value.isEmpty()) {
+        return CheckBind(sqlite3_bind_zeroblob(m_stmt, index + 1, 0));
+    }
+    return CheckBind(sqlite3_bind_blob64(m_stmt, index + 1, value.constData(),
+                                         static_cast<sqlite3_uint64>(value.size()), SQLITE_TRANSIENT));
+}
+
+bool Statement::BindNull(int index)
+{
+    return m_stmt != nullptr && CheckBind(sqlite3_bind_null(m_stmt, index + 1));
+}
+
+Statement::StepResult Statement::Step()
+{
+    if (m_stmt == nullptr) {
+        return StepResult::Error;
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        return StepResult::Row;
+    }
+    if (rc == SQLITE_DONE) {
+        m_database.ClearError();
+        return StepResult::Done;
+    }
+    m_database.TakeEngineError();
+    return StepResult::Error;
+}
+
+bool Statement::Run()
+{
+    StepResult result;
+    do {
+        result = Step();
+    } while (result == StepResult::Row);
+    return result == StepResult::Done;
+}
+
+bool Statement::Reset()
+{
+    if (m_stmt == nullptr) {
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    return sqlite3_clear_bindings(m_stmt) == SQLITE_OK;
+}
+
+int Statement::ColumnCount() const
+{
+    return m_stmt != nullptr ? sqlite3_column_count(m_stmt) : 0;
+}
+
+QString Statement::ColumnName(int index) const
+{
+    return m_stmt != nullptr ? QString::fromUtf8(sqlite3_column_name(m_stmt, index)) : QString();
+}
+
+int Statement::ColumnIndex(const QString& name) const
+{
+    const int count = ColumnCount();
+    for (int i = 0; i < count; ++i) {
+        if (ColumnName(i).compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool Statement::IsNull(int index) const
+{
+    return m_stmt == nullptr || sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
+QString Statement::ColumnText(int index) const
+{
+    return QString::fromUtf8(ColumnBytes(index));
+}
+
+qint64 Statement::ColumnInteger(int index) const
+{
+    return m_stmt != nullptr ? sqlite3_column_int64(m_stmt, index) : 0;
+}
+
+QByteArray Statement::ColumnBytes(int index) const
+{
+    if (m_stmt == nullptr || index < 0 || index >= ColumnCount()) {
+        return {};
+    }
+    const int type = sqlite3_column_type(m_stmt, index);
+    if (type == SQLITE_NULL) {
+        return {};
+    }
+    if (type == SQLITE_BLOB) {
+        const void* data = sqlite3_column_blob(m_stmt, index);
+        const int size = sqlite3_column_bytes(m_stmt, index);
+        return QByteArray(static_cast<const char*>(data), size);
+    }
+    const unsigned char* text = sqlite3_column_text(m_stmt, index);
+    const int size = sqlite3_column_bytes(m_stmt, index);
+    return QByteArray(reinterpret_cast<const char*>(text), size);
+}

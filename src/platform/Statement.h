@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct sqlite3_stmt;
+class Database;
+
+// A prepared statement on one Database. Every value reaches the engine as a bound parameter; blobs are bound as
+// blobs. Parameter and column indexes count from 0 here, whatever the engine counts from.
+class Statement
+{
+public:
+    enum class StepResult
+    {
+        Row,
+        Done,
+        Error
+    };
+
+    Statement(Database& database, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool IsValid() const { return m_stmt != nullptr; }
+
+    bool BindText(int index, const QString& value);
+    bool BindInteger(int index, qint64 value);
+    bool BindBlob(int index, const QByteArray& value);
+    bool BindNull(int index);
+
+    StepResult Step();
+    // Runs the statement to its end; true when it finished without an error.
+    bool Run();
+    bool Reset();
+
+    int ColumnCount() const;
+    QString ColumnName(int index) const;
+    int ColumnIndex(const QString& name) const;
+    bool IsNull(int index) const;
+    QString ColumnText(int index) const;
+    qint64 ColumnInteger(int index) const;
+    // The column's bytes whatever its storage class (text as stored UTF-8, blob as is, numbers as their text).
+    QByteArray ColumnBytes(int index) const;
+
+private:
+    bool CheckBind(int rc);
+
+    Database& m_database;
+    sqlite3_stmt* m_stmt = nullptr;
+};

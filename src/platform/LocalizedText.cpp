@@ -53,15 +53,11 @@ QString Unescape(QStringView text)
     return result;
 }
 
-QHash<QString, QString> LoadTable(const QString& folder, const QString& language)
+void LoadFile(const QString& path, QHash<QString, QString>& table)
 {
-    QHash<QString, QString> table;
-    if (folder.isEmpty() || language.isEmpty()) {
-        return table;
-    }
-    QFile file(QDir(folder).filePath(language + QStringLiteral(".tsv")));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return table;
+        return;
     }
     const QString content = QString::fromUtf8(file.readAll());
     for (QStringView line : QStringView(content).split(u'\n')) {
@@ -76,6 +72,20 @@ QHash<QString, QString> LoadTable(const QString& folder, const QString& language
             continue;
         }
         table.insert(line.left(tab).toString(), Unescape(line.mid(tab + 1)));
+    }
+}
+
+// A language's translations are every "*.tsv" file in its folder, one file per owner of texts.
+QHash<QString, QString> LoadTable(const QString& folder, const QString& language)
+{
+    QHash<QString, QString> table;
+    if (folder.isEmpty() || language.isEmpty()) {
+        return table;
+    }
+    const QDir languageFolder(QDir(folder).filePath(language));
+    const QStringList files = languageFolder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        LoadFile(languageFolder.filePath(name), table);
     }
     return table;
 }

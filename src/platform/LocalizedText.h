@@ -3,8 +3,9 @@
 #include <QString>
 
 // The lookup behind every user-visible text: a key "Owner.Name", an English default built into the program, and
-// translations kept as data files outside it ("<language>.tsv" in the translations folder: key, TAB, text; "\n",
-// "\r", "\t" and "\\" escaped). Callable from any thread.
+// translations kept as data files outside it: every "*.tsv" file in "<translations folder>/<language>/", one line per
+// text (key, TAB, text; "\n", "\r", "\t" and "\\" escaped; lines starting with "#" are comments). Callable from any
+// thread.
 class LocalizedText
 {
 public:

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+// The settings database "AppSettings.db" in the System folder: the configuration (one row per key of ConfigDetails
+// plus the marker row "ID") and the two settings dates, encrypted with the default database key. Every operation
+// opens and closes its own connection. A failure writes "MyIdentity.<Operation>: DB engine error... <code>: <message>"
+// to the log at level "Error" with the error window, and leaves the file and ConfigDetails as they were.
+namespace MyIdentity {
+
+// The key of the settings database and of every project in standard encryption mode. The factory value can be
+// replaced for an installation with "DefaultDatabaseKey" under "[Security]" in the program folder's
+// "Burrowkeep.ini". Never log, show or store what this returns.
+QByteArray DefaultDatabaseKey();
+
+QString SettingsFilePath();
+
+// The marker row that identifies a settings database as ours.
+inline constexpr char MarkerLabel[] = "ID";
+QString MarkerValue();
+
+bool DatabaseCreate();
+bool ConfigLoad();
+bool ConfigSave(bool silent);
+bool ConfigReset();
+// Every stored row, label to value text; empty when the file cannot be read. ConfigDetails is not touched.
+QVariantMap ConfigRead();
+// "FirstLaunchDate" and "LastUpdateSearchDate" as stored; both empty texts when the file holds no dates; an empty
+// dictionary when the file cannot be read.
+QVariantMap SettingsDatesLoad();
+// Rewrites "LastUpdateSearchDate" from the dictionary; the first launch date is never changed.
+bool SettingsDatesSave(const QVariantMap& dates);
+
+} // namespace MyIdentity

@@ -1,0 +1,214 @@
+#include "MyStaticBasisTools.h"
+
+#include "App.h"
+#include "SiteSettings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+
+namespace MyStaticBasisTools {
+
+namespace {
+
+const QString LastPathKey = QStringLiteral("LastNativePath");
+
+bool OnApplicationThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+// The system's own view of the connection, where a backend for it exists. It lives on the application's thread, so
+// it is loaded and asked only there.
+int ReachabilityFromSystem()
+{
+    if (!OnApplicationThread()) {
+        return 0;
+    }
+    static bool loadTried = false;
+    if (QNetworkInformation::instance() == nullptr && !loadTried) {
+        loadTried = true;
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    }
+    const QNetworkInformation* info = QNetworkInformation::instance();
+    if (info == nullptr || !info->supports(QNetworkInformation::Feature::Reachability)) {
+        return 0;
+    }
+    switch (info->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return -1;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        return 1;
+    case QNetworkInformation::Reachability::Unknown:
+        break;
+    }
+    return 0;
+}
+
+bool AnyInterfaceConnected()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& interface : interfaces) {
+        const auto flags = interface.flags();
+        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
+            !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasNetworkConnection()
+{
+    const int system = ReachabilityFromSystem();
+    return system != 0 ? system > 0 : AnyInterfaceConnected();
+}
+
+bool IsHostName(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return pattern.match(text).hasMatch();
+}
+
+// A strictly rising microsecond count: two stamps of one run never share it.
+qint64 NextMicroseconds()
+{
+    static std::atomic<qint64> last{0};
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    qint64 previous = last.load();
+    qint64 next = 0;
+    do {
+        next = now > previous ? now : previous + 1;
+    } while (!last.compare_exchange_weak(previous, next));
+    return next;
+}
+
+QString DesktopPath()
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+bool IsFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+} // namespace
+
+QString ReachabilityAddress()
+{
+    // A public resolver that answers echo requests.
+    return SiteSettings::Value(QStringLiteral("Network/ReachabilityAddress"), QStringLiteral("9.9.9.9")).trimmed();
+}
+
+QStringList PingArguments(const QString& address)
+{
+    QString target;
+    const QHostAddress ip(address);
+    if (!ip.isNull()) {
+        target = ip.toString();
+    } else if (IsHostName(address)) {
+        target = address;
+    } else {
+        return {};
+    }
+#if defined(Q_OS_WIN)
+    return {QStringLiteral("-n"), QStringLiteral("1"), QStringLiteral("-w"), QStringLiteral("2000"), target};
+#elif defined(Q_OS_MACOS)
+    return {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("2"), target};
+#else
+    return {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("2"), target};
+#endif
+}
+
+int WANCheck(bool reliable)
+{
+    if (!HasNetworkConnection()) {
+        return -1;
+    }
+    if (!reliable) {
+        return 1;
+    }
+    const QStringList arguments = PingArguments(ReachabilityAddress());
+    if (arguments.isEmpty()) {
+        return 0;
+    }
+    constexpr int LimitMilliseconds = 2500;
+    QProcess ping;
+    ping.setProcessChannelMode(QProcess::MergedChannels);
+    ping.start(QStringLiteral("ping"), arguments, QIODevice::ReadOnly);
+    if (!ping.waitForFinished(LimitMilliseconds)) {
+        if (ping.state() != QProcess::NotRunning) {
+            ping.kill();
+            ping.waitForFinished(1000);
+        }
+        return 0;
+    }
+    return ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0 ? 1 : 0;
+}
+
+QString UniqueStamp(bool compact, bool randomOnly, bool addMicroseconds)
+{
+    const QString dateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString random = QString::number(QRandomGenerator::global()->bounded(10000000, 100000000));
+    QString stamp;
+    if (randomOnly) {
+        stamp = random;
+    } else if (compact) {
+        stamp = dateTime + random;
+        stamp.remove(u'-').remove(u':').remove(u' ');
+    } else {
+        stamp = dateTime + QStringLiteral(" ... ") + random;
+    }
+    if (addMicroseconds) {
+        stamp += QString::number(NextMicroseconds());
+    }
+    return stamp;
+}
+
+QString LastFolderGet()
+{
+    const App* app = App::Instance();
+    const QString remembered = app != nullptr ? app->DataExchange.value(LastPathKey).toString() : QString();
+    return IsFolder(remembered) ? QDir::toNativeSeparators(remembered) : DesktopPath();
+}
+
+bool LastFolderSet(const QString& path)
+{
+    App* app = App::Instance();
+    if (app == nullptr || path.isEmpty() || !QFileInfo::exists(path)) {
+        return false;
+    }
+    const QFileInfo item(path);
+    if (item.isDir()) {
+        app->DataExchange.insert(LastPathKey, QDir::toNativeSeparators(item.absoluteFilePath()));
+        return true;
+    }
+    const QString parent = item.absolutePath();
+    if (IsFolder(parent)) {
+        app->DataExchange.insert(LastPathKey, QDir::toNativeSeparators(parent));
+        return true;
+    }
+    app->DataExchange.insert(LastPathKey, DesktopPath());
+    return false;
+}
+
+} // namespace MyStaticBasisTools

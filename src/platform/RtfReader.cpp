@@ -1,0 +1,654 @@
+#include "RtfReader.h"
+
+#include "RtfCodePage.h"
+#include "RtfKeyword.h"
+
+#include <QHash>
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+enum class Destination : quint8
+{
+    Text,
+    Skip,
+    FontTable,
+    ColourTable,
+};
+
+// What a group saves and restores.
+struct GroupState
+{
+    int font = -1; // -1: the document's default font (\deff)
+    int halfPoints = 24;
+    int colour = 0;
+    int unicodeSkip = 1;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool hidden = false;
+    Destination destination = Destination::Text;
+};
+
+// The part of the state that decides a style run.
+struct RunKey
+{
+    int font = -1;
+    int halfPoints = 24;
+    int colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    bool operator==(const RunKey&) const = default;
+};
+
+struct FontEntry
+{
+    QString name;
+    int codePage = 0; // 0: the document's
+};
+
+constexpr int MaximumUnicodeSkip = 16;
+constexpr int MaximumHalfPoints = 32767;
+
+inline bool IsLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline int HexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Printable ASCII that stands for itself, read in stretches.
+inline bool IsPlainByte(unsigned char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+}
+
+// One pass over the bytes with an explicit group stack. Styled: build style runs; otherwise only the text.
+template <bool Styled> class Parser
+{
+public:
+    // start: the offset of the opening brace.
+    Parser(const QByteArray& rtf, qsizetype start)
+        : m_p(reinterpret_cast<const unsigned char*>(rtf.constData()) + start),
+          m_end(reinterpret_cast<const unsigned char*>(rtf.constData()) + rtf.size())
+    {
+        m_stack.reserve(16);
+        m_text.reserve(rtf.size());
+    }
+
+    void Run()
+    {
+        while (m_p < m_end) {
+            const unsigned char c = *m_p;
+            if (m_overflow > 0) {
+                SkipTooDeep(c);
+                continue;
+            }
+            switch (c) {
+            case '{':
+                ++m_p;
+                OpenGroup();
+                break;
+            case '}':
+                ++m_p;
+                if (!CloseGroup()) {
+                    return;
+                }
+                break;
+            case '\\':
+                ++m_p;
+                Control();
+                break;
+            case '\r':
+            case '\n':
+                ++m_p;
+                break;
+            case '\t':
+                ++m_p;
+                EmitUnit(u'\t');
+                break;
+            default:
+                if (IsPlainByte(c)) {
+                    Stretch();
+                } else {
+                    ++m_p;
+                    if (c >= 0x80) {
+                        EmitUnit(RtfCodePage::Decode(CodePage(), c));
+                    } else if (m_pendingSkip > 0) {
+                        // Other control bytes carry nothing, but still count as a fallback character.
+                        --m_pendingSkip;
+                    }
+                }
+                break;
+            }
+        }
+    }
+
+    // The text is gathered in one buffer with the positions where the style changes; each run's text is copied out
+    // once at the end, so no run's text grows piece by piece.
+    StyledText TakeStyled()
+    {
+        StyledText result;
+        QString fontName;
+        int fontNameOf = INT_MIN;
+        for (size_t i = 0; i < m_segments.size(); ++i) {
+            const Segment& segment = m_segments[i];
+            const qsizetype end = i + 1 < m_segments.size() ? m_segments[i + 1].start : m_text.size();
+            if (end == segment.start) {
+                continue;
+            }
+            const RunKey& key = segment.key;
+            const int font = key.font < 0 ? m_defaultFont : key.font;
+            if (font != fontNameOf) {
+                const auto entry = m_fonts.constFind(font);
+                fontName = entry != m_fonts.constEnd() ? entry->name : QString();
+                fontNameOf = font;
+            }
+            StyleRun run;
+            run.text = m_text.mid(segment.start, end - segment.start);
+            run.fontName = fontName;
+            run.size = key.halfPoints / 2.0;
+            run.bold = key.bold;
+            run.italic = key.italic;
+            run.underline = key.underline;
+            // Colour 0 is "auto" in the usual tables (an entry without components); auto and unknown colours are
+            // black, the colour of text on the editor's white page.
+            if (key.colour >= 0 && static_cast<size_t>(key.colour) < m_colours.size() &&
+                m_colours[static_cast<size_t>(key.colour)].isValid()) {
+                run.colour = m_colours[static_cast<size_t>(key.colour)];
+            }
+            result.AppendRun(std::move(run));
+        }
+        return result;
+    }
+
+    QString TakePlain()
+    {
+        // The buffer was sized for the whole input; RTF full of markup leaves most of it unused.
+        if (m_text.capacity() > 2 * m_text.size() + 64) {
+            m_text.squeeze();
+        }
+        return std::move(m_text);
+    }
+
+private:
+    // Beyond MaximumDepth only the braces are counted, so that the reader finds its way back out.
+    void SkipTooDeep(unsigned char c)
+    {
+        ++m_p;
+        if (c == '{') {
+            ++m_overflow;
+        } else if (c == '}') {
+            --m_overflow;
+        } else if (c == '\\' && m_p < m_end) {
+            ++m_p; // an escaped brace is no brace
+        }
+    }
+
+    void OpenGroup()
+    {
+        m_pendingSkip = 0;
+        if (m_stack.size() >= static_cast<size_t>(RtfReader::MaximumDepth)) {
+            m_overflow = 1;
+            return;
+        }
+        m_stack.push_back(m_state);
+    }
+
+    // False when the outermost group has ended.
+    bool CloseGroup()
+    {
+        m_pendingSkip = 0;
+        if (m_state.destination == Destination::FontTable) {
+            FinishFontEntry();
+        }
+        if (m_stack.empty()) {
+            return false;
+        }
+        m_state = m_stack.back();
+        m_stack.pop_back();
+        return !m_stack.empty();
+    }
+
+    // A stretch of printable ASCII.
+    void Stretch()
+    {
+        const unsigned char* start = m_p;
+        while (m_p < m_end && IsPlainByte(*m_p)) {
+            ++m_p;
+        }
+        qsizetype length = m_p - start;
+        if (m_pendingSkip > 0) {
+            const qsizetype skipped = std::min<qsizetype>(m_pendingSkip, length);
+            m_pendingSkip -= static_cast<int>(skipped);
+            start += skipped;
+            length -= skipped;
+        }
+        if (length == 0) {
+            return;
+        }
+        const char* text = reinterpret_cast<const char*>(start);
+        switch (m_state.destination) {
+        case Destination::Text:
+            if (!m_state.hidden) {
+                Target().append(QLatin1StringView(text, length));
+            }
+            break;
+        case Destination::FontTable:
+            for (qsizetype i = 0; i < length; ++i) {
+                if (text[i] == ';') {
+                    FinishFontEntry();
+                } else {
+                    m_fontName.append(QLatin1Char(text[i]));
+                    m_fontEntryOpen = true;
+                }
+            }
+            break;
+        case Destination::ColourTable:
+            for (qsizetype i = 0; i < length; ++i) {
+                if (text[i] == ';') {
+                    m_colours.push_back(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
+                    m_red = m_green = m_blue = 0;
+                    m_colourSet = false;
+                }
+            }
+            break;
+        case Destination::Skip:
+            break;
+        }
+    }
+
+    void EmitUnit(char16_t unit)
+    {
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        switch (m_state.destination) {
+        case Destination::Text:
+            if (!m_state.hidden) {
+                Target().append(QChar(unit));
+            }
+            break;
+        case Destination::FontTable:
+            m_fontName.append(QChar(unit));
+            m_fontEntryOpen = true;
+            break;
+        case Destination::ColourTable:
+        case Destination::Skip:
+            break;
+        }
+    }
+
+    QString& Target()
+    {
+        if constexpr (Styled) {
+            const RunKey key{m_state.font, m_state.halfPoints, m_state.colour,
+                             m_state.bold, m_state.italic,     m_state.underline};
+            if (m_segments.empty() || !(key == m_segments.back().key)) {
+                m_segments.push_back(Segment{m_text.size(), key});
+            }
+        }
+        return m_text;
+    }
+
+    void FinishFontEntry()
+    {
+        if (m_fontEntryOpen) {
+            m_fonts.insert(m_fontIndex, FontEntry{m_fontName.trimmed(), m_fontCodePage});
+        }
+        m_fontEntryOpen = false;
+        m_fontName.clear();
+    }
+
+    int CodePage() const
+    {
+        if (m_state.destination == Destination::FontTable) {
+            return m_fontCodePage != 0 ? m_fontCodePage : m_documentCodePage;
+        }
+        const auto font = m_fonts.constFind(m_state.font < 0 ? m_defaultFont : m_state.font);
+        return font != m_fonts.constEnd() && font->codePage != 0 ? font->codePage : m_documentCodePage;
+    }
+
+    // After a backslash.
+    void Control()
+    {
+        if (m_p >= m_end) {
+            return;
+        }
+        const unsigned char first = *m_p;
+        if (!IsLetter(first)) {
+            ++m_p;
+            Symbol(first);
+            return;
+        }
+        // Control words are at most 32 letters; a longer one is read whole and ignored.
+        const unsigned char* nameStart = m_p;
+        while (m_p < m_end && IsLetter(*m_p)) {
+            ++m_p;
+        }
+        const qsizetype nameLength = m_p - nameStart;
+        bool negative = false;
+        if (m_p + 1 < m_end && *m_p == '-' && IsDigit(m_p[1])) {
+            negative = true;
+            ++m_p;
+        }
+        bool hasParameter = false;
+        qint64 value = 0;
+        while (m_p < m_end && IsDigit(*m_p)) {
+            hasParameter = true;
+            if (value <= INT_MAX) {
+                value = value * 10 + (*m_p - '0');
+            }
+            ++m_p;
+        }
+        if (m_p < m_end && *m_p == ' ') {
+            ++m_p;
+        }
+        const int parameter = static_cast<int>(std::min<qint64>(value, INT_MAX)) * (negative ? -1 : 1);
+        const RtfKeyword::Id id = nameLength > 32
+                                      ? RtfKeyword::Unknown
+                                      : RtfKeyword::Find(std::string_view(reinterpret_cast<const char*>(nameStart),
+                                                                          static_cast<size_t>(nameLength)));
+        Word(id, hasParameter, parameter);
+    }
+
+    void Symbol(unsigned char c)
+    {
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}':
+            EmitUnit(c);
+            break;
+        case '\'': {
+            int byte = 0;
+            int digits = 0;
+            while (digits < 2 && m_p < m_end && HexValue(*m_p) >= 0) {
+                byte = byte * 16 + HexValue(*m_p);
+                ++m_p;
+                ++digits;
+            }
+            if (digits > 0) {
+                EmitUnit(RtfCodePage::Decode(CodePage(), static_cast<unsigned char>(byte)));
+            }
+            break;
+        }
+        case '~':
+            EmitUnit(u'\u00A0');
+            break;
+        case '_':
+            EmitUnit(u'\u2011');
+            break;
+        case '*':
+            m_state.destination = Destination::Skip;
+            break;
+        case '\r':
+        case '\n':
+            EmitUnit(u'\n');
+            break;
+        case '\t':
+            EmitUnit(u'\t');
+            break;
+        default:
+            // "\-" (optional hyphen) and the rest show nothing, but a fallback counts them.
+            if (m_pendingSkip > 0) {
+                --m_pendingSkip;
+            }
+            break;
+        }
+    }
+
+    void Word(RtfKeyword::Id id, bool hasParameter, int parameter)
+    {
+        const bool on = !hasParameter || parameter != 0;
+        if (m_pendingSkip > 0) {
+            // Part of the fallback after \uN.
+            --m_pendingSkip;
+            if (id == RtfKeyword::Binary) {
+                SkipBinary(parameter);
+            }
+            return;
+        }
+        switch (id) {
+        case RtfKeyword::Unknown:
+        case RtfKeyword::Rtf:
+            break;
+        case RtfKeyword::SkipDestination:
+            m_state.destination = Destination::Skip;
+            break;
+        case RtfKeyword::Ansi:
+        case RtfKeyword::Pc:
+        case RtfKeyword::Pca:
+            m_documentCodePage = RtfCodePage::Windows1252;
+            break;
+        case RtfKeyword::Mac:
+            m_documentCodePage = RtfCodePage::MacRoman;
+            break;
+        case RtfKeyword::AnsiCodePage:
+            if (hasParameter && parameter > 0) {
+                m_documentCodePage = parameter;
+            }
+            break;
+        case RtfKeyword::DefaultFont:
+            m_defaultFont = parameter;
+            break;
+        case RtfKeyword::FontTable:
+            m_state.destination = Destination::FontTable;
+            break;
+        case RtfKeyword::ColourTable:
+            m_state.destination = Destination::ColourTable;
+            m_red = m_green = m_blue = 0;
+            m_colourSet = false;
+            break;
+        case RtfKeyword::FontCharset:
+            if (m_state.destination == Destination::FontTable) {
+                m_fontCodePage = RtfCodePage::ForCharset(parameter);
+            }
+            break;
+        case RtfKeyword::FontCodePage:
+            if (m_state.destination == Destination::FontTable && parameter > 0) {
+                m_fontCodePage = parameter;
+            }
+            break;
+        case RtfKeyword::Red:
+        case RtfKeyword::Green:
+        case RtfKeyword::Blue:
+            if (m_state.destination == Destination::ColourTable) {
+                const int component = std::clamp(parameter, 0, 255);
+                (id == RtfKeyword::Red ? m_red : id == RtfKeyword::Green ? m_green : m_blue) = component;
+                m_colourSet = true;
+            }
+            break;
+        case RtfKeyword::Plain:
+            m_state.font = -1;
+            m_state.halfPoints = 24;
+            m_state.colour = 0;
+            m_state.bold = m_state.italic = m_state.underline = m_state.hidden = false;
+            break;
+        case RtfKeyword::Font:
+            if (m_state.destination == Destination::FontTable) {
+                FinishFontEntry();
+                m_fontIndex = parameter;
+                m_fontCodePage = 0;
+                m_fontEntryOpen = true;
+            } else {
+                m_state.font = parameter;
+            }
+            break;
+        case RtfKeyword::FontSize:
+            if (parameter > 0) {
+                m_state.halfPoints = std::min(parameter, MaximumHalfPoints);
+            }
+            break;
+        case RtfKeyword::Bold:
+            m_state.bold = on;
+            break;
+        case RtfKeyword::Italic:
+            m_state.italic = on;
+            break;
+        case RtfKeyword::Underline:
+            m_state.underline = on;
+            break;
+        case RtfKeyword::UnderlineNone:
+            m_state.underline = false;
+            break;
+        case RtfKeyword::Hidden:
+            m_state.hidden = on;
+            break;
+        case RtfKeyword::ColourForeground:
+            m_state.colour = std::max(parameter, 0);
+            break;
+        case RtfKeyword::UnicodeSkip:
+            m_state.unicodeSkip = std::clamp(parameter, 0, MaximumUnicodeSkip);
+            break;
+        case RtfKeyword::Unicode:
+            if (hasParameter) {
+                // Signed 16-bit by convention; anything outside 16 bits is not a character.
+                const int unit = parameter < 0 ? parameter + 65536 : parameter;
+                EmitUnit(unit >= 0 && unit <= 0xFFFF ? static_cast<char16_t>(unit) : u'\uFFFD');
+                m_pendingSkip = m_state.unicodeSkip;
+            }
+            break;
+        case RtfKeyword::Binary:
+            SkipBinary(parameter);
+            break;
+        case RtfKeyword::Paragraph:
+        case RtfKeyword::Line:
+        case RtfKeyword::Row:
+            EmitUnit(u'\n');
+            break;
+        case RtfKeyword::Tab:
+        case RtfKeyword::Cell:
+            EmitUnit(u'\t');
+            break;
+        case RtfKeyword::EmDash:
+            EmitUnit(u'\u2014');
+            break;
+        case RtfKeyword::EnDash:
+            EmitUnit(u'\u2013');
+            break;
+        case RtfKeyword::EmSpace:
+            EmitUnit(u'\u2003');
+            break;
+        case RtfKeyword::EnSpace:
+            EmitUnit(u'\u2002');
+            break;
+        case RtfKeyword::QuarterEmSpace:
+            EmitUnit(u'\u2005');
+            break;
+        case RtfKeyword::Bullet:
+            EmitUnit(u'\u2022');
+            break;
+        case RtfKeyword::LeftQuote:
+            EmitUnit(u'\u2018');
+            break;
+        case RtfKeyword::RightQuote:
+            EmitUnit(u'\u2019');
+            break;
+        case RtfKeyword::LeftDoubleQuote:
+            EmitUnit(u'\u201C');
+            break;
+        case RtfKeyword::RightDoubleQuote:
+            EmitUnit(u'\u201D');
+            break;
+        case RtfKeyword::ZeroWidthJoiner:
+            EmitUnit(u'\u200D');
+            break;
+        case RtfKeyword::ZeroWidthNonJoiner:
+            EmitUnit(u'\u200C');
+            break;
+        }
+    }
+
+    // \binN: N raw bytes follow, never more than the input holds.
+    void SkipBinary(int count) { m_p += std::clamp<qint64>(count, 0, m_end - m_p); }
+
+    const unsigned char* m_p;
+    const unsigned char* const m_end;
+    std::vector<GroupState> m_stack;
+    GroupState m_state;
+    int m_overflow = 0;
+    int m_pendingSkip = 0; // fallback characters of the last \uN still to skip
+
+    int m_documentCodePage = RtfCodePage::Windows1252;
+    int m_defaultFont = 0;
+    QHash<int, FontEntry> m_fonts;
+    int m_fontIndex = 0;
+    int m_fontCodePage = 0;
+    QString m_fontName;
+    bool m_fontEntryOpen = false;
+
+    std::vector<QColor> m_colours;
+    int m_red = 0;
+    int m_green = 0;
+    int m_blue = 0;
+    bool m_colourSet = false;
+
+    struct Segment
+    {
+        qsizetype start;
+        RunKey key;
+    };
+    QString m_text;
+    std::vector<Segment> m_segments; // only when Styled
+};
+
+// Where the RTF begins (leading white space is allowed), or -1 when the data is not RTF.
+qsizetype RtfStart(const QByteArray& data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) {
+        ++i;
+    }
+    return QByteArrayView(data).sliced(i).startsWith("{\\rtf") ? i : -1;
+}
+
+} // namespace
+
+StyledText RtfReader::Read(const QByteArray& rtf)
+{
+    const qsizetype start = RtfStart(rtf);
+    if (start < 0) {
+        StyledText text;
+        StyleRun run;
+        run.text = QString::fromUtf8(rtf);
+        text.AppendRun(std::move(run));
+        return text;
+    }
+    Parser<true> parser(rtf, start);
+    parser.Run();
+    return parser.TakeStyled();
+}
+
+QString RtfReader::ReadPlainText(const QByteArray& rtf)
+{
+    const qsizetype start = RtfStart(rtf);
+    if (start < 0) {
+        return QString::fromUtf8(rtf);
+    }
+    Parser<false> parser(rtf, start);
+    parser.Run();
+    return parser.TakePlain();
+}

@@ -1,0 +1,520 @@
+#include "VirtualVolume.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <archive.h>
+#include <archive_entry.h>
+#include <limits>
+
+namespace {
+// Large enough that a 20 MB attachment streams in a few dozen steps, small enough to stay off the big-allocation
+// path on every call.
+constexpr qint64 ReadChunkSize = 1024 * 1024;
+// Tar headers (with a pax extension for long or non-ASCII names) plus the closing blocks.
+constexpr qint64 HeaderAllowance = 3 * 512;
+constexpr qint64 ClosingAllowance = 2 * 512;
+
+// The archive library converts names through the C library's current character set. Under a plain "C" locale it
+// cannot represent non-ASCII names at all (and its pax writer then fails badly), so every call into it runs with a
+// UTF-8 character set on the calling thread, whatever the process locale is.
+class Utf8NamesScope
+{
+public:
+    Utf8NamesScope()
+    {
+#if defined(Q_OS_UNIX)
+        static const locale_t utf8 = [] {
+            locale_t made = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+            if (made == static_cast<locale_t>(nullptr)) {
+                made = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", static_cast<locale_t>(nullptr));
+            }
+            return made;
+        }();
+        if (utf8 != static_cast<locale_t>(nullptr)) {
+            m_previous = uselocale(utf8);
+        }
+#endif
+    }
+    ~Utf8NamesScope()
+    {
+#if defined(Q_OS_UNIX)
+        if (m_previous != static_cast<locale_t>(nullptr)) {
+            uselocale(m_previous);
+        }
+#endif
+    }
+    Utf8NamesScope(const Utf8NamesScope&) = delete;
+    Utf8NamesScope& operator=(const Utf8NamesScope&) = delete;
+
+private:
+#if defined(Q_OS_UNIX)
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+#endif
+};
+
+QString ArchiveError(struct archive* a, const QString& fallback)
+{
+    const char* message = archive_error_string(a);
+    return message != nullptr ? QString::fromUtf8(message) : fallback;
+}
+
+struct ReaderDeleter
+{
+    void operator()(struct archive* a) const { archive_read_free(a); }
+};
+using Reader = std::unique_ptr<struct archive, ReaderDeleter>;
+
+Reader OpenReader(const QByteArray& container, QString& error)
+{
+    if (container.isEmpty()) {
+        error = QStringLiteral("the container is empty");
+        return nullptr;
+    }
+    Reader reader(archive_read_new());
+    if (!reader) {
+        error = QStringLiteral("out of memory");
+        return nullptr;
+    }
+    // Only plain tar, nothing compressed and no other format: the less the reader understands, the less a broken
+    // or hostile blob can make it do.
+    archive_read_support_format_tar(reader.get());
+    if (archive_read_open_memory(reader.get(), container.constData(), static_cast<size_t>(container.size())) !=
+        ARCHIVE_OK) {
+        error = ArchiveError(reader.get(), QStringLiteral("the container cannot be read"));
+        return nullptr;
+    }
+    return reader;
+}
+
+// The next entry's name after checking that it is a plain file with a valid name. Returns 1 for an entry, 0 at the
+// end, -1 on an error.
+int NextEntry(struct archive* a, struct archive_entry*& entry, QString& name, QString& error)
+{
+    const int rc = archive_read_next_header(a, &entry);
+    if (rc == ARCHIVE_EOF) {
+        return 0;
+    }
+    if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) {
+        error = ArchiveError(a, QStringLiteral("the container is damaged"));
+        return -1;
+    }
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    if (utf8 == nullptr) {
+        utf8 = archive_entry_pathname(entry);
+    }
+    name = utf8 != nullptr ? QString::fromUtf8(utf8) : QString();
+    if (!VirtualVolume::IsValidEntryName(name)) {
+        error = QStringLiteral("the container holds the invalid name \"%1\"").arg(name);
+        return -1;
+    }
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr ||
+        archive_entry_symlink(entry) != nullptr) {
+        error = QStringLiteral("the container entry \"%1\" is not a plain file").arg(name);
+        return -1;
+    }
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) < 0) {
+        error = QStringLiteral("the container entry \"%1\" has an invalid size").arg(name);
+        return -1;
+    }
+    return 1;
+}
+
+// Checks every entry of the container without handing out any content.
+bool CheckedNames(const QByteArray& container, QStringList& names, QString& error)
+{
+    Reader reader = OpenReader(container, error);
+    if (!reader) {
+        return false;
+    }
+    names.clear();
+    for (;;) {
+        struct archive_entry* entry = nullptr;
+        QString name;
+        const int next = NextEntry(reader.get(), entry, name, error);
+        if (next < 0) {
+            return false;
+        }
+        if (next == 0) {
+            return true;
+        }
+        // Skipping reads through the entry's data, so a truncated container is found here as well.
+        if (archive_read_data_skip(reader.get()) != ARCHIVE_OK) {
+            error = ArchiveError(reader.get(), QStringLiteral("the container is damaged"));
+            return false;
+        }
+        names.append(name);
+    }
+}
+
+// Hands the data blocks of the current entry to sink(offset, data, size); blocks point into the container itself.
+template <typename Sink> bool ForEachBlock(struct archive* a, Sink sink, QString& error)
+{
+    for (;;) {
+        const void* buffer = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        const int rc = archive_read_data_block(a, &buffer, &size, &offset);
+        if (rc == ARCHIVE_EOF) {
+            return true;
+        }
+        if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) {
+            error = ArchiveError(a, QStringLiteral("the container is damaged"));
+            return false;
+        }
+        if (!sink(static_cast<qint64>(offset), static_cast<const char*>(buffer), static_cast<qint64>(size))) {
+            return false;
+        }
+    }
+}
+
+void SetError(QString* target, const QString& message)
+{
+    if (target != nullptr) {
+        *target = message;
+    }
+}
+} // namespace
+
+struct VirtualVolume::Writer
+{
+    struct archive* Archive = nullptr;
+    struct archive_entry* Entry = nullptr;
+
+    ~Writer()
+    {
+        const Utf8NamesScope utf8Names;
+        if (Entry != nullptr) {
+            archive_entry_free(Entry);
+        }
+        if (Archive != nullptr) {
+            archive_write_free(Archive);
+        }
+    }
+
+    static la_ssize_t Append(struct archive*, void* clientData, const void* buffer, size_t length)
+    {
+        auto* target = static_cast<QByteArray*>(clientData);
+        target->append(static_cast<const char*>(buffer), static_cast<qsizetype>(length));
+        return static_cast<la_ssize_t>(length);
+    }
+};
+
+VirtualVolume::VirtualVolume() : m_writer(std::make_unique<Writer>())
+{
+    const Utf8NamesScope utf8Names;
+    struct archive* a = archive_write_new();
+    if (a == nullptr) {
+        Fail(QStringLiteral("out of memory"));
+        return;
+    }
+    m_writer->Archive = a;
+    // No blocking: every header and data piece goes straight into the container, and the end is not padded.
+    if (archive_write_set_format_pax_restricted(a) != ARCHIVE_OK || archive_write_add_filter_none(a) != ARCHIVE_OK ||
+        archive_write_set_bytes_per_block(a, 0) != ARCHIVE_OK ||
+        archive_write_open(a, &m_container, nullptr, &Writer::Append, nullptr) != ARCHIVE_OK) {
+        Fail(ArchiveError(a, QStringLiteral("the container cannot be started")));
+        return;
+    }
+    m_writer->Entry = archive_entry_new();
+    if (m_writer->Entry == nullptr) {
+        Fail(QStringLiteral("out of memory"));
+    }
+}
+
+VirtualVolume::~VirtualVolume() = default;
+
+bool VirtualVolume::IsValidEntryName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+        return false;
+    }
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+void VirtualVolume::Reserve(qint64 expectedBytes)
+{
+    if (expectedBytes > 0 && expectedBytes < std::numeric_limits<qsizetype>::max() / 2) {
+        m_container.reserve(static_cast<qsizetype>(expectedBytes));
+    }
+}
+
+bool VirtualVolume::Fail(const QString& message)
+{
+    if (m_error.isEmpty()) {
+        m_error = message;
+    }
+    return false;
+}
+
+bool VirtualVolume::BeginEntry(const QString& name, qint64 size, qint64 modificationSecs)
+{
+    const Utf8NamesScope utf8Names;
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    if (m_finished) {
+        return Fail(QStringLiteral("the container is already closed"));
+    }
+    if (!IsValidEntryName(name)) {
+        return Fail(QStringLiteral("\"%1\" cannot be a name in a container").arg(name));
+    }
+    struct archive_entry* entry = m_writer->Entry;
+    archive_entry_clear(entry);
+    const QByteArray utf8 = name.toUtf8();
+    archive_entry_copy_pathname(entry, utf8.constData());
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, size);
+    archive_entry_set_mtime(entry, static_cast<time_t>(std::max<qint64>(modificationSecs, 0)), 0);
+    // Grow once for the whole entry rather than in steps while its data arrives.
+    const qint64 needed = m_container.size() + size + HeaderAllowance + utf8.size() + ClosingAllowance;
+    if (needed > m_container.capacity()) {
+        Reserve(std::max<qint64>(needed, m_container.capacity() + m_container.capacity() / 2));
+    }
+    if (archive_write_header(m_writer->Archive, entry) != ARCHIVE_OK) {
+        return Fail(ArchiveError(m_writer->Archive, QStringLiteral("\"%1\" cannot be added").arg(name)));
+    }
+    return true;
+}
+
+bool VirtualVolume::AddData(const QString& name, const QByteArray& content)
+{
+    const Utf8NamesScope utf8Names;
+    if (!BeginEntry(name, content.size(), 0)) {
+        return false;
+    }
+    if (!content.isEmpty() &&
+        archive_write_data(m_writer->Archive, content.constData(), static_cast<size_t>(content.size())) !=
+            static_cast<la_ssize_t>(content.size())) {
+        return Fail(ArchiveError(m_writer->Archive, QStringLiteral("\"%1\" cannot be added").arg(name)));
+    }
+    ++m_entryCount;
+    return true;
+}
+
+bool VirtualVolume::AddFile(const QString& name, const QString& sourcePath)
+{
+    const Utf8NamesScope utf8Names;
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    QFile file(sourcePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Fail(QStringLiteral("\"%1\" cannot be read: %2").arg(name, file.errorString()));
+    }
+    const qint64 size = file.size();
+    const QFileInfo info(file);
+    if (!BeginEntry(name, size, info.lastModified().toSecsSinceEpoch())) {
+        return false;
+    }
+    QByteArray chunk(static_cast<qsizetype>(std::min(std::max<qint64>(size, 1), ReadChunkSize)), Qt::Uninitialized);
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 got = file.read(chunk.data(), std::min<qint64>(chunk.size(), size - written));
+        if (got <= 0) {
+            // A file that shrank or failed while being read would leave a container whose entry is padded with
+            // zeros in place of the missing content.
+            return Fail(QStringLiteral("\"%1\" cannot be read completely: %2").arg(name, file.errorString()));
+        }
+        if (archive_write_data(m_writer->Archive, chunk.constData(), static_cast<size_t>(got)) !=
+            static_cast<la_ssize_t>(got)) {
+            return Fail(ArchiveError(m_writer->Archive, QStringLiteral("\"%1\" cannot be added").arg(name)));
+        }
+        written += got;
+    }
+    ++m_entryCount;
+    return true;
+}
+
+bool VirtualVolume::Finish()
+{
+    const Utf8NamesScope utf8Names;
+    if (!m_error.isEmpty()) {
+        return false;
+    }
+    if (m_finished) {
+        return true;
+    }
+    if (archive_write_close(m_writer->Archive) != ARCHIVE_OK) {
+        return Fail(ArchiveError(m_writer->Archive, QStringLiteral("the container cannot be closed")));
+    }
+    m_finished = true;
+    return true;
+}
+
+QByteArray VirtualVolume::TakeContainer()
+{
+    QByteArray container;
+    container.swap(m_container);
+    return container;
+}
+
+bool VirtualVolume::ListEntries(const QByteArray& container, QStringList& names, QString* error)
+{
+    const Utf8NamesScope utf8Names;
+    QString message;
+    QStringList checked;
+    if (!CheckedNames(container, checked, message)) {
+        SetError(error, message);
+        return false;
+    }
+    names = checked;
+    return true;
+}
+
+bool VirtualVolume::ReadEntries(const QByteArray& container, QList<Entry>& entries, QString* error)
+{
+    const Utf8NamesScope utf8Names;
+    QString message;
+    QStringList names;
+    if (!CheckedNames(container, names, message)) {
+        SetError(error, message);
+        return false;
+    }
+    Reader reader = OpenReader(container, message);
+    if (!reader) {
+        SetError(error, message);
+        return false;
+    }
+    QList<Entry> result;
+    result.reserve(names.size());
+    for (;;) {
+        struct archive_entry* header = nullptr;
+        QString name;
+        const int next = NextEntry(reader.get(), header, name, message);
+        if (next < 0) {
+            SetError(error, message);
+            return false;
+        }
+        if (next == 0) {
+            break;
+        }
+        Entry entry{name, QByteArray()};
+        // The size in the header cannot be trusted further than the bytes that are really there.
+        entry.Content.reserve(static_cast<qsizetype>(
+            std::clamp<qint64>(archive_entry_size(header), 0, static_cast<qint64>(container.size()))));
+        const bool read = ForEachBlock(
+            reader.get(),
+            [&](qint64 offset, const char* data, qint64 size) {
+                if (offset > entry.Content.size()) {
+                    if (offset > container.size()) {
+                        message = QStringLiteral("the container entry \"%1\" is damaged").arg(name);
+                        return false;
+                    }
+                    entry.Content.resize(static_cast<qsizetype>(offset), '\0');
+                }
+                entry.Content.append(data, static_cast<qsizetype>(size));
+                return true;
+            },
+            message);
+        if (!read) {
+            SetError(error, message);
+            return false;
+        }
+        result.append(std::move(entry));
+    }
+    entries = std::move(result);
+    return true;
+}
+
+bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& targetFolder, QStringList* names,
+                              QString* error)
+{
+    const Utf8NamesScope utf8Names;
+    QString message;
+    QStringList checked;
+    // Every name is checked before the first file is written.
+    if (!CheckedNames(container, checked, message)) {
+        SetError(error, message);
+        return false;
+    }
+    if (!QDir().mkpath(targetFolder) || !QFileInfo(targetFolder).isDir()) {
+        SetError(error, QStringLiteral("the folder \"%1\" cannot be made").arg(targetFolder));
+        return false;
+    }
+    const QString root = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
+    Reader reader = OpenReader(container, message);
+    if (!reader) {
+        SetError(error, message);
+        return false;
+    }
+
+    QStringList written;
+    auto fail = [&](const QString& text) {
+        for (const QString& path : std::as_const(written)) {
+            QFile::remove(path);
+        }
+        SetError(error, text);
+        return false;
+    };
+
+    for (;;) {
+        struct archive_entry* header = nullptr;
+        QString name;
+        const int next = NextEntry(reader.get(), header, name, message);
+        if (next < 0) {
+            return fail(message);
+        }
+        if (next == 0) {
+            break;
+        }
+        const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
+        if (QFileInfo(path).absolutePath() != root) {
+            return fail(QStringLiteral("the container entry \"%1\" leads outside its folder").arg(name));
+        }
+        const QFileInfo existing(path);
+        if (existing.isSymLink()) {
+            // Writing through a link would change the file it points to, wherever that is.
+            QFile::remove(path);
+        } else if (existing.isDir()) {
+            return fail(QStringLiteral("\"%1\" is a folder").arg(name));
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString()));
+        }
+        if (!written.contains(path)) {
+            written.append(path);
+        }
+        qint64 position = 0;
+        const bool copied = ForEachBlock(
+            reader.get(),
+            [&](qint64 offset, const char* data, qint64 size) {
+                if (offset != position && !file.seek(offset)) {
+                    message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+                    return false;
+                }
+                if (file.write(data, size) != size) {
+                    message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+                    return false;
+                }
+                position = offset + size;
+                return true;
+            },
+            message);
+        // A sparse entry may end in a hole that no block covers.
+        if (copied && archive_entry_size(header) > position && !file.resize(archive_entry_size(header))) {
+            message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+            file.close();
+            return fail(message);
+        }
+        if (!copied || !file.flush()) {
+            if (copied) {
+                message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+            }
+            file.close();
+            return fail(message);
+        }
+        file.close();
+        if (file.error() != QFileDevice::NoError) {
+            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString()));
+        }
+    }
+    if (names != nullptr) {
+        *names = checked;
+    }
+    return true;
+}

@@ -1,0 +1,233 @@
+#include "store/ProjectFile.h"
+
+#include "core/MyIdentity.h"
+#include "core/MyLog.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+#include "store/ProjectFormat.h"
+#include "store/RecordIndexText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <sqlcipher/sqlite3.h>
+#include <system_error>
+
+namespace ProjectFile {
+namespace {
+bool Fail(const QString& reason, QString* error)
+{
+    if (error != nullptr) {
+        *error = reason;
+    }
+    return false;
+}
+
+void RemoveUnfinished(const QString& path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+bool WriteContent(Database& database, const QString& fileName, const QDateTime& moment)
+{
+    Transaction transaction(database);
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    for (const QString& statement : SchemaStatements()) {
+        if (!database.Execute(statement)) {
+            return false;
+        }
+    }
+    Statement insert(database, QStringLiteral("INSERT INTO ProjectInfo (ProjectDescription, PasswordFlag, RecordIndex, "
+                                              "SearchHistory, AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?)"));
+    const QString date = ProjectFormat::SqlDateTime(moment);
+    const bool bound = insert.BindText(0, DefaultDescription(fileName, moment)) &&
+                       insert.BindText(1, ProjectFormat::BooleanText(false)) && insert.BindText(2, QString()) &&
+                       insert.BindText(3, QString()) && insert.BindText(4, date) && insert.BindText(5, date);
+    return bound && insert.Run() && transaction.Commit();
+}
+} // namespace
+
+QStringList SchemaStatements()
+{
+    return {QStringLiteral("CREATE TABLE ProjectInfo (ProjectDescription VARCHAR PRIMARY KEY, PasswordFlag VARCHAR, "
+                           "Password VARCHAR, RecordIndex VARCHAR, SearchHistory VARCHAR, AdditionDate TIMESTAMP, "
+                           "UpdateDate TIMESTAMP)"),
+            QStringLiteral("CREATE TABLE Data (IDTag VARCHAR PRIMARY KEY, Text VARCHAR, BinaryData BLOB, Attachments "
+                           "VARCHAR, Hyperlinks VARCHAR, AdditionDate TIMESTAMP, UpdateDate TIMESTAMP)"),
+            QStringLiteral("CREATE INDEX Index1 ON Data (IDTag)")};
+}
+
+QString DefaultDescription(const QString& fileName, const QDateTime& moment)
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime local = moment.toLocalTime();
+    return fileName + QStringLiteral(" | ") + locale.toString(local.date(), QLocale::LongFormat) + QLatin1Char(' ') +
+           locale.toString(local.time(), QLocale::ShortFormat) + QLatin1Char('.');
+}
+
+bool Create(const QString& path, const QDateTime& moment, QString* error)
+{
+    const QFileInfo target(path);
+    const QString fileName = target.fileName();
+    const auto failed = [&](const QString& reason) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("GeneralTasks.CreateProjectFile: The project file %1 cannot be created: %2")
+                              .arg(fileName, reason),
+                          false);
+        return Fail(reason, error);
+    };
+    if (fileName.isEmpty() || target.isDir()) {
+        return failed(QStringLiteral("the chosen place is a folder"));
+    }
+    if (!target.absoluteDir().exists()) {
+        return failed(QStringLiteral("the folder does not exist"));
+    }
+
+    // The temporary file reserves a name nobody else uses; the engine takes an empty file as a new database.
+    QTemporaryFile reserved(target.absoluteDir().filePath(QStringLiteral(".") + fileName + QStringLiteral(".XXXXXX")));
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        return failed(reserved.errorString());
+    }
+    const QString unfinished = reserved.fileName();
+    reserved.close();
+
+    Database database;
+    if (!database.Connect(unfinished, MyIdentity::DefaultDatabaseKey()) || !WriteContent(database, fileName, moment)) {
+        const QString reason = database.ErrorMessage();
+        database.Close();
+        RemoveUnfinished(unfinished);
+        return failed(reason);
+    }
+    database.Close();
+
+    // A rename within one folder replaces an existing file in one step: there is always either the old file or the
+    // complete new one.
+    std::error_code renameError;
+    std::filesystem::rename(QFileInfo(unfinished).filesystemAbsoluteFilePath(), target.filesystemAbsoluteFilePath(),
+                            renameError);
+    if (renameError) {
+        RemoveUnfinished(unfinished);
+        return failed(QString::fromStdString(renameError.message()));
+    }
+    MyLog::WriteEntry(QStringLiteral("Info"),
+                      QStringLiteral("New project file ") + fileName + QStringLiteral(" successfully created."), false);
+    return true;
+}
+
+OpenResult Open(Database& database, const QString& path, const QByteArray& key)
+{
+    if (database.Connect(path, key)) {
+        return OpenResult::Opened;
+    }
+    // Only the engine's "not a database" means the key does not fit; everything else is reported as what it is.
+    return database.ErrorCode() == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
+}
+
+bool ReadProjectInfo(Database& database, ProjectInfo& info)
+{
+    Statement select(database, QStringLiteral("SELECT ProjectDescription, PasswordFlag, RecordIndex, SearchHistory, "
+                                              "AdditionDate, UpdateDate FROM ProjectInfo"));
+    if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+        return false;
+    }
+    info.ProjectDescription = select.ColumnText(0);
+    info.PasswordFlag = ProjectFormat::IsTrueText(select.ColumnText(1));
+    info.RecordIndex = select.ColumnText(2);
+    info.SearchHistory = select.ColumnText(3);
+    info.AdditionDate = select.ColumnText(4);
+    info.UpdateDate = select.ColumnText(5);
+    return true;
+}
+
+bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDateTime& moment)
+{
+    Statement update(database, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?"));
+    if (!update.BindText(0, recordIndex) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) || !update.Run()) {
+        return false;
+    }
+    if (sqlite3_changes(database.Handle()) == 0) {
+        database.SetError(SQLITE_NOTFOUND, QStringLiteral("the project has no ProjectInfo row"));
+        return false;
+    }
+    return true;
+}
+
+bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
+                           const QDateTime& moment)
+{
+    Transaction transaction(database);
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    const QString date = ProjectFormat::SqlDateTime(moment);
+    Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, AdditionDate, "
+                                              "UpdateDate) SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                              "(SELECT 1 FROM Data WHERE IDTag = ?)"));
+    for (const QString& IDTag : IDTags) {
+        const bool inserted = insert.Reset() && insert.BindText(0, IDTag) && insert.BindText(1, newRecordRtf) &&
+                              insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
+                              insert.BindText(4, date) && insert.BindText(5, date) && insert.BindText(6, IDTag) &&
+                              insert.Run();
+        if (!inserted) {
+            return false;
+        }
+    }
+    return transaction.Commit();
+}
+
+bool CopyRecordContent(Database& database, const QString& sourceIDTag, const QString& targetIDTag,
+                       const QDateTime& moment)
+{
+    // One statement, so that a large container is copied inside the engine rather than through memory.
+    Statement copy(database, QStringLiteral("UPDATE Data SET (Text, BinaryData, Hyperlinks) = (SELECT Text, "
+                                            "BinaryData, Hyperlinks FROM Data WHERE IDTag = ?), UpdateDate = ? "
+                                            "WHERE IDTag = ? AND EXISTS (SELECT 1 FROM Data WHERE IDTag = ?)"));
+    if (!copy.BindText(0, sourceIDTag) || !copy.BindText(1, ProjectFormat::SqlDateTime(moment)) ||
+        !copy.BindText(2, targetIDTag) || !copy.BindText(3, sourceIDTag) || !copy.Run()) {
+        return false;
+    }
+    if (sqlite3_changes(database.Handle()) == 0) {
+        database.SetError(SQLITE_NOTFOUND, QStringLiteral("the record to copy from or to has no Data row"));
+        return false;
+    }
+    return true;
+}
+
+bool DeleteRecords(Database& database, const QStringList& IDTags, const QDateTime& moment)
+{
+    if (IDTags.isEmpty()) {
+        return true;
+    }
+    Transaction transaction(database);
+    if (!transaction.IsActive()) {
+        return false;
+    }
+    ProjectInfo info;
+    if (!ReadProjectInfo(database, info)) {
+        if (database.ErrorCode() == 0) {
+            database.SetError(SQLITE_NOTFOUND, QStringLiteral("the project has no ProjectInfo row"));
+        }
+        return false;
+    }
+    const QSet<QString> removed(IDTags.cbegin(), IDTags.cend());
+    if (!StoreRecordIndex(database, RecordIndexText::RemoveEntries(info.RecordIndex, removed), moment)) {
+        return false;
+    }
+    Statement remove(database, QStringLiteral("DELETE FROM Data WHERE IDTag = ?"));
+    for (const QString& IDTag : IDTags) {
+        if (!remove.Reset() || !remove.BindText(0, IDTag) || !remove.Run()) {
+            return false;
+        }
+    }
+    return transaction.Commit();
+}
+} // namespace ProjectFile

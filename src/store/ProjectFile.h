@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// A project file: an encrypted database with one ProjectInfo row (description, encryption mode, record index, search
+// history, dates) and one Data row per record.
+namespace ProjectFile {
+// The three statements that lay out a new file, in their order.
+QStringList SchemaStatements();
+
+// The ProjectInfo row as readers use it. The Password column is never read: it never holds the password.
+struct ProjectInfo
+{
+    QString ProjectDescription;
+    bool PasswordFlag = false;
+    QString RecordIndex;
+    QString SearchHistory;
+    QString AdditionDate;
+    QString UpdateDate;
+};
+
+// The description of a new project: the file name, " | ", the moment's date in the system's long form, a blank, its
+// time in the system's short form, and ".".
+QString DefaultDescription(const QString& fileName, const QDateTime& moment);
+
+// Creates a new, empty project at path in standard encryption mode (the default database key): the schema and the
+// ProjectInfo row whose dates and description are made from moment. The file is built under a temporary name in the
+// same folder and moved into place only when it is complete, so a file already at path is replaced only by a
+// finished project and stays as it was on any failure. Writes the log entry for the new file, or for the failure
+// (without the error window; error receives the reason for the caller to show).
+bool Create(const QString& path, const QDateTime& moment, QString* error = nullptr);
+
+enum class OpenResult
+{
+    Opened,
+    // The file is there and readable, but the key does not decrypt it (or it is no database at all).
+    WrongKey,
+    // Missing, unreadable, locked or otherwise failing: the database's ErrorCode and ErrorMessage say what.
+    Failed
+};
+
+// Connects database to the project at path with key.
+OpenResult Open(Database& database, const QString& path, const QByteArray& key);
+
+// Reads the ProjectInfo row (the first, should there be more). False when the table cannot be read or is empty.
+bool ReadProjectInfo(Database& database, ProjectInfo& info);
+
+// Writes the whole record index text and the update date into the ProjectInfo row. False when there is no such row
+// or the write fails.
+bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDateTime& moment);
+
+// Gives every listed IDTag that has no Data row yet the row of a new record: newRecordRtf as its text, "None" as its
+// container, no hyperlinks, the listing not set, both dates the moment. Existing rows stay as they are. All rows or
+// none are added.
+bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
+                           const QDateTime& moment);
+
+// Copies the stored text, container and hyperlinks of one record into another record's existing row and sets its
+// update date; the listing and the addition date stay. False when either row is missing or the write fails.
+bool CopyRecordContent(Database& database, const QString& sourceIDTag, const QString& targetIDTag,
+                       const QDateTime& moment);
+
+// In one transaction: takes the records' entries out of the stored record index (exact IDTags only), sets the
+// index's update date and deletes their Data rows. On any failure nothing is changed.
+bool DeleteRecords(Database& database, const QStringList& IDTags, const QDateTime& moment);
+} // namespace ProjectFile

@@ -1,0 +1,145 @@
+#include "store/ProjectFormat.h"
+
+#include "core/MyStaticBasisTools.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <limits>
+
+namespace ProjectFormat {
+namespace {
+constexpr QChar Tab(u'\t');
+constexpr QChar VerticalTab(u'\v');
+} // namespace
+
+QByteArray NoAttachments()
+{
+    return QByteArrayLiteral("None");
+}
+
+bool IsNoAttachments(const QByteArray& binaryData)
+{
+    return binaryData == NoAttachments();
+}
+
+QString BooleanText(bool value)
+{
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+bool IsTrueText(const QString& text)
+{
+    return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+QString SqlDateTime(const QDateTime& moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString ColourText(const QColor& colour)
+{
+    const QColor rgb = colour.toRgb();
+    return QStringLiteral("%1|%2|%3").arg(rgb.red()).arg(rgb.green()).arg(rgb.blue());
+}
+
+QStringList RecordColours()
+{
+    return {QStringLiteral("0|0|0"),     QStringLiteral("255|0|0"),   QStringLiteral("255|100|0"),
+            QStringLiteral("0|194|144"), QStringLiteral("22|62|255"), QStringLiteral("255|0|255"),
+            QStringLiteral("96|96|96")};
+}
+
+QString IDTagFromStamp(const QString& stamp)
+{
+    if (stamp.size() >= IDTagLength) {
+        return stamp.left(IDTagLength);
+    }
+    return stamp + QString(IDTagLength - stamp.size(), QLatin1Char('0'));
+}
+
+QString NewIDTag()
+{
+    return IDTagFromStamp(MyStaticBasisTools::UniqueStamp(false, false, true));
+}
+
+qint64 LeadingWholeNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == Tab)) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        const int digit = text[i].unicode() - u'0';
+        // A number too large for 64 bits stays at the largest one rather than wrapping round.
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+QString HyperlinksText(const QStringList& rowTags)
+{
+    QString text;
+    for (const QString& rowTag : rowTags) {
+        text += rowTag;
+        text += VerticalTab;
+    }
+    return text;
+}
+
+QList<HyperlinkEntry> ParseHyperlinks(const QString& text)
+{
+    QList<HyperlinkEntry> entries;
+    QStringList pieces = text.split(VerticalTab);
+    pieces.removeLast();
+    for (const QString& piece : std::as_const(pieces)) {
+        const QStringList fields = piece.split(Tab);
+        entries.append({fields.value(0), fields.value(1), fields.value(2)});
+    }
+    return entries;
+}
+
+QString HyperlinkRowTag(const HyperlinkEntry& entry)
+{
+    QString rowTag = entry.LinkID + Tab + entry.URL;
+    if (!entry.Title.isEmpty()) {
+        rowTag += Tab + entry.Title;
+    }
+    return rowTag;
+}
+
+QString AttachmentsListing(const QList<AttachmentFile>& files)
+{
+    QString listing;
+    for (const AttachmentFile& file : files) {
+        listing += QString::number(file.Size) + Tab + file.Name + Tab + Tab;
+    }
+    return listing;
+}
+
+QList<AttachmentFile> ParseAttachmentsListing(const QString& listing)
+{
+    static const QRegularExpression piece(QStringLiteral("(.+)\\x09(.+)\\x09\\x09"),
+                                          QRegularExpression::InvertedGreedinessOption);
+    QList<AttachmentFile> files;
+    for (auto it = piece.globalMatch(listing); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        files.append({match.captured(2), LeadingWholeNumber(match.captured(1))});
+    }
+    return files;
+}
+
+QString AttachmentRowText(qint64 size, const QString& name)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(size) / 1024.0 / 1024.0, 'f', 2) + QStringLiteral(" MB | ") + name;
+}
+} // namespace ProjectFormat

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/RecordIndexEntry.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// The record index text of a project file: per record its IDTag, "TRUE"/"FALSE", level, colour text and title, each
+// followed by TAB, and one more TAB. Nothing in it is escaped, so what is written is kept free of the characters that
+// would break an entry apart.
+namespace RecordIndexText {
+// Levels are kept between 0 and this: deeper outlines are of no use, and a level read from a damaged file must not
+// turn into an indentation of millions of blanks.
+inline constexpr int MaxLevel = 100;
+int ClampLevel(qint64 level);
+
+// The title as stored: TAB and line breaks replaced by a blank, white space at either end removed.
+QString StoredTitle(const QString& title);
+// Three blanks per level.
+QString Indentation(int level);
+
+// The entries in stored order. Text between entries that no entry covers is skipped; a level that is no number
+// reads as 0.
+QList<RecordIndexEntry> Parse(const QString& text);
+
+// One entry as stored, and the whole text (the empty text for no entries).
+QString EntryText(const RecordIndexEntry& entry);
+QString Write(const QList<RecordIndexEntry>& entries);
+
+// The text with every entry whose IDTag is exactly one of IDTags taken out; all other text stays as it was.
+QString RemoveEntries(const QString& text, const QSet<QString>& IDTags);
+} // namespace RecordIndexText

@@ -1,0 +1,106 @@
+#include "store/RecordWorkspace.h"
+
+#include "core/MyLog.h"
+#include "platform/VirtualVolume.h"
+#include "store/GeneralTasks.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace RecordWorkspace {
+namespace {
+bool Refuse(const QString& message, QString* error)
+{
+    if (error != nullptr) {
+        *error = message;
+    }
+    return false;
+}
+} // namespace
+
+bool IsHiddenAttachmentName(const QString& name)
+{
+    return name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('_'));
+}
+
+QList<ProjectFormat::AttachmentFile> AttachmentFiles(const QString& IDTag)
+{
+    QList<ProjectFormat::AttachmentFile> files;
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    if (folder.isEmpty()) {
+        return files;
+    }
+    const QFileInfoList items =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& item : items) {
+        // Only plain files: a link would pack whatever it points to.
+        if (item.isSymLink() || !item.isFile() || IsHiddenAttachmentName(item.fileName())) {
+            continue;
+        }
+        files.append({item.fileName(), item.size()});
+    }
+    return files;
+}
+
+bool PackAttachments(const QString& IDTag, PackedAttachments& packed, QString* error)
+{
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    if (folder.isEmpty()) {
+        return Refuse(QStringLiteral("The record key \"%1\" names no workspace folder.").arg(IDTag), error);
+    }
+    const QList<ProjectFormat::AttachmentFile> files = AttachmentFiles(IDTag);
+    if (files.isEmpty()) {
+        packed = {ProjectFormat::NoAttachments(), QString()};
+        return true;
+    }
+    qint64 expected = 0;
+    for (const ProjectFormat::AttachmentFile& file : files) {
+        expected += file.Size + 2048;
+    }
+    VirtualVolume volume;
+    volume.Reserve(expected);
+    QList<ProjectFormat::AttachmentFile> listed;
+    for (const ProjectFormat::AttachmentFile& file : files) {
+        if (!volume.AddFile(file.Name, QDir(folder).filePath(file.Name))) {
+            return Refuse(volume.ErrorMessage(), error);
+        }
+        // The size that went into the container, should the file have changed since it was listed.
+        listed.append({file.Name, QFileInfo(QDir(folder).filePath(file.Name)).size()});
+    }
+    if (!volume.Finish()) {
+        return Refuse(volume.ErrorMessage(), error);
+    }
+    packed = {volume.TakeContainer(), ProjectFormat::AttachmentsListing(listed)};
+    return true;
+}
+
+bool UnpackAttachments(const QString& IDTag, const QByteArray& binaryData, QString* error)
+{
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    if (folder.isEmpty()) {
+        const QString message =
+            QStringLiteral("RecordWorkspace.UnpackAttachments: The record key \"%1\" cannot name a workspace folder; "
+                           "the record is not loaded.")
+                .arg(IDTag);
+        MyLog::WriteEntry(QStringLiteral("Error"), message, false);
+        return Refuse(message, error);
+    }
+    // Afresh: what an earlier showing of the record left behind must not mix with the stored attachments.
+    GeneralTasks::DeleteRecordWorkspace(IDTag);
+    if (!QDir().mkpath(folder)) {
+        return Refuse(QStringLiteral("The folder %1 cannot be made.").arg(folder), error);
+    }
+    if (ProjectFormat::IsNoAttachments(binaryData)) {
+        return true;
+    }
+    QString reason;
+    if (!VirtualVolume::ExtractTo(binaryData, folder, nullptr, &reason)) {
+        const QString message =
+            QStringLiteral("RecordWorkspace.UnpackAttachments: The attachments of record %1 cannot be unpacked: %2")
+                .arg(IDTag, reason);
+        MyLog::WriteEntry(QStringLiteral("Error"), message, false);
+        return Refuse(message, error);
+    }
+    return true;
+}
+} // namespace RecordWorkspace

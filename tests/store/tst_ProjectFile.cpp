@@ -1,0 +1,277 @@
+#include "TestMain.h"
+#include "core/MyIdentity.h"
+#include "core/MyLog.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "store/ProjectFile.h"
+#include "store/ProjectFormat.h"
+#include "store/RecordIndexText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString LogText()
+{
+    return QString::fromUtf8(ReadFile(MyLog::LogFilePath(0)));
+}
+} // namespace
+
+class TestProjectFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    const QDateTime m_moment{QDate(2026, 3, 4), QTime(5, 6, 7)};
+
+    QString NewPath(const QString& name) const { return m_dir.filePath(name); }
+
+    QStringList FolderContents() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(MyLog::Rotate()); }
+
+    void newProjectHasSchemaAndOneInfoRow()
+    {
+        const QString path = NewPath(QStringLiteral("My personal data vault.burrow"));
+        QString error;
+        QVERIFY2(ProjectFile::Create(path, m_moment, &error), qPrintable(error));
+        QVERIFY(!ReadFile(path).startsWith("SQLite format 3"));
+        QCOMPARE(FolderContents(), QStringList{QStringLiteral("My personal data vault.burrow")});
+        QVERIFY(
+            LogText().contains(QStringLiteral("New project file My personal data vault.burrow successfully created.")));
+
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        {
+            Statement schema(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid"));
+            QStringList statements;
+            while (schema.Step() == Statement::StepResult::Row) {
+                statements.append(schema.ColumnText(0));
+            }
+            QCOMPARE(statements, ProjectFile::SchemaStatements());
+        }
+        {
+            Statement rows(db, QStringLiteral("SELECT count(*), max(Password IS NULL), max(typeof(RecordIndex)) FROM "
+                                              "ProjectInfo"));
+            QCOMPARE(rows.Step(), Statement::StepResult::Row);
+            QCOMPARE(rows.ColumnInteger(0), qint64(1));
+            QCOMPARE(rows.ColumnInteger(1), qint64(1));
+            QCOMPARE(rows.ColumnText(2), QStringLiteral("text"));
+        }
+        {
+            Statement data(db, QStringLiteral("SELECT count(*) FROM Data"));
+            QCOMPARE(data.Step(), Statement::StepResult::Row);
+            QCOMPARE(data.ColumnInteger(0), qint64(0));
+        }
+        ProjectFile::ProjectInfo info;
+        QVERIFY(ProjectFile::ReadProjectInfo(db, info));
+        QCOMPARE(info.ProjectDescription,
+                 ProjectFile::DefaultDescription(QStringLiteral("My personal data vault.burrow"), m_moment));
+        QVERIFY(info.ProjectDescription.startsWith(QStringLiteral("My personal data vault.burrow | ")));
+        QVERIFY(info.ProjectDescription.endsWith(QLatin1Char('.')));
+        QVERIFY(!info.PasswordFlag);
+        QCOMPARE(info.RecordIndex, QString());
+        QCOMPARE(info.SearchHistory, QString());
+        QCOMPARE(info.AdditionDate, QStringLiteral("2026-03-04 05:06:07"));
+        QCOMPARE(info.UpdateDate, info.AdditionDate);
+    }
+
+    void existingFileIsReplacedByAnEmptyProject()
+    {
+        const QString path = NewPath(QStringLiteral("old.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+        {
+            Database db;
+            QVERIFY(db.Connect(path, MyIdentity::DefaultDatabaseKey()));
+            QVERIFY(db.Execute(QStringLiteral("INSERT INTO Data (IDTag) VALUES ('x')")));
+            QVERIFY(db.Execute(QStringLiteral("UPDATE ProjectInfo SET RecordIndex = 'something'")));
+        }
+        const QDateTime later = m_moment.addDays(1);
+        QVERIFY(ProjectFile::Create(path, later, nullptr));
+
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        ProjectFile::ProjectInfo info;
+        QVERIFY(ProjectFile::ReadProjectInfo(db, info));
+        QCOMPARE(info.RecordIndex, QString());
+        QCOMPARE(info.AdditionDate, QStringLiteral("2026-03-05 05:06:07"));
+        Statement data(db, QStringLiteral("SELECT count(*) FROM Data"));
+        QCOMPARE(data.Step(), Statement::StepResult::Row);
+        QCOMPARE(data.ColumnInteger(0), qint64(0));
+    }
+
+    void failedCreationLeavesTheOldFile()
+    {
+        // A folder sits at the place the project should go: nothing may be removed or left behind.
+        const QString folderPath = NewPath(QStringLiteral("folder.burrow"));
+        QVERIFY(QDir().mkpath(folderPath + QStringLiteral("/inner")));
+        const QStringList before = FolderContents();
+        QString error;
+        QVERIFY(!ProjectFile::Create(folderPath, m_moment, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(folderPath + QStringLiteral("/inner")).isDir());
+        QCOMPARE(FolderContents(), before);
+        QVERIFY(LogText().contains(QStringLiteral("GeneralTasks.CreateProjectFile: The project file folder.burrow "
+                                                  "cannot be created")));
+
+        QVERIFY(!ProjectFile::Create(NewPath(QStringLiteral("missing/new.burrow")), m_moment, &error));
+        QCOMPARE(FolderContents(), before);
+
+        // An existing file whose name leaves no room for the temporary name beside it: the new project cannot be
+        // built, and the file that is there stays as it was.
+        const QString longPath = NewPath(QString(248, QLatin1Char('p')) + QStringLiteral(".burrow"));
+        {
+            QFile old(longPath);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the user's old file");
+        }
+        QVERIFY(!ProjectFile::Create(longPath, m_moment, &error));
+        QCOMPARE(ReadFile(longPath), QByteArrayLiteral("the user's old file"));
+        QCOMPARE(FolderContents().size(), before.size() + 1);
+    }
+
+    void openingTellsAWrongKeyFromOtherFailures()
+    {
+        const QString path = NewPath(QStringLiteral("keyed.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, QByteArrayLiteral("not the key")), ProjectFile::OpenResult::WrongKey);
+        QCOMPARE(ProjectFile::Open(db, NewPath(QStringLiteral("absent.burrow")), MyIdentity::DefaultDatabaseKey()),
+                 ProjectFile::OpenResult::Failed);
+        QCOMPARE(db.ErrorCode(), SQLITE_CANTOPEN);
+        QVERIFY(!QFileInfo::exists(NewPath(QStringLiteral("absent.burrow"))));
+        QCOMPARE(ProjectFile::Open(db, path, QByteArray()), ProjectFile::OpenResult::Failed);
+
+        // Another connection writing holds the file locked: that is no reason to ask for a password.
+        Database writer;
+        QVERIFY(writer.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        QVERIFY(writer.Execute(QStringLiteral("BEGIN EXCLUSIVE")));
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Failed);
+        QCOMPARE(db.ErrorCode(), SQLITE_BUSY);
+        QVERIFY(writer.Execute(QStringLiteral("ROLLBACK")));
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+    }
+
+    void recordRowsAndIndex()
+    {
+        const QString path = NewPath(QStringLiteral("records.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        const QString a = QStringLiteral("2026-03-04 05:06:07 ... 11111111000000000000000000");
+        const QString b = QStringLiteral("2026-03-04 05:06:08 ... 22222222000000000000000000");
+        const QString c = QStringLiteral("2026-03-04 05:06:09 ... 33333333000000000000000000");
+        const QList<RecordIndexEntry> entries{{a, false, 0, QStringLiteral("0|0|0"), QStringLiteral("A ") + b},
+                                              {b, true, 1, QStringLiteral("255|0|0"), QStringLiteral("B")},
+                                              {c, false, 0, QStringLiteral("0|0|0"), QString()}};
+        const QDateTime later = m_moment.addSecs(60);
+        QVERIFY(ProjectFile::StoreRecordIndex(db, RecordIndexText::Write(entries), later));
+        QVERIFY(ProjectFile::InsertMissingDataRows(db, {a, b}, QStringLiteral("{\\rtf1 a}"), later));
+        // Existing rows stay as they are; only c is new.
+        QVERIFY(
+            db.Execute(QStringLiteral("UPDATE Data SET Text = 'kept', Hyperlinks = 'h' WHERE IDTag = '%1'").arg(a)));
+        QVERIFY(ProjectFile::InsertMissingDataRows(db, {a, b, c}, QStringLiteral("{\\rtf1 new}"), later));
+        {
+            Statement rows(db,
+                           QStringLiteral("SELECT IDTag, Text, BinaryData, typeof(BinaryData), Attachments IS NULL, "
+                                          "Hyperlinks, AdditionDate, UpdateDate FROM Data ORDER BY IDTag"));
+            QStringList got;
+            while (rows.Step() == Statement::StepResult::Row) {
+                got.append(QStringList{rows.ColumnText(1), QString::fromLatin1(rows.ColumnBytes(2)), rows.ColumnText(3),
+                                       rows.ColumnText(4), rows.ColumnText(5), rows.ColumnText(6), rows.ColumnText(7)}
+                               .join(QLatin1Char('|')));
+            }
+            QCOMPARE(got, (QStringList{
+                              QStringLiteral("kept|None|blob|1|h|2026-03-04 05:07:07|2026-03-04 05:07:07"),
+                              QStringLiteral("{\\rtf1 a}|None|blob|1||2026-03-04 05:07:07|2026-03-04 05:07:07"),
+                              QStringLiteral("{\\rtf1 new}|None|blob|1||2026-03-04 05:07:07|2026-03-04 05:07:07")}));
+        }
+
+        // Clone: b's stored content into c, with a container that must arrive byte for byte.
+        const QByteArray container(300000, '\x01');
+        {
+            Statement set(db,
+                          QStringLiteral("UPDATE Data SET BinaryData = ?, Attachments = 'listing' WHERE IDTag = ?"));
+            QVERIFY(set.BindBlob(0, container) && set.BindText(1, b) && set.Run());
+        }
+        const QDateTime cloneMoment = m_moment.addSecs(120);
+        QVERIFY(ProjectFile::CopyRecordContent(db, b, c, cloneMoment));
+        {
+            Statement row(db, QStringLiteral("SELECT Text, BinaryData, Attachments IS NULL, UpdateDate, AdditionDate "
+                                             "FROM Data WHERE IDTag = ?"));
+            QVERIFY(row.BindText(0, c));
+            QCOMPARE(row.Step(), Statement::StepResult::Row);
+            QCOMPARE(row.ColumnText(0), QStringLiteral("{\\rtf1 a}"));
+            QVERIFY(row.ColumnBytes(1) == container);
+            QCOMPARE(row.ColumnInteger(2), qint64(1));
+            QCOMPARE(row.ColumnText(3), QStringLiteral("2026-03-04 05:08:07"));
+            QCOMPARE(row.ColumnText(4), QStringLiteral("2026-03-04 05:07:07"));
+        }
+        QVERIFY(!ProjectFile::CopyRecordContent(db, QStringLiteral("missing"), c, cloneMoment));
+        QVERIFY(!ProjectFile::CopyRecordContent(db, b, QStringLiteral("missing"), cloneMoment));
+
+        // Deleting b leaves a's title (which ends in b's IDTag) and c's entry as they were.
+        QVERIFY(ProjectFile::DeleteRecords(db, {b}, cloneMoment));
+        ProjectFile::ProjectInfo info;
+        QVERIFY(ProjectFile::ReadProjectInfo(db, info));
+        QCOMPARE(info.RecordIndex, RecordIndexText::Write({entries[0], entries[2]}));
+        QCOMPARE(info.UpdateDate, QStringLiteral("2026-03-04 05:08:07"));
+        Statement count(db, QStringLiteral("SELECT group_concat(IDTag, ',') FROM Data"));
+        QCOMPARE(count.Step(), Statement::StepResult::Row);
+        QCOMPARE(count.ColumnText(0), a + QLatin1Char(',') + c);
+    }
+
+    void failedDeletionChangesNothing()
+    {
+        const QString path = NewPath(QStringLiteral("nodelete.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        const QString a = QStringLiteral("2026-03-04 05:06:07 ... 11111111000000000000000000");
+        const QString text = RecordIndexText::Write({{a, false, 0, QStringLiteral("0|0|0"), QStringLiteral("A")}});
+        QVERIFY(ProjectFile::StoreRecordIndex(db, text, m_moment));
+        QVERIFY(ProjectFile::InsertMissingDataRows(db, {a}, QStringLiteral("x"), m_moment));
+        // A trigger makes the delete of the Data row fail after the index was already rewritten.
+        QVERIFY(db.Execute(QStringLiteral("CREATE TRIGGER NoDelete BEFORE DELETE ON Data BEGIN "
+                                          "SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(!ProjectFile::DeleteRecords(db, {a}, m_moment.addDays(1)));
+        QVERIFY(db.ErrorMessage().contains(QStringLiteral("refused")));
+        QVERIFY(!db.InTransaction());
+        ProjectFile::ProjectInfo info;
+        QVERIFY(ProjectFile::ReadProjectInfo(db, info));
+        QCOMPARE(info.RecordIndex, text);
+        QCOMPARE(info.UpdateDate, ProjectFormat::SqlDateTime(m_moment));
+
+        QVERIFY(db.Execute(QStringLiteral("DELETE FROM ProjectInfo")));
+        QVERIFY(!ProjectFile::StoreRecordIndex(db, text, m_moment));
+        QVERIFY(!ProjectFile::DeleteRecords(db, {a}, m_moment));
+    }
+
+    void projectInfoOfAFileWithoutIt()
+    {
+        const QString path = NewPath(QStringLiteral("bare.burrow"));
+        Database db;
+        QVERIFY(db.Connect(path, MyIdentity::DefaultDatabaseKey(), Database::Mode::CreateNew));
+        ProjectFile::ProjectInfo info;
+        QVERIFY(!ProjectFile::ReadProjectInfo(db, info));
+        QVERIFY(db.Execute(ProjectFile::SchemaStatements().first()));
+        QVERIFY(!ProjectFile::ReadProjectInfo(db, info));
+    }
+};
+
+BWK_TEST_MAIN(TestProjectFile)
+#include "tst_ProjectFile.moc"

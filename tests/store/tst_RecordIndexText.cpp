@@ -1,0 +1,140 @@
+#include "TestMain.h"
+#include "store/RecordIndexText.h"
+
+namespace {
+const QString IdA = QStringLiteral("2026-12-17 03:25:28 ... 12345678111111111111111110");
+const QString IdB = QStringLiteral("2026-12-17 03:25:29 ... 87654321222222222222222220");
+const QString IdC = QStringLiteral("2026-12-17 03:25:30 ... 11223344333333333333333330");
+
+RecordIndexEntry Entry(const QString& idTag, bool completed, int level, const QString& colour, const QString& title)
+{
+    return RecordIndexEntry{idTag, completed, level, colour, title};
+}
+} // namespace
+
+class TestRecordIndexText : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesTheStoredForm()
+    {
+        const QList<RecordIndexEntry> entries{Entry(IdA, false, 0, QStringLiteral("0|0|0"), QStringLiteral("First")),
+                                              Entry(IdB, true, 0, QStringLiteral("255|0|0"), QStringLiteral("Second"))};
+        const QString expected = IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tFirst\t\t") + IdB +
+                                 QStringLiteral("\tTRUE\t0\t255|0|0\tSecond\t\t");
+        QCOMPARE(RecordIndexText::Write(entries), expected);
+        QCOMPARE(RecordIndexText::Parse(expected), entries);
+        QCOMPARE(RecordIndexText::Write({}), QString());
+        QCOMPARE(RecordIndexText::Parse(QString()), QList<RecordIndexEntry>());
+    }
+
+    void roundTripsExactly()
+    {
+        // Well-formed text, as the program writes it, reads and writes back byte for byte.
+        const QString text = IdA + QStringLiteral("\tFALSE\t2\t22|62|255\tPlan\t\t") + IdB +
+                             QStringLiteral("\tTRUE\t0\t0|194|144\t\t\t") + IdC +
+                             QString::fromUtf8("\tFALSE\t1\t96|96|96\tÜbersicht – 年報 | x\t\t");
+        QCOMPARE(RecordIndexText::Write(RecordIndexText::Parse(text)), text);
+    }
+
+    void titlesAreStoredOnOneLine_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("indented") << QStringLiteral("      Plan  ") << QStringLiteral("Plan");
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("TAB inside") << QStringLiteral("a\tb") << QStringLiteral("a b");
+        QTest::newRow("two TABs inside") << QStringLiteral("a\t\tb") << QStringLiteral("a  b");
+        QTest::newRow("line breaks") << QStringLiteral("a\nb\r\nc") << QStringLiteral("a b  c");
+        QTest::newRow("paragraph separator")
+            << QStringLiteral("a") + QChar(0x2029) + QStringLiteral("b") << QStringLiteral("a b");
+        QTest::newRow("only breaks") << QStringLiteral("\t\n") << QString();
+    }
+
+    void titlesAreStoredOnOneLine()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, stored);
+        QCOMPARE(RecordIndexText::StoredTitle(title), stored);
+        // The entry after it must survive whatever the title held.
+        const QString text =
+            RecordIndexText::Write({Entry(IdA, false, 0, QStringLiteral("0|0|0"), title),
+                                    Entry(IdB, true, 1, QStringLiteral("255|0|0"), QStringLiteral("B"))});
+        const QList<RecordIndexEntry> read = RecordIndexText::Parse(text);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0].IDTag, IdA);
+        QCOMPARE(read[0].Title, stored);
+        QCOMPARE(read[1], Entry(IdB, true, 1, QStringLiteral("255|0|0"), QStringLiteral("B")));
+    }
+
+    void levelsAreKeptInRange_data()
+    {
+        QTest::addColumn<QString>("levelText");
+        QTest::addColumn<int>("level");
+        QTest::newRow("two") << QStringLiteral("2") << 2;
+        QTest::newRow("twenty-six") << QStringLiteral("26") << 26;
+        QTest::newRow("negative") << QStringLiteral("-3") << 0;
+        QTest::newRow("not a number") << QStringLiteral("x") << 0;
+        QTest::newRow("huge") << QStringLiteral("99999999999999") << RecordIndexText::MaxLevel;
+    }
+
+    void levelsAreKeptInRange()
+    {
+        QFETCH(QString, levelText);
+        QFETCH(int, level);
+        const QList<RecordIndexEntry> read =
+            RecordIndexText::Parse(IdA + QStringLiteral("\tTRUE\t") + levelText + QStringLiteral("\t0|0|0\tT\t\t"));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].Level, level);
+        QCOMPARE(RecordIndexText::Indentation(read[0].Level).size(), 3 * level);
+    }
+
+    void writtenLevelsAreClamped()
+    {
+        QCOMPARE(RecordIndexText::EntryText(Entry(IdA, false, -1, QStringLiteral("0|0|0"), QStringLiteral("T"))),
+                 IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tT\t\t"));
+        QCOMPARE(RecordIndexText::EntryText(Entry(IdA, false, 5000, QStringLiteral("0|0|0"), QStringLiteral("T"))),
+                 IdA + QStringLiteral("\tFALSE\t") + QString::number(RecordIndexText::MaxLevel) +
+                     QStringLiteral("\t0|0|0\tT\t\t"));
+    }
+
+    void completedMarkIgnoresLetterCase()
+    {
+        const QList<RecordIndexEntry> read = RecordIndexText::Parse(IdA + QStringLiteral("\ttrue\t0\t0|0|0\tA\t\t") +
+                                                                    IdB + QStringLiteral("\tyes\t0\t0|0|0\tB\t\t"));
+        QCOMPARE(read.size(), 2);
+        QVERIFY(read[0].Completed);
+        QVERIFY(!read[1].Completed);
+    }
+
+    void textBetweenEntriesIsSkipped()
+    {
+        const QString text = QStringLiteral("junk") + IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tA\t\t");
+        const QList<RecordIndexEntry> read = RecordIndexText::Parse(text);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].Title, QStringLiteral("A"));
+    }
+
+    void removeEntriesMatchesWholeIDTagsOnly()
+    {
+        // The first record's title ends in the IDTag of a record further down: a pattern searched anywhere in the
+        // text would start inside that title and cut through the entries behind it.
+        const QString b = IdB + QStringLiteral("\tTRUE\t1\t255|0|0\tsee ") + IdA + QStringLiteral("\t\t");
+        const QString c = IdC + QStringLiteral("\tFALSE\t0\t0|0|0\t\t\t");
+        const QString a = IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tA\t\t");
+        const QString text = b + c + a;
+
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {IdA}), b + c);
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {IdA, IdC}), b);
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {IdB}), c + a);
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {IdA, IdB, IdC}), QString());
+        // A prefix of an IDTag, or an unknown one, removes nothing.
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {IdA.left(19)}), text);
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {QStringLiteral("nothing")}), text);
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {}), text);
+    }
+};
+
+BWK_TEST_MAIN(TestRecordIndexText)
+#include "tst_RecordIndexText.moc"

@@ -1,0 +1,191 @@
+#include "TestMain.h"
+#include "core/MyLog.h"
+#include "platform/VirtualVolume.h"
+#include "store/GeneralTasks.h"
+#include "store/RecordWorkspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace {
+const QString RecordID = QStringLiteral("2026-12-17 03:25:28 ... 12345678111111111111111110");
+const QString OtherID = QStringLiteral("2026-12-17 03:25:29 ... 87654321222222222222222220");
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Names(const QList<ProjectFormat::AttachmentFile>& files)
+{
+    QStringList names;
+    for (const ProjectFormat::AttachmentFile& file : files) {
+        names.append(file.Name);
+    }
+    return names;
+}
+
+QStringList FolderContents(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QString LogText()
+{
+    return QString::fromUtf8(ReadFile(MyLog::LogFilePath(0)));
+}
+} // namespace
+
+class TestRecordWorkspace : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString Attachments(const QString& idTag = RecordID) const { return GeneralTasks::RecordAttachmentsFolder(idTag); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(MyLog::Rotate()); }
+
+    void init()
+    {
+        QDir(App::Instance()->WorkspaceFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(App::Instance()->TemporaryFolder()));
+    }
+
+    void packAndUnpackRoundTrip()
+    {
+        const QByteArray pdf(1000, 'p');
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/b.txt"), QByteArray(20, 'b')));
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/a.pdf"), pdf));
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/_scratch"), "kept out"));
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/.DS_Store"), "kept out"));
+        QVERIFY(QDir().mkpath(Attachments() + QStringLiteral("/a folder")));
+
+        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(RecordID)),
+                 (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+        RecordWorkspace::PackedAttachments packed;
+        QString error;
+        QVERIFY2(RecordWorkspace::PackAttachments(RecordID, packed, &error), qPrintable(error));
+        QCOMPARE(packed.Listing, QStringLiteral("1000\ta.pdf\t\t20\tb.txt\t\t"));
+        QStringList packedNames;
+        QVERIFY(VirtualVolume::ListEntries(packed.BinaryData, packedNames));
+        QCOMPARE(packedNames, (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+
+        // Unpacked into another record's workspace, exactly the packed files come out.
+        QVERIFY2(RecordWorkspace::UnpackAttachments(OtherID, packed.BinaryData, &error), qPrintable(error));
+        QCOMPARE(FolderContents(Attachments(OtherID)), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+        QCOMPARE(ReadFile(Attachments(OtherID) + QStringLiteral("/a.pdf")), pdf);
+    }
+
+    void unpackKeepsHiddenNamesButDoesNotListThem()
+    {
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("_notes"), "n"));
+        QVERIFY(volume.AddData(QStringLiteral(".hidden"), "h"));
+        QVERIFY(volume.AddData(QStringLiteral("shown.txt"), "s"));
+        QVERIFY(volume.Finish());
+        QVERIFY(RecordWorkspace::UnpackAttachments(RecordID, volume.Container()));
+        QCOMPARE(FolderContents(Attachments()),
+                 (QStringList{QStringLiteral(".hidden"), QStringLiteral("_notes"), QStringLiteral("shown.txt")}));
+        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(RecordID)), QStringList{QStringLiteral("shown.txt")});
+    }
+
+    void noAttachments()
+    {
+        // Packing an empty folder stores the marker, never an empty container.
+        QVERIFY(QDir().mkpath(Attachments()));
+        RecordWorkspace::PackedAttachments packed;
+        QVERIFY(RecordWorkspace::PackAttachments(RecordID, packed));
+        QCOMPARE(packed.BinaryData, QByteArrayLiteral("None"));
+        QCOMPARE(packed.Listing, QString());
+
+        // Unpacking the marker still makes the workspace, and clears what an earlier showing left there.
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/stale.txt"), "stale"));
+        QVERIFY(RecordWorkspace::UnpackAttachments(RecordID, QByteArrayLiteral("None")));
+        QVERIFY(QFileInfo(Attachments()).isDir());
+        QCOMPARE(FolderContents(Attachments()), QStringList());
+    }
+
+    void recordsWithoutAValidWorkspaceAreRefused_data()
+    {
+        QTest::addColumn<QString>("idTag");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("dots") << QStringLiteral("..");
+        QTest::newRow("letters") << QStringLiteral("Temporary");
+        QTest::newRow("path") << QStringLiteral("../../etc");
+    }
+
+    void recordsWithoutAValidWorkspaceAreRefused()
+    {
+        QFETCH(QString, idTag);
+        QVERIFY(WriteFile(App::Instance()->TemporaryFolder() + QStringLiteral("/keep"), "keep"));
+        const QStringList before = FolderContents(App::Instance()->WorkspaceFolder());
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("x.txt"), "x"));
+        QVERIFY(volume.Finish());
+
+        QString error;
+        QVERIFY(!RecordWorkspace::UnpackAttachments(idTag, volume.Container(), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(LogText().contains(QStringLiteral("cannot name a workspace folder")));
+        QCOMPARE(FolderContents(App::Instance()->WorkspaceFolder()), before);
+        QCOMPARE(FolderContents(App::Instance()->TemporaryFolder()), QStringList{QStringLiteral("keep")});
+
+        RecordWorkspace::PackedAttachments packed;
+        QVERIFY(!RecordWorkspace::PackAttachments(idTag, packed));
+        QVERIFY(RecordWorkspace::AttachmentFiles(idTag).isEmpty());
+    }
+
+    void hostileContainerIsRefusedAndLogged()
+    {
+        // A container naming a file beside the record's folder, as a damaged or crafted project might hold.
+        QByteArray out(64 * 1024, '\0');
+        size_t used = 0;
+        struct archive* a = archive_write_new();
+        archive_write_set_format_pax_restricted(a);
+        archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &used);
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, "../../escaped.txt");
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_size(e, 3);
+        archive_write_header(a, e);
+        archive_write_data(a, "bad", 3);
+        archive_entry_free(e);
+        archive_write_close(a);
+        archive_write_free(a);
+        out.truncate(static_cast<qsizetype>(used));
+
+        QString error;
+        QVERIFY(!RecordWorkspace::UnpackAttachments(RecordID, out, &error));
+        QVERIFY(LogText().contains(QStringLiteral("cannot be unpacked")));
+        QCOMPARE(FolderContents(Attachments()), QStringList());
+        QVERIFY(!QFileInfo::exists(App::Instance()->WorkspaceFolder() + QStringLiteral("/escaped.txt")));
+        QVERIFY(!QFileInfo::exists(App::Instance()->ProgramFolder() + QStringLiteral("/escaped.txt")));
+    }
+
+    void linksAreNotPacked()
+    {
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/a.txt"), "a"));
+        // A link would put whatever it points to into the project; it is no attachment of the record.
+        QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), Attachments() + QStringLiteral("/hostname")));
+        QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"), Attachments() + QStringLiteral("/link")));
+        RecordWorkspace::PackedAttachments packed;
+        QVERIFY(RecordWorkspace::PackAttachments(RecordID, packed));
+        QCOMPARE(packed.Listing, QStringLiteral("1\ta.txt\t\t"));
+    }
+};
+
+BWK_TEST_MAIN(TestRecordWorkspace)
+#include "tst_RecordWorkspace.moc"

@@ -1,19 +1,270 @@
 #include "App.h"
 
+#include "AppCommands.h"
 #include "ConfigValue.h"
+#include "MenuBarMain.h"
+#include "MyIdentity.h"
+#include "MyLog.h"
+#include "dialogs/WSoftwareErrorMessage.h"
+#include "platform/NamedMutex.h"
+#include "store/GeneralTasks.h"
+#include "store/GeneralTasksProjectFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
-
+#include <QThread>
+#include <QWidget>
+#include <exception>
 #include <stdexcept>
+
+namespace {
+
+void Log(const QString& message)
+{
+    MyLog::WriteEntry(QStringLiteral("Info"), message, false);
+}
+
+// The error window belongs to the application's thread; an error reported elsewhere is shown from there.
+void ShowErrorWindow(const QString& message)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return;
+    }
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [message] { ShowErrorWindow(message); }, Qt::QueuedConnection);
+        return;
+    }
+    WSoftwareErrorMessage::Instance()->ShowMe(message);
+}
+
+} // namespace
 
 App::App(int& argc, char** argv, const QString& programFolder)
     : QApplication(argc, argv),
       m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
+    // An error logged with the show flag reaches the user through the error window, from the first moment on.
+    MyLog::SetErrorPresenter(&ShowErrorWindow);
 }
 
 App::~App() = default;
+
+void App::Event_Open()
+{
+    MenuBarMain::Instance();
+    AppCommands::RegisterHandlers();
+    connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
+
+    m_closed = false;
+    MyLog::Rotate();
+    Log(QStringLiteral("Starting application. Hello :-)"));
+    DataExchange = QVariantMap();
+    ConfigDetails = BuildConfiguration();
+    BuildPrerequisites();
+    StartupTasks();
+    MyIdentity::ConfigLoad();
+    InitialTasks();
+}
+
+void App::BuildPrerequisites()
+{
+    if (!QFileInfo::exists(QDir(SystemFolder()).filePath(QStringLiteral("AppSettings.db")))) {
+        Log(QStringLiteral("Database AppSettings.db does not exist; creating a new one."));
+        MyIdentity::DatabaseCreate();
+    }
+    if (!QFileInfo(WorkspaceFolder()).isDir()) {
+        Log(QStringLiteral("The folder ./Workspace/ does not exist; creating a new one."));
+        QDir().mkpath(WorkspaceFolder());
+    }
+    m_instanceMutex = std::make_unique<NamedMutex>(InstanceLockName());
+    if (!m_instanceMutex->TryLock()) {
+        Log(QStringLiteral("At least another instance of the software is already running."));
+    }
+    DataExchange.insert(QStringLiteral("MyInstance"), QVariant::fromValue(m_instanceMutex.get()));
+}
+
+bool App::HoldsInstanceLock() const
+{
+    return m_instanceMutex != nullptr && m_instanceMutex->IsHeld();
+}
+
+void App::PrepareTemporaryFolder()
+{
+    const QString folder = TemporaryFolder();
+    if (!QFileInfo(folder).isDir()) {
+        Log(QStringLiteral("The folder ./Workspace/Temporary/ does not exist; creating a new one."));
+        QDir().mkpath(folder);
+        return;
+    }
+    // A second instance shares the folder with the first one, whose files are still in use.
+    if (!HoldsInstanceLock()) {
+        return;
+    }
+    QStringList items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        items.append(it.next());
+    }
+    for (const QString& item : items) {
+        const QFileInfo info(item);
+        // A link goes as itself, never its target; a folder goes only when it is empty.
+        if (info.isDir() && !info.isSymLink()) {
+            QDir().rmdir(item);
+        } else {
+            QFile::remove(item);
+        }
+    }
+}
+
+void App::StartupTasks()
+{
+    if (HoldsInstanceLock()) {
+        GeneralTasks::CleanupWorkspace();
+    }
+    PrepareTemporaryFolder();
+    DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+}
+
+void App::InitialTasks()
+{
+    const QString location = ConfigValue::ToText(ConfigDetails.value(QStringLiteral("CurrentSoftwareLocation")));
+    const QString running = QDir::toNativeSeparators(ProgramFilePath());
+    if (!location.isEmpty() && location.compare(running, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    ConfigDetails.insert(QStringLiteral("CurrentSoftwareLocation"), running);
+    MyIdentity::ConfigSave(false);
+    Log(QStringLiteral("My first time here... the software has been initialized successfully."));
+}
+
+bool App::CancelCloseTasks()
+{
+    return false;
+}
+
+bool App::Event_CancelClose()
+{
+    return CancelCloseTasks();
+}
+
+void App::FinalTasks()
+{
+    if (HoldsInstanceLock()) {
+        GeneralTasks::CleanupWorkspace();
+    }
+    PrepareTemporaryFolder();
+    if (m_instanceMutex != nullptr) {
+        m_instanceMutex->Release();
+    }
+}
+
+void App::Event_Close()
+{
+    if (m_closed) {
+        return;
+    }
+    m_closed = true;
+    FinalTasks();
+    Log(QStringLiteral("Goodbye."));
+}
+
+bool App::RequestQuit()
+{
+    if (m_closed) {
+        return true;
+    }
+    if (Event_CancelClose()) {
+        return false;
+    }
+    // Project windows may ask about unsaved work and refuse; the start window goes last, so that a refused quit
+    // leaves the program as it was. A window that opens while others close is asked in the next round.
+    for (int round = 0; round < 3; ++round) {
+        QList<QWidget*> windows;
+        QList<QWidget*> startWindows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isWindow() || !widget->isVisible() || widget->windowType() == Qt::Popup ||
+                widget->windowType() == Qt::ToolTip) {
+                continue;
+            }
+            (widget->inherits("WMain") ? startWindows : windows).append(widget);
+        }
+        windows.append(startWindows);
+        if (windows.isEmpty()) {
+            break;
+        }
+        for (QWidget* window : windows) {
+            if (!window->close()) {
+                return false;
+            }
+        }
+    }
+    Event_Close();
+    QCoreApplication::exit(0);
+    return true;
+}
+
+bool App::Event_UnhandledException(const QString& message)
+{
+    MyLog::WriteEntry(QStringLiteral("Error"),
+                      message.isEmpty()
+                          ? QStringLiteral("App.UnhandledException. No detailed information is available.")
+                          : QStringLiteral("App.UnhandledException: ") + message,
+                      false);
+    // The window shows its default text; the message goes to the log only.
+    ShowErrorWindow(QString());
+    return true;
+}
+
+void App::HandleEscapedException(const QString& message)
+{
+    // An exception raised while the previous one is handled (the log or the window failing) is not handled again.
+    static thread_local bool handling = false;
+    if (handling) {
+        qWarning("App: an exception escaped while an earlier one was handled: %s", qUtf8Printable(message));
+        return;
+    }
+    handling = true;
+    try {
+        Event_UnhandledException(message);
+    } catch (...) {
+        qWarning("App: the unhandled-exception handler failed");
+    }
+    handling = false;
+}
+
+bool App::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        HandleEscapedException(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        HandleEscapedException(QString());
+    }
+    return false;
+}
+
+void App::Event_OpenDocument(const QString& path)
+{
+    if (path.isEmpty()) {
+        return;
+    }
+    const QFileInfo item(path);
+    if (!item.exists()) {
+        return;
+    }
+    // An open project is refused with the note "Project already in use !"; otherwise its path is registered.
+    const QString native = QDir::toNativeSeparators(item.absoluteFilePath());
+    if (!GeneralTasks::ClaimProjectPath(native)) {
+        return;
+    }
+    AppCommands::OpenProjectWindow(native);
+}
 
 App* App::Instance()
 {
@@ -74,7 +325,9 @@ QString App::ConfigText(const QString& key) const
 
 QString App::ProgramFilePath() const
 {
-    return QCoreApplication::applicationFilePath();
+    // The program file inside the program folder: the same file in the program, a file beside the test's folder
+    // in tests, so that a moved program can be told by its path.
+    return QDir(m_programFolder).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 QString App::SystemFolder() const

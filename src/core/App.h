@@ -4,10 +4,15 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
+
+class NamedMutex;
 
 // The one application object. It owns the configuration (ConfigDetails) and the run-time dictionary (DataExchange)
 // that every window shares, and resolves the program's folders ("System", "Workspace", the bundle's "Resources")
-// relative to the folder that holds the program file.
+// relative to the folder that holds the program file. It brings the program up in a fixed order (Event_Open), takes
+// the single-instance lock, quits on request (RequestQuit, then Event_Close), and turns an exception that escapes an
+// event handler into a log entry and the error window (notify).
 class App : public QApplication
 {
     Q_OBJECT
@@ -33,6 +38,30 @@ public:
     double ConfigNumber(const QString& key) const;
     QString ConfigText(const QString& key) const;
 
+    // The name of the single-instance lock shared by every running copy of the program.
+    static QString InstanceLockName() { return QStringLiteral("BWK198214122015"); }
+
+    // Start-up, before the start window opens: log rotation, dictionaries, settings database, working folders, the
+    // single-instance lock, the stored configuration, first-run detection, and the menu handlers.
+    void Event_Open();
+    // The application's own vote on a quit: never cancels.
+    bool Event_CancelClose();
+    // End of the run, once: clean-up of the working folders, the lock released, "Goodbye." logged.
+    void Event_Close();
+    // An exception that no code handled; message may be empty. Logs it, shows the error window; true: handled.
+    bool Event_UnhandledException(const QString& message);
+    // The system asks to open a document (on Linux: a path given on the command line).
+    void Event_OpenDocument(const QString& path);
+
+    // Asks every window to close and, when none refuses, ends the run (Event_Close, then the event loop ends). True
+    // when the program is quitting.
+    bool RequestQuit();
+    bool HasClosed() const { return m_closed; }
+    // True when this process holds the single-instance lock.
+    bool HoldsInstanceLock() const;
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
     QString ProgramFolder() const { return m_programFolder; }
     QString ProgramFilePath() const;
     QString SystemFolder() const;
@@ -42,6 +71,16 @@ public:
 
 private:
     const QVariant& ConfigEntry(const QString& key) const;
+    void BuildPrerequisites();
+    void StartupTasks();
+    void InitialTasks();
+    void FinalTasks();
+    bool CancelCloseTasks();
+    // Creates "Workspace/Temporary" when missing, else empties it; the second instance only creates it.
+    void PrepareTemporaryFolder();
+    void HandleEscapedException(const QString& message);
 
     QString m_programFolder;
+    std::unique_ptr<NamedMutex> m_instanceMutex;
+    bool m_closed = false;
 };

@@ -1,0 +1,130 @@
+#include "AppCommands.h"
+
+#include "App.h"
+#include "BundleResources.h"
+#include "MyLog.h"
+#include "MyStaticBasisTools.h"
+#include "SayMe.h"
+#include "SiteSettings.h"
+#include "dialogs/WAppQuitConfirmation.h"
+#include "platform/DesktopOpener.h"
+#include "platform/MenuHandlers.h"
+#include "projectwindow/WProjectView.h"
+#include "store/GeneralTasksProjectFiles.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace AppCommands {
+
+void RegisterHandlers()
+{
+    MenuHandlers::RegisterApplication(QStringLiteral("MIFileNewProject"), &MIFileNewProject_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIFileLoadProject"), &MIFileLoadProject_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIAppQuit"), &MIAppQuit_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceDocumentation"), &MIAssistanceDocumentation_Action);
+    if (WebHelpUrl().isValid()) {
+        MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceWebHelp"), &MIAssistanceWebHelp_Action);
+    }
+}
+
+bool MIFileNewProject_Action()
+{
+    NewProject();
+    return true;
+}
+
+bool MIFileLoadProject_Action()
+{
+    OpenProject();
+    return true;
+}
+
+bool MIAppQuit_Action()
+{
+    const QString answer = WAppQuitConfirmation::Instance()->ShowMe(QString(), QString(), QString());
+    // False lets the quit item's own action run: the program quits.
+    return answer.toInt() == 0;
+}
+
+QString WriteUserGuideCopy()
+{
+    const QString language = SayMe::SoftwareLanguage();
+    QByteArray guide;
+    if (language.compare(QLatin1String("deutsch"), Qt::CaseInsensitive) == 0) {
+        guide = BundleResources::UserGuide_deutsch();
+    } else if (language.compare(QLatin1String("english"), Qt::CaseInsensitive) == 0) {
+        guide = BundleResources::UserGuide_english();
+    } else {
+        return QString();
+    }
+    const QString path = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("BWK_UserGuide_") +
+                                       MyStaticBasisTools::UniqueStamp(true, true, false) + QStringLiteral(".pdf"));
+    // Written beside and then renamed into place: a link planted under that name in the shared temporary folder is
+    // replaced, never followed.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(guide) != guide.size() || !file.commit()) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("App.MIAssistanceDocumentation: Cannot write the user guide to ") + path +
+                              QStringLiteral(": ") + file.errorString(),
+                          true);
+        return QString();
+    }
+    return path;
+}
+
+bool MIAssistanceDocumentation_Action()
+{
+    const QString path = WriteUserGuideCopy();
+    if (!path.isEmpty()) {
+        DesktopOpener::Open(QUrl::fromLocalFile(path));
+    }
+    return true;
+}
+
+QUrl WebHelpUrl()
+{
+    const QString host = SiteSettings::Value(QStringLiteral("Assistance/WebHelpHost"), QString()).trimmed();
+    if (host.isEmpty()) {
+        return QUrl();
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host, QUrl::StrictMode);
+    url.setPath(QStringLiteral("/Assistance/SoftwareCenter/"));
+    return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
+bool MIAssistanceWebHelp_Action()
+{
+    const QUrl url = WebHelpUrl();
+    if (url.isValid()) {
+        DesktopOpener::Open(url);
+    }
+    return true;
+}
+
+bool NewProject()
+{
+    const QVariantMap created = GeneralTasks::CreateProjectFile();
+    if (!created.value(QStringLiteral("Status")).toBool()) {
+        return false;
+    }
+    // The window takes its path out of "OpenProjectFiles" again when it cannot open the file.
+    OpenProjectWindow(created.value(QStringLiteral("FilePath")).toString());
+    return true;
+}
+
+bool OpenProject()
+{
+    return GeneralTasks::OpenProjectFile();
+}
+
+void OpenProjectWindow(const QString& path)
+{
+    auto* window = new WProjectView;
+    window->ShowMe(path);
+}
+
+} // namespace AppCommands

@@ -1,0 +1,217 @@
+#include "WMain.h"
+
+#include "App.h"
+#include "AppCommands.h"
+#include "BundleResources.h"
+#include "MenuBarMain.h"
+#include "MyBevelButton.h"
+#include "MyLine.h"
+#include "Say1.h"
+#include "dialogs/WAppQuitConfirmation.h"
+#include "platform/MenuHandlers.h"
+#include "store/SayProject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+QPointer<WMain>& Current()
+{
+    static QPointer<WMain> window;
+    return window;
+}
+
+// Children of the group box are placed in window coordinates, as the design gives them.
+QRect InGroup(int left, int top, int width, int height)
+{
+    return QRect(left - 10, top - 10, width, height);
+}
+} // namespace
+
+WMain::WMain() : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("WMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral("KEVO Burrowkeep"));
+
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("Content"));
+    content->setFixedSize(ContentWidth, ContentHeight);
+    content->setAutoFillBackground(true);
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(232, 232, 232));
+    content->setPalette(palette);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(this)) {
+        layout->setMenuBar(bar);
+    }
+    layout->addWidget(content);
+
+    m_timerAutoCloseWindow = new QTimer(this);
+    m_timerAutoCloseWindow->setObjectName(QStringLiteral("TimerAutoCloseWindow"));
+    m_timerAutoCloseWindow->setSingleShot(true);
+    m_timerAutoCloseWindow->setInterval(10);
+    connect(m_timerAutoCloseWindow, &QTimer::timeout, this, &WMain::TimerAutoCloseWindow_Action);
+
+    m_gb1 = new QGroupBox(content);
+    m_gb1->setObjectName(QStringLiteral("GB1"));
+    m_gb1->setGeometry(10, 10, 482, 160);
+
+    m_bbQuit = new MyBevelButton(m_gb1);
+    m_bbQuit->setObjectName(QStringLiteral("BBQuit"));
+    m_bbQuit->setGeometry(InGroup(337, 136, 140, 22));
+    m_bbQuit->setText(Say1::QuitAppShort());
+    m_bbQuit->SetPicture(&BundleResources::Button_QuitApp_138x20, MyBevelButton::PictureUse::Face);
+    m_bbQuit->SetCaptionDelta(35);
+
+    m_bbPreferences = new MyBevelButton(m_gb1);
+    m_bbPreferences->setObjectName(QStringLiteral("BBPreferences"));
+    m_bbPreferences->setGeometry(InGroup(25, 136, 140, 22));
+    m_bbPreferences->setText(Say1::MenuAdminMyPreferences());
+    m_bbPreferences->SetCaptionAlignment(MyBevelButton::CaptionAlignment::Centre);
+
+    m_bbLoadProject = new MyBevelButton(m_gb1);
+    m_bbLoadProject->setObjectName(QStringLiteral("BBLoadProject"));
+    m_bbLoadProject->setGeometry(InGroup(257, 22, 220, 90));
+    m_bbLoadProject->setText(SayProject::LoadProject());
+    m_bbLoadProject->SetPicture(&BundleResources::OpenProjectFile, MyBevelButton::PictureUse::Icon);
+    m_bbLoadProject->SetCaptionDelta(75);
+
+    m_bbCreateNewProject = new MyBevelButton(m_gb1);
+    m_bbCreateNewProject->setObjectName(QStringLiteral("BBCreateNewProject"));
+    m_bbCreateNewProject->setGeometry(InGroup(25, 22, 220, 90));
+    m_bbCreateNewProject->setText(SayProject::CreateNewProject());
+    m_bbCreateNewProject->SetPicture(&BundleResources::NewProjectFile, MyBevelButton::PictureUse::Icon);
+    m_bbCreateNewProject->SetCaptionDelta(75);
+
+    m_myLine1 = new MyLine(m_gb1);
+    m_myLine1->setObjectName(QStringLiteral("MyLine1"));
+    m_myLine1->setGeometry(InGroup(25, 124, 452, 1));
+
+    setTabOrder(m_bbCreateNewProject, m_bbLoadProject);
+    setTabOrder(m_bbLoadProject, m_bbPreferences);
+    setTabOrder(m_bbPreferences, m_bbQuit);
+
+    connect(m_bbCreateNewProject, &QAbstractButton::clicked, this, &WMain::BBCreateNewProject_Action);
+    connect(m_bbLoadProject, &QAbstractButton::clicked, this, &WMain::BBLoadProject_Action);
+    connect(m_bbPreferences, &QAbstractButton::clicked, this, &WMain::BBPreferences_Action);
+    connect(m_bbQuit, &QAbstractButton::clicked, this, &WMain::BBQuit_Action);
+
+    // The buttons follow what the program can do so far, as the menu items do.
+    if (QAction* preferences = MenuBarMain::Instance()->Item(QStringLiteral("MIMyPreferences"))) {
+        connect(preferences, &QAction::changed, this, &WMain::RefreshButtonStates);
+    }
+    RefreshButtonStates();
+}
+
+WMain* WMain::Instance()
+{
+    if (Current().isNull()) {
+        Current() = new WMain();
+        Current()->Event_Open();
+    }
+    return Current();
+}
+
+bool WMain::Exists()
+{
+    return !Current().isNull();
+}
+
+void WMain::Event_Open()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* screen = screens.isEmpty() ? QGuiApplication::primaryScreen() : screens.first();
+    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const int top = static_cast<int>(area.height() / 4.0 - ContentHeight / 2.0);
+    const int left = static_cast<int>(area.width() / 2.0 - ContentWidth / 2.0);
+    move(area.left() + left, area.top() + top);
+    show();
+    raise();
+    activateWindow();
+    m_timerAutoCloseWindow->start();
+}
+
+void WMain::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        RefreshPreferencesMarks();
+    }
+    QWidget::changeEvent(event);
+}
+
+void WMain::RefreshButtonStates()
+{
+    m_bbPreferences->setEnabled(MenuHandlers::HasReachableHandler(QStringLiteral("MIMyPreferences")));
+}
+
+void WMain::TimerAutoCloseWindow_Action()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("WProjectView")) {
+            m_timerAutoCloseWindow->stop();
+            close();
+            return;
+        }
+    }
+}
+
+void WMain::BBCreateNewProject_Action()
+{
+    if (AppCommands::NewProject()) {
+        close();
+    }
+}
+
+void WMain::BBLoadProject_Action()
+{
+    if (AppCommands::OpenProject()) {
+        close();
+    }
+}
+
+void WMain::BBPreferences_Action()
+{
+    MenuHandlers::Dispatch(QStringLiteral("MIMyPreferences"));
+}
+
+void WMain::BBQuit_Action()
+{
+    const QString answer = WAppQuitConfirmation::Instance()->ShowMe(QString(), QString(), QString());
+    if (answer.toInt() != 0) {
+        if (App* app = App::Instance()) {
+            app->RequestQuit();
+        }
+    }
+}
+
+void WMain::RefreshPreferencesMarks()
+{
+    const QString marked = QStringLiteral("\u2714 ") + Say1::MenuAdminMyPreferences();
+    MenuBarMain* bar = MenuBarMain::Instance();
+    if (bar->IsEnabled()) {
+        if (QAction* item = bar->Item(QStringLiteral("MIMyPreferences"))) {
+            item->setText(marked);
+        }
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* start = qobject_cast<WMain*>(window)) {
+            start->m_bbPreferences->setText(marked);
+            return;
+        }
+    }
+}

@@ -1,0 +1,123 @@
+#include "CMessageWindow.h"
+
+#include "CPictureCanvas.h"
+#include "core/MenuBarMain.h"
+#include "core/MyBevelButton.h"
+#include "core/MyLine.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <cmath>
+
+CMessageWindow::CMessageWindow(const QSize& contentSize) : QDialog(nullptr), m_content(new QWidget(this))
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_content->setObjectName(QStringLiteral("Content"));
+    m_content->setFixedSize(contentSize);
+    m_content->setAutoFillBackground(true);
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, BackgroundColour());
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    m_content->setPalette(palette);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(this)) {
+        layout->setMenuBar(bar);
+    }
+    layout->addWidget(m_content);
+}
+
+QRect CMessageWindow::MainScreenGeometry()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* screen = screens.isEmpty() ? QGuiApplication::primaryScreen() : screens.first();
+    return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void CMessageWindow::PlaceAt(double top, double left)
+{
+    move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
+void CMessageWindow::PlaceHigh()
+{
+    const QRect screen = MainScreenGeometry();
+    const double screenHeight = screen.height();
+    const double top = screenHeight / 2 - ((screenHeight / 2) / 100) * 70;
+    const double left = screen.width() / 2.0 - m_content->width() / 2.0;
+    PlaceAt(screen.top() + top, screen.left() + left);
+}
+
+CPictureCanvas* CMessageWindow::AddPicture(const QRect& geometry, std::function<QPixmap()> accessor)
+{
+    auto* canvas = new CPictureCanvas(std::move(accessor), m_content);
+    canvas->setObjectName(QStringLiteral("CBackground"));
+    canvas->setGeometry(geometry);
+    return canvas;
+}
+
+QLabel* CMessageWindow::AddHeadline(const QRect& geometry)
+{
+    auto* label = new QLabel(m_content);
+    label->setObjectName(QStringLiteral("LHeadline"));
+    label->setGeometry(geometry);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+QLabel* CMessageWindow::AddMessage(const QRect& geometry)
+{
+    auto* label = new QLabel(m_content);
+    label->setObjectName(QStringLiteral("LMessage"));
+    label->setGeometry(geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Selectable so that the user can copy a message, but never a stop for the keyboard focus.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+MyBevelButton* CMessageWindow::AddButton(const QString& name, const QRect& geometry, std::function<QPixmap()> face,
+                                         bool bold, int captionDelta)
+{
+    auto* button = new MyBevelButton(m_content);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->SetPicture(std::move(face), MyBevelButton::PictureUse::Face);
+    button->SetCaptionBold(bold);
+    button->SetCaptionDelta(captionDelta);
+    return button;
+}
+
+MyLine* CMessageWindow::AddLine(const QRect& geometry)
+{
+    auto* line = new MyLine(m_content);
+    line->setObjectName(QStringLiteral("MyLine1"));
+    line->setGeometry(geometry);
+    return line;
+}
+
+void CMessageWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        ReturnPressed();
+        return;
+    }
+    // Escape in particular neither answers nor closes.
+    event->ignore();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QRect>
+#include <functional>
+
+class CPictureCanvas;
+class MyBevelButton;
+class MyLine;
+class QLabel;
+
+// The frame shared by the common dialogues: a grey content area of a fixed size under the application's menu bar,
+// controls placed by pixel, a product-prefixed title, no close button, and keys that do nothing except Return,
+// which presses the window's first button.
+class CMessageWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static QString TitlePrefix() { return QStringLiteral("KEVO Burrowkeep | "); }
+    static QColor BackgroundColour() { return QColor(232, 232, 232); }
+
+    QWidget* Content() const { return m_content; }
+
+protected:
+    explicit CMessageWindow(const QSize& contentSize);
+
+    // Top and left of the window on the main screen, rounded to whole pixels.
+    void PlaceAt(double top, double left);
+    static QRect MainScreenGeometry();
+    // Top at 15 % of the main screen's height, centred across it.
+    void PlaceHigh();
+
+    CPictureCanvas* AddPicture(const QRect& geometry, std::function<QPixmap()> accessor);
+    QLabel* AddHeadline(const QRect& geometry);
+    QLabel* AddMessage(const QRect& geometry);
+    MyBevelButton* AddButton(const QString& name, const QRect& geometry, std::function<QPixmap()> face, bool bold,
+                             int captionDelta);
+    MyLine* AddLine(const QRect& geometry);
+
+    // What Return does: the window's first (bold) button.
+    virtual void ReturnPressed() = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* m_content;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTextEdit>
+
+// The record editor: a rich-text area whose only addition is that pasting brings plain text alone into a record,
+// whatever styles, pictures or files the clipboard carries.
+class MyTextArea : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MyTextArea(QWidget* parent = nullptr);
+
+    // The Edit menu's paste while the editor has the focus: inserts the clipboard's plain text at the caret (or over
+    // the selection); a clipboard without text changes nothing. Always handled.
+    bool _EditPaste_Action();
+
+protected:
+    // Keyboard paste and drops take the same road as the menu item: characters only.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+};

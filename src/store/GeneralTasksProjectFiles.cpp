@@ -1,0 +1,152 @@
+#include "GeneralTasksProjectFiles.h"
+
+#include "GeneralTasks.h"
+#include "ProjectFile.h"
+#include "SayProject.h"
+#include "core/App.h"
+#include "core/FileTypeFilter.h"
+#include "core/MyStaticBasisTools.h"
+#include "core/ProjectFileTypes.h"
+#include "core/Say1.h"
+#include "dialogs/WGenericOneButtonNote.h"
+#include "platform/LocalizedText.h"
+#include "platform/ModalSeam.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+BWK_LOCALIZED_TEXT(GeneralTasks, SaySuggestedFileName, "My personal data vault.burrow")
+BWK_LOCALIZED_TEXT(GeneralTasks, SayButtonCreateFile, "New...")
+BWK_LOCALIZED_TEXT(GeneralTasks, SayButtonOpenFile, "Open…")
+
+namespace GeneralTasks {
+
+namespace {
+
+const QString KeyOpenProjectFiles = QStringLiteral("OpenProjectFiles");
+
+// The form in which two paths are compared: the canonical path when the file exists (links, "." and ".." resolved),
+// else the cleaned absolute path, so that a file about to be created compares like the one it will become.
+QString ComparablePath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    return ComparablePath(a).compare(ComparablePath(b), Qt::CaseInsensitive) == 0;
+}
+
+QStringList OpenProjectFiles()
+{
+    return App::Instance()->DataExchange.value(KeyOpenProjectFiles).toStringList();
+}
+
+void ShowAlreadyOpenNote()
+{
+    WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowNotificationProjectFileAlreadyOpenHeadline(),
+                                              SayProject::WindowNotificationProjectFileAlreadyOpenMessage(),
+                                              Say1::Okay());
+}
+
+QString DialogFilter()
+{
+    return FileTypeFilter::ForDialog(ProjectFileTypes::Project());
+}
+
+} // namespace
+
+bool IsProjectFileOpen(const QString& path)
+{
+    const QStringList open = OpenProjectFiles();
+    for (const QString& entry : open) {
+        if (SameFile(entry, path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ClaimProjectPath(const QString& path)
+{
+    if (IsProjectFileOpen(path)) {
+        ShowAlreadyOpenNote();
+        return false;
+    }
+    QStringList open = OpenProjectFiles();
+    open.append(path);
+    App::Instance()->DataExchange.insert(KeyOpenProjectFiles, open);
+    return true;
+}
+
+void ReleaseProjectPath(const QString& path)
+{
+    QStringList open = OpenProjectFiles();
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        if (SameFile(open.at(i), path)) {
+            open.removeAt(i);
+            break;
+        }
+    }
+    App::Instance()->DataExchange.insert(KeyOpenProjectFiles, open);
+}
+
+QVariantMap CreateProjectFile()
+{
+    QVariantMap result;
+    // One moment for the description and both dates: the moment the command started, before the dialogue.
+    const QDateTime moment = QDateTime::currentDateTime();
+    const QString suggested = QDir(MyStaticBasisTools::LastFolderGet()).filePath(SaySuggestedFileName());
+    const QString chosen = ModalSeam::SaveFileName(nullptr, QString(), suggested, DialogFilter());
+    MyStaticBasisTools::LastFolderSet(chosen);
+    if (chosen.isEmpty()) {
+        result.insert(QStringLiteral("Status"), false);
+        return result;
+    }
+    const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    if (!ClaimProjectPath(path)) {
+        result.insert(QStringLiteral("Status"), false);
+        return result;
+    }
+
+    QString reason;
+    if (!ProjectFile::Create(path, moment, &reason)) {
+        // The file at the chosen place, if any, is untouched; the path is free again.
+        ReleaseProjectPath(path);
+        WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
+                                                  QFileInfo(path).fileName() + QStringLiteral(": ") + reason,
+                                                  Say1::Okay());
+        result.insert(QStringLiteral("Status"), false);
+        return result;
+    }
+    result.insert(QStringLiteral("Status"), true);
+    result.insert(QStringLiteral("FilePath"), path);
+    AddRecentProjectFile(path);
+    return result;
+}
+
+bool OpenProjectFile(const QString& filePath)
+{
+    QString chosen = filePath;
+    if (chosen.isEmpty()) {
+        chosen = ModalSeam::OpenFileName(nullptr, QString(), MyStaticBasisTools::LastFolderGet(), DialogFilter());
+    }
+    MyStaticBasisTools::LastFolderSet(chosen);
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {
+        return false;
+    }
+    const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    if (!ClaimProjectPath(path)) {
+        return false;
+    }
+    AddRecentProjectFile(path);
+    auto* window = new WProjectView;
+    return window->ShowMe(path);
+}
+
+} // namespace GeneralTasks

@@ -1,0 +1,262 @@
+#include "TestMain.h"
+#include "core/MyIdentity.h"
+#include "core/MyLog.h"
+#include "dialogs/WSoftwareErrorMessage.h"
+#include "platform/NamedMutex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+namespace {
+
+QStringList LogMessages()
+{
+    QStringList messages;
+    const std::unique_ptr<QFile> log = MyLog::OpenLogFile(0);
+    if (log == nullptr) {
+        return messages;
+    }
+    for (const QString& line : QString::fromUtf8(log->readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        messages.append(line.section(QStringLiteral(" | "), 2));
+    }
+    return messages;
+}
+
+// The entries of the most recent start: from its greeting on.
+QStringList LastStart()
+{
+    const QStringList messages = LogMessages();
+    return messages.mid(messages.lastIndexOf(QStringLiteral("Starting application. Hello :-)")));
+}
+
+bool WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// An object whose event handler throws what it is told to.
+class Thrower : public QObject
+{
+public:
+    std::function<void()> toThrow;
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User) {
+            toThrow();
+        }
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class TestAppStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_lockFolder;
+    App* app() { return App::Instance(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // The single-instance lock lives in the temporary folder; this run gets its own, so that tests running at
+        // the same time, or a running program, do not count as other instances.
+        QVERIFY(m_lockFolder.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_lockFolder.path()));
+        QCOMPARE(QDir::tempPath(), QDir(m_lockFolder.path()).canonicalPath());
+    }
+
+    void firstStartLogsItsStepsInOrder()
+    {
+        QVERIFY(!QFileInfo::exists(app()->SystemFolder()));
+        app()->Event_Open();
+        const QStringList messages = LogMessages();
+        const qsizetype greeting = messages.indexOf(QStringLiteral("Starting application. Hello :-)"));
+        QVERIFY2(greeting > 0, "the rotation's creation lines come first");
+        const QStringList start = messages.mid(greeting);
+        QCOMPARE(start.size(), 8);
+        QCOMPARE(start.at(1), QStringLiteral("Database AppSettings.db does not exist; creating a new one."));
+        QVERIFY2(start.at(2).contains(QStringLiteral("AppSettings.db")), qPrintable(start.at(2)));
+        QCOMPARE(start.at(3), QStringLiteral("The folder ./Workspace/ does not exist; creating a new one."));
+        QCOMPARE(start.at(4), QStringLiteral("The folder ./Workspace/Temporary/ does not exist; creating a new one."));
+        QCOMPARE(start.at(5), QStringLiteral("Software configuration loaded successfully."));
+        QVERIFY2(start.at(6).contains(QStringLiteral("saved")), qPrintable(start.at(6)));
+        QCOMPARE(start.at(7), QStringLiteral("My first time here... the software has been initialized successfully."));
+        QVERIFY(QFileInfo(app()->TemporaryFolder()).isDir());
+        QVERIFY(app()->HoldsInstanceLock());
+        QCOMPARE(app()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList(), QStringList());
+        QVERIFY(app()->DataExchange.value(QStringLiteral("MyInstance")).value<NamedMutex*>() != nullptr);
+        QCOMPARE(app()->ConfigText(QStringLiteral("CurrentSoftwareLocation")),
+                 QDir::toNativeSeparators(app()->ProgramFilePath()));
+    }
+
+    void aLaterStartFromTheSamePlaceSavesNothing()
+    {
+        app()->Event_Open();
+        QCOMPARE(LastStart(), QStringList({QStringLiteral("Starting application. Hello :-)"),
+                                           QStringLiteral("Software configuration loaded successfully.")}));
+    }
+
+    void aMovedProgramIsRecordedAgain()
+    {
+        app()->ConfigDetails.insert(QStringLiteral("CurrentSoftwareLocation"), QStringLiteral("/elsewhere/Burrowkeep"));
+        QVERIFY(MyIdentity::ConfigSave(true));
+        app()->Event_Open();
+        const QStringList start = LastStart();
+        QCOMPARE(start.last(), QStringLiteral("My first time here... the software has been initialized successfully."));
+        QCOMPARE(app()->ConfigText(QStringLiteral("CurrentSoftwareLocation")),
+                 QDir::toNativeSeparators(app()->ProgramFilePath()));
+        QVERIFY(MyIdentity::ConfigRead().value(QStringLiteral("CurrentSoftwareLocation")).toString() ==
+                QDir::toNativeSeparators(app()->ProgramFilePath()));
+    }
+
+    void leftoversOfAnEarlierRunAreRemovedAtStart()
+    {
+        const QDir temporary(app()->TemporaryFolder());
+        QTemporaryDir outside;
+        const QString precious = QDir(outside.path()).filePath(QStringLiteral("precious.txt"));
+        QVERIFY(WriteFile(precious, "keep me"));
+        QVERIFY(WriteFile(temporary.filePath(QStringLiteral("old.tar")), "x"));
+        QVERIFY(WriteFile(temporary.filePath(QStringLiteral(".hidden")), "x"));
+        QVERIFY(temporary.mkpath(QStringLiteral("empty")));
+        QVERIFY(temporary.mkpath(QStringLiteral("full")));
+        QVERIFY(WriteFile(temporary.filePath(QStringLiteral("full/inside.txt")), "x"));
+        QVERIFY(QFile::link(outside.path(), temporary.filePath(QStringLiteral("link"))));
+        const QDir workspace(app()->WorkspaceFolder());
+        QVERIFY(workspace.mkpath(QStringLiteral("20261217033612123456789012/Attachments")));
+        QVERIFY(workspace.mkpath(QStringLiteral("Keep")));
+
+        app()->Event_Open();
+        QCOMPARE(temporary.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("full")}));
+        QVERIFY(QFileInfo::exists(precious));
+        QVERIFY(!workspace.exists(QStringLiteral("20261217033612123456789012")));
+        QVERIFY(workspace.exists(QStringLiteral("Keep")));
+    }
+
+    void anotherInstanceIsLoggedAndItsFilesAreLeftAlone()
+    {
+        // A temporary folder removed while the program runs is made again at the end. This also lets this run's
+        // lock go, so that another process can take it, as a running instance would.
+        QVERIFY(QDir(app()->TemporaryFolder()).removeRecursively());
+        app()->Event_Close();
+        QCOMPARE(LogMessages().mid(LogMessages().size() - 2),
+                 QStringList({QStringLiteral("The folder ./Workspace/Temporary/ does not exist; creating a new one."),
+                              QStringLiteral("Goodbye.")}));
+        QVERIFY(QFileInfo(app()->TemporaryFolder()).isDir());
+        NamedMutex probe(App::InstanceLockName());
+        QProcess holder;
+        // One process that takes the lock and then only waits: killing it ends the only holder.
+        holder.start(QStringLiteral("bash"),
+                     {QStringLiteral("-c"), QStringLiteral("exec 9>>\"$0\" && flock -n 9 && exec sleep 60"),
+                      probe.LockFilePath()});
+        if (!holder.waitForStarted(5000) || QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty()) {
+            QSKIP("bash and the flock command are needed to hold the lock from another process");
+        }
+        const auto heldElsewhere = [] {
+            NamedMutex attempt(App::InstanceLockName());
+            return !attempt.TryLock();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(heldElsewhere(), 5000);
+
+        const QString inUse = QDir(app()->TemporaryFolder()).filePath(QStringLiteral("in-use.backup1"));
+        QVERIFY(WriteFile(inUse, "x"));
+        const QString workspace = QDir(app()->WorkspaceFolder()).filePath(QStringLiteral("20261217040000987654321098"));
+        QVERIFY(QDir().mkpath(workspace));
+
+        app()->Event_Open();
+        const QStringList start = LastStart();
+        QVERIFY(start.contains(QStringLiteral("At least another instance of the software is already running.")));
+        QCOMPARE(start.last(), QStringLiteral("Software configuration loaded successfully."));
+        QVERIFY(!app()->HoldsInstanceLock());
+        QVERIFY(QFileInfo::exists(inUse));
+        QVERIFY(QFileInfo::exists(workspace));
+
+        holder.kill();
+        holder.waitForFinished(5000);
+        // The other process ended: the system released its lock.
+        QVERIFY(probe.TryLock());
+        probe.Release();
+        app()->Event_Open();
+        QVERIFY(app()->HoldsInstanceLock());
+        QVERIFY(!QFileInfo::exists(inUse));
+        QVERIFY(!QFileInfo::exists(workspace));
+    }
+
+    void anEscapedExceptionIsLoggedAndShownAndTheProgramGoesOn_data()
+    {
+        QTest::addColumn<bool>("withMessage");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("with a message") << true << "App.UnhandledException: disk on fire";
+        QTest::newRow("without one") << false << "App.UnhandledException. No detailed information is available.";
+    }
+
+    void anEscapedExceptionIsLoggedAndShownAndTheProgramGoesOn()
+    {
+        QFETCH(bool, withMessage);
+        QFETCH(QString, logged);
+        Thrower thrower;
+        thrower.toThrow = [withMessage] {
+            if (withMessage) {
+                throw std::runtime_error("disk on fire");
+            }
+            throw 42;
+        };
+        QEvent event(QEvent::User);
+        QCOMPARE(QCoreApplication::sendEvent(&thrower, &event), false);
+        QCOMPARE(LogMessages().last(), logged);
+        QVERIFY(WSoftwareErrorMessage::IsShown());
+        QVERIFY(WSoftwareErrorMessage::Instance()
+                    ->findChild<QLabel*>(QStringLiteral("LMessage"))
+                    ->text()
+                    .startsWith(QStringLiteral("Internal error detected !")));
+        // The program goes on: events are still delivered.
+        thrower.toThrow = [] {
+        };
+        QCOMPARE(QCoreApplication::sendEvent(&thrower, &event), true);
+        WSoftwareErrorMessage::Instance()->close();
+    }
+
+    void anExceptionWhileTheErrorIsHandledIsNotHandledAgain()
+    {
+        // Every event of the error window throws, also those sent while the first exception is being handled.
+        class ThrowingFilter : public QObject
+        {
+        public:
+            int thrown = 0;
+            bool eventFilter(QObject* watched, QEvent*) override
+            {
+                if (watched->inherits("WSoftwareErrorMessage") && thrown < 2) {
+                    ++thrown;
+                    throw std::runtime_error("the window fails too");
+                }
+                return false;
+            }
+        } filter;
+        qApp->installEventFilter(&filter);
+        Thrower thrower;
+        thrower.toThrow = [] {
+            throw std::runtime_error("first");
+        };
+        QEvent event(QEvent::User);
+        const qsizetype before = LogMessages().size();
+        QCoreApplication::sendEvent(&thrower, &event);
+        qApp->removeEventFilter(&filter);
+        QVERIFY(filter.thrown > 0);
+        QCOMPARE(LogMessages().mid(before), QStringList({QStringLiteral("App.UnhandledException: first")}));
+        if (WSoftwareErrorMessage::IsShown()) {
+            WSoftwareErrorMessage::Instance()->close();
+        }
+    }
+};
+
+BWK_TEST_MAIN(TestAppStartup)
+#include "tst_AppStartup.moc"

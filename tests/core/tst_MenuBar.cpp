@@ -1,0 +1,207 @@
+#include "TestMain.h"
+#include "core/MenuBarMain.h"
+#include "core/WMain.h"
+#include "platform/MenuHandlers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+class TestMenuBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theBarHasItsMenusAndEntriesInOrder()
+    {
+        MenuBarMain* bar = MenuBarMain::Instance();
+        QCOMPARE(bar, MenuBarMain::Instance());
+        QCOMPARE(bar->MenuNames(), QStringList({"FileMenu", "GeneralTasksMenu", "AdminMenu", "AssistanceMenu"}));
+        QCOMPARE(bar->EntryNames(QStringLiteral("FileMenu")),
+                 QStringList({"MIFileNewProject", "MIFileLoadProject", "MIFileSeparator1", "MIFileOpenRecent",
+                              "MIFileSeparator2", "MIAppQuit"}));
+        QCOMPARE(
+            bar->EntryNames(QStringLiteral("GeneralTasksMenu")),
+            QStringList({"MIProjectTaskShow", "MIProjectTaskPrint", "MIProjectTaskExport", "MIGeneralTasksSeparator2",
+                         "MIProjectTaskExtendedSearch", "MIProjectTaskSearchAndReplace", "MIGeneralTasksSeparator3",
+                         "MIProjectTaskEditProjectInfo", "MIGeneralTasksSeparator4", "EditMenu",
+                         "MIGeneralTasksSeparator5", "MIProjectTaskImport"}));
+        QCOMPARE(bar->EntryNames(QStringLiteral("EditMenu")),
+                 QStringList({"EditUndo", "MIGeneralTasksEditSeparator1", "EditCut", "EditCopy", "EditPaste",
+                              "MIGeneralTasksEditSeparator2", "EditSelectAll"}));
+        QCOMPARE(bar->EntryNames(QStringLiteral("MIProjectTaskImport")),
+                 QStringList({"MIProjectTaskImport1", "MIProjectTaskImport2"}));
+        QCOMPARE(bar->EntryNames(QStringLiteral("AdminMenu")),
+                 QStringList({"MIMyPreferences", "MIAdminSeparator1", "MISoftwareHealthReport"}));
+        QCOMPARE(bar->EntryNames(QStringLiteral("AssistanceMenu")),
+                 QStringList({"MIAssistanceAbout", "MIAssistanceUpdates", "MIAssistanceSeparator1",
+                              "MIAssistanceDocumentation", "MIAssistanceWebHelp"}));
+        QCOMPARE(bar->MenuText(QStringLiteral("GeneralTasksMenu")), QStringLiteral("Project Tasks"));
+        QCOMPARE(bar->MenuText(QStringLiteral("MIProjectTaskImport")), QStringLiteral("Import..."));
+        QVERIFY(bar->Item(QStringLiteral("MIFileSeparator1"))->isSeparator());
+        QCOMPARE(bar->Item(QStringLiteral("MIAppQuit"))->menuRole(), QAction::QuitRole);
+    }
+
+    void itemsCarryTheirTextsAndShortcuts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::newRow("new") << "MIFileNewProject"
+                             << "New project file..." << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("recent") << "MIFileOpenRecent"
+                                << "Recently used project files..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+        QTest::newRow("quit") << "MIAppQuit"
+                              << "¦ Quit application" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+        QTest::newRow("show") << "MIProjectTaskShow"
+                              << "Show marked/all records" << QKeySequence();
+        QTest::newRow("project info") << "MIProjectTaskEditProjectInfo"
+                                      << "Edit project information" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
+        QTest::newRow("paste") << "EditPaste"
+                               << "Insert" << QKeySequence(Qt::CTRL | Qt::Key_V);
+        QTest::newRow("import 2") << "MIProjectTaskImport2"
+                                  << "Batch import of text files" << QKeySequence();
+        QTest::newRow("preferences") << "MIMyPreferences"
+                                     << "Preferences..." << QKeySequence(Qt::Key_F4);
+        QTest::newRow("health") << "MISoftwareHealthReport"
+                                << "☺ Software health report..." << QKeySequence();
+        QTest::newRow("about") << "MIAssistanceAbout"
+                               << "☆ About this software" << QKeySequence(Qt::Key_F3);
+        QTest::newRow("guide") << "MIAssistanceDocumentation"
+                               << "☼ Documentation" << QKeySequence(Qt::Key_F1);
+        QTest::newRow("web help") << "MIAssistanceWebHelp"
+                                  << "⁈ Help and Support Center" << QKeySequence(Qt::Key_F2);
+    }
+
+    void itemsCarryTheirTextsAndShortcuts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        QFETCH(QKeySequence, shortcut);
+        QAction* action = MenuBarMain::Instance()->Item(item);
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->objectName(), item);
+        QCOMPARE(action->text(), text);
+        QCOMPARE(action->shortcut(), shortcut);
+    }
+
+    void everyWindowShowsTheSameEntries()
+    {
+        QWidget first;
+        QWidget second;
+        QMenuBar* barOfFirst = MenuBarMain::Instance()->CreateBarFor(&first);
+        QMenuBar* barOfSecond = MenuBarMain::Instance()->CreateBarFor(&second);
+        QVERIFY(barOfFirst != nullptr && barOfSecond != nullptr && barOfFirst != barOfSecond);
+        QCOMPARE(barOfFirst->actions().size(), 4);
+        QMenu* fileOfFirst = barOfFirst->findChild<QMenu*>(QStringLiteral("FileMenu"));
+        QMenu* fileOfSecond = barOfSecond->findChild<QMenu*>(QStringLiteral("FileMenu"));
+        QCOMPARE(fileOfFirst->actions(), fileOfSecond->actions());
+        QMenu* edit = barOfSecond->findChild<QMenu*>(QStringLiteral("EditMenu"));
+        QVERIFY(edit->actions().contains(MenuBarMain::Instance()->Item(QStringLiteral("EditPaste"))));
+    }
+
+    void aCommandReachesTheNearestHandlerFirst()
+    {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+
+        QStringList calls;
+        MenuHandlers::RegisterApplication(QStringLiteral("MIProjectTaskPrint"), [&calls] {
+            calls << QStringLiteral("application");
+            return true;
+        });
+        MenuHandlers::Register(&window, QStringLiteral("MIProjectTaskPrint"), [&calls] {
+            calls << QStringLiteral("window");
+            return false;
+        });
+        MenuBarMain::Instance()->Item(QStringLiteral("MIProjectTaskPrint"))->trigger();
+        QCOMPARE(calls, QStringList({"window", "application"}));
+
+        calls.clear();
+        MenuHandlers::Register(&window, QStringLiteral("MIProjectTaskPrint"), [&calls] {
+            calls << QStringLiteral("window");
+            return true;
+        });
+        MenuBarMain::Instance()->Item(QStringLiteral("MIProjectTaskPrint"))->trigger();
+        QCOMPARE(calls, QStringList({"window"}));
+        MenuHandlers::UnregisterApplication(QStringLiteral("MIProjectTaskPrint"));
+    }
+
+    void anItemIsEnabledOnlyWhileAHandlerCanBeReached()
+    {
+        MenuBarMain* bar = MenuBarMain::Instance();
+        QAction* export_ = bar->Item(QStringLiteral("MIProjectTaskExport"));
+        QVERIFY(!export_->isEnabled());
+        {
+            QWidget window;
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QTRY_COMPARE(QApplication::activeWindow(), &window);
+            MenuHandlers::Register(&window, QStringLiteral("MIProjectTaskExport"), [] { return true; });
+            QVERIFY(export_->isEnabled());
+        }
+        // The window and its handler are gone.
+        QVERIFY(!export_->isEnabled());
+        // Windows that come in later issues: present and disabled.
+        for (const char* later : {"MIMyPreferences", "MISoftwareHealthReport", "MIAssistanceAbout",
+                                  "MIAssistanceUpdates", "MIFileOpenRecent"}) {
+            QVERIFY2(!bar->Item(QString::fromLatin1(later))->isEnabled(), later);
+        }
+        QVERIFY(bar->Item(QStringLiteral("MIAppQuit"))->isEnabled());
+    }
+
+    void standardEditItemsWorkOnTheFocusedTextField()
+    {
+        QWidget window;
+        auto* field = new QLineEdit(QStringLiteral("burrow"), &window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        MenuBarMain::Instance()->RefreshEnabling();
+        QAction* selectAll = MenuBarMain::Instance()->Item(QStringLiteral("EditSelectAll"));
+        QVERIFY(selectAll->isEnabled());
+        selectAll->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("burrow"));
+    }
+
+    void thePreferencesMarkIsSetOnTheMenuAndTheStartWindow()
+    {
+        WMain* start = WMain::Instance();
+        auto* button = start->findChild<QAbstractButton*>(QStringLiteral("BBPreferences"));
+        QCOMPARE(button->text(), QStringLiteral("Preferences..."));
+        WMain::RefreshPreferencesMarks();
+        QCOMPARE(MenuBarMain::Instance()->Item(QStringLiteral("MIMyPreferences"))->text(),
+                 QStringLiteral("✔ Preferences..."));
+        QCOMPARE(button->text(), QStringLiteral("✔ Preferences..."));
+        start->close();
+    }
+
+    void whileAModalWindowWaitsOnlyEditingIsOffered()
+    {
+        bool quitEnabled = true;
+        ModalSeam::QueueDialogHandler([&quitEnabled](QDialog& dialog) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            MenuBarMain::Instance()->RefreshEnabling();
+            quitEnabled = MenuBarMain::Instance()->Item(QStringLiteral("MIAppQuit"))->isEnabled();
+            dialog.close();
+            return 0;
+        });
+        QDialog dialog;
+        ModalSeam::Exec(dialog);
+        QVERIFY(!quitEnabled);
+        MenuBarMain::Instance()->RefreshEnabling();
+        QVERIFY(MenuBarMain::Instance()->Item(QStringLiteral("MIAppQuit"))->isEnabled());
+    }
+};
+
+BWK_TEST_MAIN(TestMenuBar)
+#include "tst_MenuBar.moc"

@@ -1,0 +1,249 @@
+#include "TestMain.h"
+#include "core/MyBevelButton.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
+#include "dialogs/WGenericOneButtonNote.h"
+#include "dialogs/WGenericThreeButtonDialogue.h"
+#include "dialogs/WGenericTwoButtonDialogue.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
+
+namespace {
+
+// What the user does in the window: click a button by name, press a key on a widget by name, or close it.
+struct UserAct
+{
+    QString target;
+    int key = 0;
+    bool close = false;
+};
+
+ModalSeam::DialogHandler Perform(const UserAct& act, QStringList* headlineSeen = nullptr)
+{
+    return [act, headlineSeen](QDialog& dialog) {
+        dialog.show();
+        if (headlineSeen != nullptr) {
+            headlineSeen->append(dialog.findChild<QLabel*>(QStringLiteral("LHeadline"))->text());
+        }
+        if (act.close) {
+            dialog.close();
+        } else if (act.key != 0) {
+            QWidget* target = act.target.isEmpty() ? &dialog : dialog.findChild<QWidget*>(act.target);
+            target->setFocus();
+            QTest::keyClick(target, static_cast<Qt::Key>(act.key));
+        } else {
+            QTest::mouseClick(dialog.findChild<MyBevelButton*>(act.target), Qt::LeftButton);
+        }
+        return dialog.result();
+    };
+}
+
+// Asks the member of the family by its button count (0: the note) with fixed texts.
+QString Ask(int kind, QWidget* parent)
+{
+    switch (kind) {
+    case 0:
+        return WGenericOneButtonNote::Instance()->ShowMe(QStringLiteral("H"), QStringLiteral("M"), QStringLiteral("A"));
+    case 1:
+        return WGenericOneButtonDialogue::Instance()->ShowMe(parent, QStringLiteral("H"), QStringLiteral("M"),
+                                                             QStringLiteral("A"));
+    case 2:
+        return WGenericTwoButtonDialogue::Instance()->ShowMe(parent, QStringLiteral("H"), QStringLiteral("M"),
+                                                             QStringLiteral("A"), QStringLiteral("B"));
+    default:
+        return WGenericThreeButtonDialogue::Instance()->ShowMe(parent, QStringLiteral("H"), QStringLiteral("M"),
+                                                               QStringLiteral("A"), QStringLiteral("B"),
+                                                               QStringLiteral("C"));
+    }
+}
+
+} // namespace
+
+class TestGenericDialogues : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ModalSeam::Reset(); }
+    void cleanup() { QCOMPARE(ModalSeam::UnansweredCount(), 0); }
+
+    void answers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("note: its button") << 0 << "BBAction" << 0 << false << "1";
+        QTest::newRow("one: its button") << 1 << "BBAction" << 0 << false << "1";
+        QTest::newRow("two: button 1") << 2 << "BBAction1" << 0 << false << "1";
+        QTest::newRow("two: button 2") << 2 << "BBAction2" << 0 << false << "2";
+        QTest::newRow("three: middle button") << 3 << "BBAction2" << 0 << false << "2";
+        QTest::newRow("three: right button") << 3 << "BBAction3" << 0 << false << "3";
+        QTest::newRow("two: Return on button 2") << 2 << "BBAction2" << int(Qt::Key_Return) << false << "1";
+        QTest::newRow("three: Enter on button 3") << 3 << "BBAction3" << int(Qt::Key_Enter) << false << "1";
+        QTest::newRow("note: Return") << 0 << "" << int(Qt::Key_Return) << false << "1";
+        QTest::newRow("two: Escape") << 2 << "" << int(Qt::Key_Escape) << false << "";
+        QTest::newRow("three: Escape on button 2") << 3 << "BBAction2" << int(Qt::Key_Escape) << false << "";
+        QTest::newRow("one: closed") << 1 << "" << 0 << true << "";
+        QTest::newRow("note: closed") << 0 << "" << 0 << true << "";
+    }
+
+    void answers()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, target);
+        QFETCH(int, key);
+        QFETCH(bool, close);
+        QFETCH(QString, expected);
+        QWidget parent;
+        parent.show();
+        ModalSeam::QueueDialogHandler(Perform(UserAct{target, key, close}));
+        QCOMPARE(Ask(kind, &parent), expected);
+    }
+
+    void keysOtherThanReturnLeaveTheWindowWaiting()
+    {
+        WGenericTwoButtonDialogue* window = WGenericTwoButtonDialogue::Instance();
+        bool stillOpen = false;
+        ModalSeam::QueueDialogHandler([&stillOpen](QDialog& dialog) {
+            dialog.show();
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_A, Qt::Key_Space}) {
+                QTest::keyClick(&dialog, key);
+            }
+            stillOpen = dialog.isVisible() && static_cast<WGenericTwoButtonDialogue&>(dialog).UserInput().isEmpty();
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            return dialog.result();
+        });
+        QCOMPARE(window->ShowMe(nullptr, QString(), QString(), QString(), QString()), QStringLiteral("1"));
+        QVERIFY(stillOpen);
+    }
+
+    void textsAreShownAsGivenAndEmptyStaysEmpty()
+    {
+        QStringList seen;
+        QString button1;
+        QString button2;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            seen << dialog.windowTitle() << dialog.findChild<QLabel*>(QStringLiteral("LHeadline"))->text()
+                 << dialog.findChild<QLabel*>(QStringLiteral("LMessage"))->text();
+            button1 = dialog.findChild<MyBevelButton*>(QStringLiteral("BBAction1"))->text();
+            button2 = dialog.findChild<MyBevelButton*>(QStringLiteral("BBAction2"))->text();
+            dialog.close();
+            return 0;
+        });
+        WGenericTwoButtonDialogue::Instance()->ShowMe(nullptr, QString(), QStringLiteral("  spaced  "),
+                                                      QStringLiteral("Delete"), QString());
+        QCOMPARE(seen, QStringList({QStringLiteral("KEVO Burrowkeep | Notification"), QString(),
+                                    QStringLiteral("  spaced  ")}));
+        QCOMPARE(button1, QStringLiteral("Delete"));
+        QVERIFY(button2.isEmpty());
+    }
+
+    void everyMemberIsTitledAndPlacedHigh_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("width");
+        QTest::newRow("note") << 0 << 450;
+        QTest::newRow("one") << 1 << 450;
+        QTest::newRow("two") << 2 << 450;
+        QTest::newRow("three") << 3 << 461;
+    }
+
+    void everyMemberIsTitledAndPlacedHigh()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, width);
+        const QRect screen = QGuiApplication::screens().first()->geometry();
+        QString title;
+        QPoint position;
+        QSize content;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            title = dialog.windowTitle();
+            position = dialog.pos();
+            content = dialog.findChild<QWidget*>(QStringLiteral("Content"))->size();
+            dialog.close();
+            return 0;
+        });
+        Ask(kind, nullptr);
+        QCOMPARE(title, QStringLiteral("KEVO Burrowkeep | Notification"));
+        QCOMPARE(content, QSize(width, 160));
+        QCOMPARE(position.y(), qRound(screen.height() * 0.15));
+        QCOMPARE(position.x(), qRound(screen.width() / 2.0 - width / 2.0));
+    }
+
+    void aSheetIsModalWithinItsParentAndTheNoteForTheApplication()
+    {
+        QWidget parent;
+        parent.show();
+        Qt::WindowModality sheet = Qt::NonModal;
+        QWidget* sheetParent = nullptr;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            sheet = dialog.windowModality();
+            sheetParent = dialog.parentWidget();
+            dialog.close();
+            return 0;
+        });
+        WGenericOneButtonDialogue::Instance()->ShowMe(&parent, QString(), QString(), QString());
+        QCOMPARE(sheet, Qt::WindowModal);
+        QCOMPARE(sheetParent, &parent);
+
+        Qt::WindowModality note = Qt::NonModal;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            note = dialog.windowModality();
+            dialog.close();
+            return 0;
+        });
+        WGenericOneButtonNote::Instance()->ShowMe(QString(), QString(), QString());
+        QCOMPARE(note, Qt::ApplicationModal);
+    }
+
+    void theNextRequestGetsANewWindowWithoutTheOldAnswer()
+    {
+        QPointer<WGenericThreeButtonDialogue> first = WGenericThreeButtonDialogue::Instance();
+        QCOMPARE(WGenericThreeButtonDialogue::Instance(), first.data());
+        ModalSeam::QueueDialogHandler(Perform(UserAct{QStringLiteral("BBAction3"), 0, false}));
+        QCOMPARE(first->ShowMe(nullptr, QString(), QString(), QString(), QString(), QString()), QStringLiteral("3"));
+        WGenericThreeButtonDialogue* second = WGenericThreeButtonDialogue::Instance();
+        QVERIFY(second != first.data());
+        QVERIFY(second->UserInput().isEmpty());
+        ModalSeam::QueueDialogHandler(Perform(UserAct{QString(), 0, true}));
+        QCOMPARE(second->ShowMe(nullptr, QString(), QString(), QString(), QString(), QString()), QString());
+    }
+
+    void aRequestWhileTheWindowWaitsIsRefusedWithoutAnAnswer()
+    {
+        QString nested = QStringLiteral("unset");
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            // Another part of the program asks the same class while the first question is open.
+            nested = WGenericOneButtonNote::Instance()->ShowMe(QString(), QString(), QString());
+            dialog.close();
+            return 0;
+        });
+        WGenericOneButtonNote::Instance()->ShowMe(QString(), QString(), QString());
+        QCOMPARE(nested, QString());
+    }
+
+    void aSheetWhoseParentGoesAwayAnswersNothing()
+    {
+        auto* parent = new QWidget;
+        parent->show();
+        ModalSeam::QueueDialogHandler([parent](QDialog&) {
+            delete parent;
+            return 0;
+        });
+        QCOMPARE(WGenericTwoButtonDialogue::Instance()->ShowMe(parent, QString(), QString(), QString(), QString()),
+                 QString());
+        // The class hands out a fresh window afterwards.
+        ModalSeam::QueueDialogHandler(Perform(UserAct{QStringLiteral("BBAction2"), 0, false}));
+        QCOMPARE(WGenericTwoButtonDialogue::Instance()->ShowMe(nullptr, QString(), QString(), QString(), QString()),
+                 QStringLiteral("2"));
+    }
+};
+
+BWK_TEST_MAIN(TestGenericDialogues)
+#include "tst_GenericDialogues.moc"

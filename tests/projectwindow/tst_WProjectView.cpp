@@ -1,0 +1,826 @@
+#include "ProjectFixture.h"
+#include "TestMain.h"
+#include "core/MyBevelButton.h"
+#include "core/WMain.h"
+#include "platform/MenuHandlers.h"
+#include "projectwindow/MyStatusLamp.h"
+#include "projectwindow/MyTextArea.h"
+#include "projectwindow/WProjectView.h"
+#include "store/GeneralTasks.h"
+#include "store/GeneralTasksProjectFiles.h"
+#include "store/ProjectTasksRecordSave.h"
+#include "store/ProjectTasksWindowLabels.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace ProjectFixture;
+
+class TestWProjectView : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileNumber = 0;
+
+    QString NewProject(const QList<Record>& records, const QString& extension = QStringLiteral(".burrow"),
+                       const QByteArray& password = {})
+    {
+        const QString path =
+            QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("Project %1%2").arg(++m_fileNumber).arg(extension)));
+        if (!MakeProject(path, records, password)) {
+            return QString();
+        }
+        return path;
+    }
+
+    // Opens path the way every opener does: registered in "OpenProjectFiles", then shown.
+    QPointer<WProjectView> Open(const QString& path, bool* shown = nullptr)
+    {
+        auto* window = new WProjectView;
+        const QPointer<WProjectView> guard(window);
+        if (!GeneralTasks::ClaimProjectPath(path)) {
+            delete window;
+            return nullptr;
+        }
+        const bool result = window->ShowMe(path);
+        if (shown != nullptr) {
+            *shown = result;
+        }
+        return guard;
+    }
+
+    static QStringList OpenProjectFiles()
+    {
+        return App::Instance()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList();
+    }
+
+    static void SelectRows(WProjectView& window, const QList<int>& rows)
+    {
+        window.LBRecordIndex->clearSelection();
+        for (int row : rows) {
+            window.LBRecordIndex->topLevelItem(row)->setSelected(true);
+        }
+        window.UpdateGUI();
+    }
+
+    static void CloseAll()
+    {
+        App::Instance()->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WProjectView*>(widget) != nullptr || qobject_cast<WMain*>(widget) != nullptr) {
+                widget->close();
+            }
+        }
+        App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
+
+    void init()
+    {
+        ModalSeam::Reset();
+        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
+        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+    }
+
+    void cleanup()
+    {
+        CloseAll();
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+    }
+
+    void builtWindowBeforeOpening()
+    {
+        WProjectView window;
+        QVERIFY(window.windowTitle().isEmpty());
+        QCOMPARE(window.LBRecordIndex->topLevelItemCount(), 0);
+        QVERIFY(window.TARecordContents->toPlainText().isEmpty());
+        QVERIFY(window.LTotalRecords->text().isEmpty());
+        QVERIFY(window.LInformation->text().isEmpty());
+
+        const QStringList disabled = {
+            "BBRecordsDelete",     "BBRecordClone",         "BBRecordsTextColour",   "BBSearchClear",
+            "BBNavigateRecordsUp", "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight",
+            "BBResetRecord",       "BBUpdateRecord",        "BBSearchRecordClear",   "BBAttachmentsAdd",
+            "BBAttachmentsDelete", "BBAttachmentsDownload", "BBAttachmentsExecute",  "BBHyperlinksAdd",
+            "BBHyperlinksDelete",  "BBHyperlinksEdit",      "BBHyperlinksView"};
+        const QStringList enabled = {"BBRecordsAdd",     "BBSearch",       "BBRecordTasks",     "BBSearchRecord",
+                                     "BBToggleBold",     "BBToggleItalic", "BBToggleUnderline", "BBToggleNormal",
+                                     "BBInsertTextTab",  "BBTextColour",   "BBTextColourReset", "PMFont",
+                                     "PMFontSize",       "TFSearch",       "TFSearchRecord",    "LBRecordIndex",
+                                     "TARecordContents", "LBAttachments",  "LBHyperlinks"};
+        for (const QString& name : disabled) {
+            QWidget* control = window.findChild<QWidget*>(name);
+            QVERIFY2(control != nullptr, qPrintable(name));
+            QVERIFY2(!control->isEnabled(), qPrintable(name));
+        }
+        for (const QString& name : enabled) {
+            QWidget* control = window.findChild<QWidget*>(name);
+            QVERIFY2(control != nullptr, qPrintable(name));
+            QVERIFY2(control->isEnabled(), qPrintable(name));
+        }
+        for (const char* name : {"LInformation", "LTotalRecords", "STAttachments", "STHyperlinks", "CStatus", "MyLine1",
+                                 "TAPrintHelper", "TAReplacementHelper"}) {
+            QVERIFY2(window.findChild<QWidget*>(QString::fromLatin1(name)) != nullptr, name);
+        }
+        QCOMPARE(window.BBUpdateRecord->text(), QStringLiteral("Save"));
+        QCOMPARE(window.BBResetRecord->text(), QStringLiteral("Reload"));
+        QCOMPARE(window.BBRecordTasks->text(), QStringLiteral("Tasks..."));
+        QCOMPARE(window.BBSearch->text(), QStringLiteral("Search..."));
+        QCOMPARE(window.BBSearchRecord->text(), QStringLiteral("Quick search..."));
+        QCOMPARE(window.STAttachments->text(), QStringLiteral("Attachments"));
+        QCOMPARE(window.STHyperlinks->text(), QStringLiteral("Hyperlinks"));
+        QVERIFY(window.TimerCreateProjectBackup->isActive());
+        QCOMPARE(window.TimerCreateProjectBackup->interval(), 10000);
+    }
+
+    void geometry_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("recordIndex");
+        QTest::addColumn<QRect>("editor");
+        QTest::addColumn<QRect>("attachments");
+        QTest::addColumn<QRect>("hyperlinks");
+        QTest::addColumn<QRect>("lamp");
+        QTest::addColumn<QRect>("information");
+        QTest::addColumn<QRect>("searchRecord");
+        // The design size, the lowest window (230 pixels less) and a wider one.
+        QTest::newRow("850 x 580") << QSize(850, 580) << QRect(20, 35, 269, 464) << QRect(301, 35, 529, 305)
+                                   << QRect(301, 396, 257, 69) << QRect(573, 396, 257, 69) << QRect(484, 477, 42, 22)
+                                   << QRect(20, 551, 810, 20) << QRect(301, 344, 388, 18);
+        QTest::newRow("850 x 350") << QSize(850, 350) << QRect(20, 35, 269, 234) << QRect(301, 35, 529, 75)
+                                   << QRect(301, 166, 257, 69) << QRect(573, 166, 257, 69) << QRect(484, 247, 42, 22)
+                                   << QRect(20, 321, 810, 20) << QRect(301, 114, 388, 18);
+        // W = 1150: A = 1098 → 370 and 728; B = 1083 → 355 per panel.
+        QTest::newRow("1150 x 580") << QSize(1150, 580) << QRect(20, 35, 370, 464) << QRect(402, 35, 728, 305)
+                                    << QRect(402, 396, 355, 69) << QRect(772, 396, 355, 69) << QRect(784, 477, 42, 22)
+                                    << QRect(20, 551, 1110, 20) << QRect(402, 344, 587, 18);
+    }
+
+    void geometry()
+    {
+        QFETCH(QSize, size);
+        WProjectView window;
+        QWidget* content = window.centralWidget();
+        window.show();
+        window.resize(window.size() - content->size() + size);
+        QTRY_COMPARE(content->size(), size);
+
+        QFETCH(QRect, recordIndex);
+        QFETCH(QRect, editor);
+        QFETCH(QRect, attachments);
+        QFETCH(QRect, hyperlinks);
+        QFETCH(QRect, lamp);
+        QFETCH(QRect, information);
+        QFETCH(QRect, searchRecord);
+        QCOMPARE(window.LBRecordIndex->geometry(), recordIndex);
+        QCOMPARE(window.TARecordContents->geometry(), editor);
+        QCOMPARE(window.LBAttachments->geometry(), attachments);
+        QCOMPARE(window.LBHyperlinks->geometry(), hyperlinks);
+        QCOMPARE(window.STAttachments->x(), attachments.x());
+        QCOMPARE(window.STHyperlinks->x(), hyperlinks.x());
+        QCOMPARE(window.CStatus->geometry(), lamp);
+        QCOMPARE(window.LInformation->geometry(), information);
+        QCOMPARE(window.TFSearchRecord->geometry(), searchRecord);
+        QCOMPARE(window.TFSearchRecord->geometry().right() + 1 + 12, window.BBSearchRecord->x());
+        QCOMPARE(window.LTotalRecords->width(), recordIndex.width() - 114);
+
+        // Right-locked controls keep their distance from the right edge; the left ones stay where they are.
+        const int right = size.width();
+        QCOMPARE(right - window.PMFont->geometry().right() - 1, 20);
+        QCOMPARE(right - window.BBSearchClear->geometry().right() - 1, 20);
+        QCOMPARE(window.BBRecordsAdd->pos(), QPoint(20, 14));
+        QCOMPARE(window.BBNavigateRecordsUp->pos(), QPoint(20, size.height() - 57));
+        // The panel buttons end flush with their header labels.
+        QCOMPARE(window.BBAttachmentsExecute->geometry().right(), attachments.right());
+        QCOMPARE(window.BBHyperlinksView->geometry().right(), hyperlinks.right());
+        // The scratch areas never show, whatever the size.
+        QVERIFY(!window.TAPrintHelper->isVisible());
+        QVERIFY(!window.TAReplacementHelper->isVisible());
+    }
+
+    void windowCannotShrinkBelowItsMinimum()
+    {
+        WProjectView window;
+        window.show();
+        QCOMPARE(window.centralWidget()->minimumSize(), QSize(850, 350));
+        window.resize(400, 200);
+        QTRY_VERIFY(window.centralWidget()->width() >= 850);
+        QVERIFY(window.centralWidget()->height() >= 350);
+    }
+
+    void openedProjectShowsTitleDescriptionAndIndex()
+    {
+        const QString path = NewProject(
+            {{QStringLiteral("First"), false, 0}, {QStringLiteral("Second"), true, 1, QStringLiteral("255|0|0")}});
+        QVERIFY(!path.isEmpty());
+        ErrorCapture errors;
+        bool shown = false;
+        const QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(shown);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Project %1").arg(m_fileNumber));
+        QVERIFY(window->ProjectData.value(QStringLiteral("Description"))
+                    .toString()
+                    .startsWith(QStringLiteral("Project %1.burrow | ").arg(m_fileNumber)));
+        QCOMPARE(window->LInformation->text(), window->ProjectData.value(QStringLiteral("Description")).toString());
+        QCOMPARE(window->ProjectData.value(QStringLiteral("FileName")).toString(),
+                 QStringLiteral("Project %1.burrow").arg(m_fileNumber));
+        QVERIFY(!window->ProjectData.contains(QStringLiteral("CustomKeyFlag")));
+
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 2);
+        QTreeWidgetItem* second = window->LBRecordIndex->topLevelItem(1);
+        QCOMPARE(second->text(0), QStringLiteral("   Second"));
+        QCOMPARE(second->data(0, WProjectView::RowTagRole).toString(), IDTag(1));
+        QCOMPARE(second->data(0, WProjectView::CellTagRole).toString(), QStringLiteral("1"));
+        QCOMPARE(second->data(1, WProjectView::CellTagRole).toString(), QStringLiteral("255|0|0"));
+        QCOMPARE(second->checkState(1), Qt::Checked);
+        QCOMPARE(second->foreground(0).color(), QColor(255, 0, 0));
+        QCOMPARE(window->LBRecordIndex->topLevelItem(0)->checkState(1), Qt::Unchecked);
+        QCOMPARE(window->LBRecordIndex->selectedItems().size(), 0);
+        QCOMPARE(window->LTotalRecords->text(), QStringLiteral("2 records"));
+        QVERIFY(errors.Messages.isEmpty());
+
+        // Opened with the default key, the empty editor carries the note about setting an own key.
+        QVERIFY(window->TARecordContents->toPlainText().startsWith(QStringLiteral("\n• Click on the button „+“")));
+        QVERIFY(window->TARecordContents->toPlainText().endsWith(QStringLiteral("entry „Edit project information“.")));
+        QVERIFY(window->TARecordContents->toPlainText().contains(
+            QStringLiteral("status bar at the bottom of this window.\n\n★ Important security note !\n")));
+        QVERIFY(!window->TARecordContents->isEnabled());
+    }
+
+    void titleLeavesOutOnlyTheProjectExtension_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("titleEnd");
+        QTest::newRow("small letters") << QStringLiteral(".burrow") << QString();
+        QTest::newRow("capitals") << QStringLiteral(".BURROW") << QString();
+        QTest::newRow("other extension") << QStringLiteral(".db") << QStringLiteral(".db");
+    }
+
+    void titleLeavesOutOnlyTheProjectExtension()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QString, titleEnd);
+        const QString path = NewProject({}, extension);
+        const QPointer<WProjectView> window = Open(path);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Project %1").arg(m_fileNumber) + titleEnd);
+        QCOMPARE(window->LTotalRecords->text(), QStringLiteral("No records"));
+    }
+
+    void controlStatesFollowTheSelection_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("deleteEnabled");
+        QTest::addColumn<bool>("cloneEnabled");
+        QTest::addColumn<bool>("colourEnabled");
+        QTest::newRow("none") << QList<int>{} << false << false << false;
+        QTest::newRow("one") << QList<int>{1} << true << true << true;
+        QTest::newRow("two") << QList<int>{0, 2} << true << false << true;
+    }
+
+    void controlStatesFollowTheSelection()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, deleteEnabled);
+        QFETCH(bool, cloneEnabled);
+        QFETCH(bool, colourEnabled);
+        const QPointer<WProjectView> window =
+            Open(NewProject({{QStringLiteral("A")}, {QStringLiteral("B")}, {QStringLiteral("C")}}));
+        QVERIFY(window);
+        window->TFSearchRecord->setText(QStringLiteral("typed"));
+        SelectRows(*window, rows);
+
+        QCOMPARE(window->BBRecordsDelete->isEnabled(), deleteEnabled);
+        QCOMPARE(window->BBRecordClone->isEnabled(), cloneEnabled);
+        QCOMPARE(window->BBRecordsTextColour->isEnabled(), colourEnabled);
+        const bool selected = !rows.isEmpty();
+        for (QWidget* tool : QList<QWidget*>{window->BBToggleNormal, window->BBToggleBold, window->BBToggleItalic,
+                                             window->BBToggleUnderline, window->BBInsertTextTab, window->BBTextColour,
+                                             window->BBTextColourReset, window->PMFontSize, window->PMFont,
+                                             window->TARecordContents, window->TFSearchRecord, window->BBAttachmentsAdd,
+                                             window->LBAttachments, window->LBHyperlinks}) {
+            QVERIFY2(tool->isEnabled() == selected, qPrintable(tool->objectName()));
+        }
+        QCOMPARE(window->TFSearchRecord->text().isEmpty(), !selected);
+        QVERIFY(!window->BBUpdateRecord->isEnabled());
+        QVERIFY(!window->BBResetRecord->isEnabled());
+        // With records present the project search field is open and its button follows the field's text.
+        QVERIFY(window->TFSearch->isEnabled());
+        QVERIFY(!window->BBSearch->isEnabled());
+        window->TFSearch->setText(QStringLiteral("query"));
+        window->UpdateGUI();
+        QVERIFY(window->BBSearch->isEnabled());
+    }
+
+    void emptyProjectDisablesSearchAndRecordButtons()
+    {
+        const QPointer<WProjectView> window = Open(NewProject({}));
+        QVERIFY(window);
+        for (QWidget* control : QList<QWidget*>{window->TFSearch, window->BBSearch, window->BBRecordsDelete,
+                                                window->BBRecordClone, window->BBRecordsTextColour,
+                                                window->BBUpdateRecord, window->BBResetRecord, window->BBToggleBold}) {
+            QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        }
+        QVERIFY(window->BBRecordsAdd->isEnabled());
+    }
+
+    void deselectingEmptiesTheRecordButKeepsUnsavedWork()
+    {
+        const QPointer<WProjectView> window = Open(NewProject({{QStringLiteral("A")}}));
+        QVERIFY(window);
+        SelectRows(*window, {0});
+        window->TARecordContents->setPlainText(QStringLiteral("my text"));
+        window->LBHyperlinks->addItem(QStringLiteral("link"));
+        window->LBAttachments->addItem(QStringLiteral("file"));
+
+        // Unchanged record: the selection goes, the help text and empty lists come.
+        SelectRows(*window, {});
+        QVERIFY(window->TARecordContents->toPlainText().contains(QStringLiteral("Click on the button")));
+        QCOMPARE(window->LBHyperlinks->count(), 0);
+        QCOMPARE(window->LBAttachments->count(), 0);
+
+        // Modified record: its text and lists stay, so that a later save cannot store the help text.
+        SelectRows(*window, {0});
+        window->TARecordContents->setPlainText(QStringLiteral("my text"));
+        window->LBHyperlinks->addItem(QStringLiteral("link"));
+        window->UpdateGUIRecordModified();
+        SelectRows(*window, {});
+        QCOMPARE(window->TARecordContents->toPlainText(), QStringLiteral("my text"));
+        QCOMPARE(window->LBHyperlinks->count(), 1);
+        QVERIFY(!window->TARecordContents->isEnabled());
+        QVERIFY(window->BBUpdateRecord->isEnabled());
+    }
+
+    void saveButtonCaptionIsRestored()
+    {
+        WProjectView window;
+        window.BBUpdateRecord->setText(QStringLiteral("Please wait..."));
+        window.UpdateGUI();
+        QCOMPARE(window.BBUpdateRecord->text(), QStringLiteral("Save"));
+    }
+
+    void recordCounter_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QVariant>("found");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0 << QVariant() << QStringLiteral("No records");
+        QTest::newRow("one") << 1 << QVariant() << QStringLiteral("1 record");
+        QTest::newRow("two") << 2 << QVariant() << QStringLiteral("2 records");
+        QTest::newRow("1250") << 1250 << QVariant() << QStringLiteral("1250 records");
+        QTest::newRow("found 0 adds nothing") << 12 << QVariant(0) << QStringLiteral("12 records");
+        QTest::newRow("found 3 of 12") << 12 << QVariant(3) << QStringLiteral("12 records (3 found)");
+        QTest::newRow("one of one") << 1 << QVariant(1) << QStringLiteral("1 record (1 found)");
+        QTest::newRow("found in empty list") << 0 << QVariant(2) << QStringLiteral("No records (2 found)");
+    }
+
+    void recordCounter()
+    {
+        QFETCH(int, rows);
+        QFETCH(QVariant, found);
+        QFETCH(QString, text);
+        WProjectView window;
+        for (int i = 0; i < rows; ++i) {
+            new QTreeWidgetItem(window.LBRecordIndex, QStringList{QStringLiteral("r")});
+        }
+        if (found.isValid()) {
+            window.ProjectData.insert(QStringLiteral("LastSearchFoundRecords"), found);
+        }
+        QVERIFY(ProjectTasks::UpdateRecordCount(window));
+        QVERIFY(ProjectTasks::UpdateRecordCount(window));
+        QCOMPARE(window.LTotalRecords->text(), text);
+    }
+
+    void informationLineAndHoverHelp()
+    {
+        WProjectView window;
+        const auto colour = [&window] {
+            return window.LInformation->palette().color(QPalette::WindowText);
+        };
+
+        ProjectTasks::ShowInformation(window, QString());
+        QVERIFY(window.LInformation->text().isEmpty());
+        QCOMPARE(colour(), QColor(96, 96, 96));
+        ProjectTasks::ShowInformation(window, QStringLiteral("   "));
+        QCOMPARE(window.LInformation->text(), QStringLiteral("   "));
+        QCOMPARE(colour(), QColor(22, 62, 255));
+
+        window.ProjectData.insert(QStringLiteral("Description"), QStringLiteral("My vault"));
+        QEvent enter(QEvent::Enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(window.PMFont, &enter);
+        const QString fontHelp =
+            QStringLiteral("Change font size and style. Change existing text by selecting it first.");
+        QCOMPARE(window.LInformation->text(), fontHelp);
+        QApplication::sendEvent(window.PMFont, &leave);
+        QApplication::sendEvent(window.PMFontSize, &enter);
+        QCOMPARE(window.LInformation->text(), fontHelp);
+        QCOMPARE(colour(), QColor(22, 62, 255));
+        QApplication::sendEvent(window.PMFontSize, &leave);
+        QCOMPARE(window.LInformation->text(), QStringLiteral("My vault"));
+        QCOMPARE(colour(), QColor(96, 96, 96));
+
+        QApplication::sendEvent(window.BBSearchRecordClear, &enter);
+        QCOMPARE(window.LInformation->text(), QStringLiteral("Reset the current search."));
+        // Controls without help leave the line alone.
+        QApplication::sendEvent(window.LTotalRecords, &leave);
+        QCOMPARE(window.LInformation->text(), QStringLiteral("Reset the current search."));
+    }
+
+    void statusLamp_data()
+    {
+        QTest::addColumn<QVariantMap>("state");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("nothing set") << QVariantMap{} << QColor(120, 152, 255);
+        QTest::newRow("modified") << QVariantMap{{"CurrentRecordModifiedFlag", true}} << QColor(178, 243, 226);
+        QTest::newRow("saving wins") << QVariantMap{{"SavingInProgress", true}, {"CurrentRecordModifiedFlag", true}}
+                                     << QColor(255, 232, 64);
+        QTest::newRow("loading with changes")
+            << QVariantMap{{"LoadingInProgress", true}, {"CurrentRecordModifiedFlag", true}} << QColor(255, 232, 64);
+    }
+
+    void statusLamp()
+    {
+        QFETCH(QVariantMap, state);
+        QFETCH(QColor, fill);
+        WProjectView window;
+        window.ProjectData = state;
+        const QImage image = window.CStatus->grab().toImage();
+        QCOMPARE(image.pixelColor(20, 10), fill);
+        QCOMPARE(image.pixelColor(39, 19), fill);
+        QCOMPARE(image.pixelColor(0, 0), QColor(160, 160, 160));
+        QCOMPARE(image.pixelColor(0, 19), QColor(160, 160, 160));
+        QCOMPARE(image.pixelColor(41, 21).alpha(), 0);
+    }
+
+    void pasteBringsPlainTextOnly()
+    {
+        WProjectView window;
+        auto* styled = new QMimeData;
+        styled->setHtml(QStringLiteral("<b>bold</b> words"));
+        styled->setText(QStringLiteral("bold words"));
+        QGuiApplication::clipboard()->setMimeData(styled);
+        window.TARecordContents->setPlainText(QStringLiteral("ab"));
+        QTextCursor cursor = window.TARecordContents->textCursor();
+        cursor.setPosition(1);
+        window.TARecordContents->setTextCursor(cursor);
+        QVERIFY(window.TARecordContents->_EditPaste_Action());
+        QCOMPARE(window.TARecordContents->toPlainText(), QStringLiteral("abold wordsb"));
+        QVERIFY(!window.TARecordContents->toHtml().contains(QStringLiteral("font-weight:700")));
+
+        // Keyboard paste takes the same road.
+        window.TARecordContents->selectAll();
+        window.TARecordContents->paste();
+        QCOMPARE(window.TARecordContents->toPlainText(), QStringLiteral("bold words"));
+
+        // The Edit menu's paste reaches the editor while it has the focus.
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.TARecordContents->setFocus();
+        QTRY_VERIFY(window.TARecordContents->hasFocus());
+        window.TARecordContents->clear();
+        QVERIFY(MenuHandlers::Dispatch(QStringLiteral("EditPaste")));
+        QCOMPARE(window.TARecordContents->toPlainText(), QStringLiteral("bold words"));
+
+        // Only a picture: nothing changes, and the paste still counts as handled.
+        auto* picture = new QMimeData;
+        picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+        QGuiApplication::clipboard()->setMimeData(picture);
+        QVERIFY(window.TARecordContents->_EditPaste_Action());
+        QCOMPARE(window.TARecordContents->toPlainText(), QStringLiteral("bold words"));
+    }
+
+    void passwordProjectOpensOnlyAfterThePrompt()
+    {
+        const QString path = NewProject({{QStringLiteral("Secret")}}, QStringLiteral(".burrow"), "s3cret pass");
+        QString statusAfterWrong;
+        QColor statusColour;
+        ModalSeam::QueueDialogHandler([&](QDialog& prompt) {
+            auto* field = prompt.findChild<QLineEdit*>(QStringLiteral("TFPassword"));
+            auto* open = prompt.findChild<QAbstractButton*>(QStringLiteral("BBAction1"));
+            auto* status = prompt.findChild<QLabel*>(QStringLiteral("LStatus"));
+            field->setText(QStringLiteral("S3CRET PASS"));
+            open->click();
+            statusAfterWrong = status->text();
+            statusColour = status->palette().color(QPalette::WindowText);
+            field->setText(QStringLiteral("s3cret pass"));
+            open->click();
+            return prompt.result();
+        });
+        bool shown = false;
+        const QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(shown);
+        QCOMPARE(statusAfterWrong, QStringLiteral("Unfortunately, the password does not match. Please try again."));
+        QCOMPARE(statusColour, QColor(255, 0, 0));
+        QCOMPARE(window->ProjectData.value(QStringLiteral("CustomKeyFlag")).toString(), QStringLiteral("TRUE"));
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 1);
+        // Opened with an own password: the help text comes without the key note.
+        QVERIFY(!window->TARecordContents->toPlainText().contains(QStringLiteral("Important security note")));
+    }
+
+    void storedPasswordProjectOpensAfterThePromptOnly()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Locked with password.burrow"));
+        QVERIFY(QFile::copy(QStringLiteral(BWK_TEST_DATA_DIR "/projectwindow/Locked with password.burrow"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+        int prompts = 0;
+        const auto answer = [&prompts](const QString& password) {
+            ModalSeam::QueueDialogHandler([&prompts, password](QDialog& prompt) {
+                ++prompts;
+                prompt.findChild<QLineEdit*>(QStringLiteral("TFPassword"))->setText(password);
+                prompt.findChild<QAbstractButton*>(QStringLiteral("BBAction1"))->click();
+                if (prompt.result() != QDialog::Accepted) {
+                    prompt.findChild<QAbstractButton*>(QStringLiteral("BBAction2"))->click();
+                }
+                return prompt.result();
+            });
+        };
+        answer(QStringLiteral("correct horse 7"));
+        bool shown = true;
+        QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(!shown);
+        QCOMPARE(prompts, 1);
+
+        answer(QStringLiteral("Correct Horse 7"));
+        window = Open(path, &shown);
+        QVERIFY(shown);
+        QCOMPARE(prompts, 2);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Locked with password"));
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 2);
+        QCOMPARE(window->LBRecordIndex->topLevelItem(1)->text(0), QStringLiteral("   Passport numbers"));
+    }
+
+    void cancelledPromptLeavesNoWindowAndFreesThePath()
+    {
+        const QString path = NewProject({}, QStringLiteral(".burrow"), "s3cret pass");
+        QueueClick(QStringLiteral("BBAction2"));
+        bool shown = true;
+        const QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(!shown);
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(OpenProjectFiles().isEmpty());
+        // The same file can be opened again at once.
+        QVERIFY(GeneralTasks::ClaimProjectPath(path));
+    }
+
+    void unreadableFileIsReportedNotAskedAPasswordFor()
+    {
+        ErrorCapture errors;
+        const QString missing = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("missing.burrow")));
+        bool shown = true;
+        const QPointer<WProjectView> window = Open(missing, &shown);
+        QVERIFY(!shown);
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(errors.Messages.size(), 1);
+        QVERIFY(errors.Messages.first().startsWith(QStringLiteral("WProjectView.ShowMe: Cannot open the project file "
+                                                                  "missing.burrow")));
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(OpenProjectFiles().isEmpty());
+    }
+
+    void brokenProjectInfoClosesTheWindow()
+    {
+        const QString path = NewProject({});
+        {
+            Database database;
+            QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+            QVERIFY(database.Execute(QStringLiteral("DROP TABLE ProjectInfo")));
+        }
+        ErrorCapture errors;
+        bool shown = true;
+        const QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(!shown);
+        QCOMPARE(errors.Messages,
+                 QStringList{QStringLiteral(
+                     "WProjectView.ShowMe: Error in project file; cannot read data from table 'ProjectInfo'.")});
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(OpenProjectFiles().isEmpty());
+    }
+
+    void sizeWarning_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("warningsOn");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("at the limit") << qint64(524288000) << true << false;
+        QTest::newRow("one byte more") << qint64(524288001) << true << true;
+        QTest::newRow("warnings off") << qint64(524288001) << false << false;
+    }
+
+    void sizeWarning()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, warningsOn);
+        QFETCH(bool, warned);
+        const QString path = NewProject({{QStringLiteral("A")}});
+        {
+            // A sparse tail: the engine reads only the pages its header counts.
+            QFile file(path);
+            QVERIFY(file.resize(size));
+        }
+        App::Instance()->ConfigDetails.insert(QStringLiteral("PerformanceWarnings"), warningsOn);
+        std::shared_ptr<Shown> shownSheet;
+        if (warned) {
+            shownSheet = QueueClick(QStringLiteral("BBAction"));
+        }
+        bool shown = false;
+        const QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(shown);
+        if (warned) {
+            QCOMPARE(shownSheet->Headline, QStringLiteral("Your project file is larger than 500 MB !"));
+        }
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+        QFile::remove(path);
+    }
+
+    void closingWithUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("breakTheFile");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QString>("storedText");
+        QTest::newRow("save") << QStringLiteral("BBAction1") << false << false << QStringLiteral("changed");
+        QTest::newRow("discard") << QStringLiteral("BBAction2") << false << false << QStringLiteral("Body 0");
+        QTest::newRow("cancel") << QStringLiteral("BBAction3") << false << true << QStringLiteral("Body 0");
+        QTest::newRow("failed save") << QStringLiteral("BBAction1") << true << true << QString();
+    }
+
+    void closingWithUnsavedChanges()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, breakTheFile);
+        QFETCH(bool, stillOpen);
+        QFETCH(QString, storedText);
+        const QString path = NewProject({{QStringLiteral("A")}});
+        QPointer<WProjectView> window = Open(path);
+        QVERIFY(window);
+        // The record as a load leaves it, then edited.
+        SelectRows(*window, {0});
+        window->ProjectData.insert(QStringLiteral("CurrentRecordIDTag"), IDTag(0));
+        window->ProjectData.insert(QStringLiteral("CurrentRecordIndexPosition"), 0);
+        window->TARecordContents->setPlainText(QStringLiteral("changed"));
+        window->UpdateGUIRecordModified();
+        if (breakTheFile) {
+            QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("DROP TABLE Data")));
+        }
+
+        ErrorCapture errors;
+        const std::shared_ptr<Shown> question = QueueClick(button);
+        window->close();
+        QCOMPARE(question->Headline, QStringLiteral("Do you want to discard your changes ?"));
+        QCOMPARE(question->Message, QStringLiteral("Made changes to the current record have not been saved yet."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(!window.isNull(), stillOpen);
+        QCOMPARE(OpenProjectFiles().size(), stillOpen ? 1 : 0);
+        if (stillOpen) {
+            QCOMPARE(window->TARecordContents->toPlainText(), QStringLiteral("changed"));
+            QVERIFY(window->ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool());
+            QCOMPARE(window->BBUpdateRecord->text(), QStringLiteral("Save"));
+            QCOMPARE(errors.Messages.size(), breakTheFile ? 1 : 0);
+            // A forced quit closes it all the same, without a question.
+            App::Instance()->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
+            window->close();
+            App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window.isNull());
+            QVERIFY(OpenProjectFiles().isEmpty());
+        }
+        if (!storedText.isEmpty()) {
+            Database database;
+            QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+            Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
+            QVERIFY(select.BindText(0, IDTag(0)));
+            QCOMPARE(select.Step(), Statement::StepResult::Row);
+            QCOMPARE(StyledText::FromRtf(select.ColumnBytes(0)).PlainText(), storedText);
+        }
+    }
+
+    void quitAsksEveryProjectWindowAndStopsAtCancel()
+    {
+        const QPointer<WProjectView> calm = Open(NewProject({}));
+        const QPointer<WProjectView> edited = Open(NewProject({{QStringLiteral("A")}}));
+        QVERIFY(calm && edited);
+        edited->UpdateGUIRecordModified();
+        const std::shared_ptr<Shown> question = QueueClick(QStringLiteral("BBAction3"));
+        QVERIFY(!App::Instance()->RequestQuit());
+        QCOMPARE(question->Headline, QStringLiteral("Do you want to discard your changes ?"));
+        QVERIFY(edited->isVisible());
+        QVERIFY(edited->ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool());
+    }
+
+    void saveRepacksAttachmentsOnlyWhenTheyChanged()
+    {
+        const QString path = NewProject({{QStringLiteral("A")}});
+        const QPointer<WProjectView> window = Open(path);
+        QVERIFY(window);
+        SelectRows(*window, {0});
+        window->ProjectData.insert(QStringLiteral("CurrentRecordIDTag"), IDTag(0));
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        QVERIFY(QDir().mkpath(folder));
+        for (const auto& [name, bytes] : {std::pair{"a.pdf", 1000}, std::pair{"_hidden", 5}, std::pair{"b.txt", 20}}) {
+            QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(bytes, 'x'));
+        }
+        window->LBAttachments->addItem(QStringLiteral("a.pdf"));
+        window->LBHyperlinks->addItem(QStringLiteral("link"));
+        window->LBHyperlinks->item(0)->setData(WProjectView::RowTagRole, QStringLiteral("id\thttp://x\tX"));
+        const auto stored = [&path] {
+            Database database;
+            database.Connect(path, MyIdentity::DefaultDatabaseKey());
+            Statement select(database, QStringLiteral("SELECT BinaryData, Attachments, Hyperlinks FROM Data"));
+            select.Step();
+            return QStringList{QString::fromLatin1(select.ColumnBytes(0).left(4)), select.ColumnText(1),
+                               select.ColumnText(2)};
+        };
+
+        window->UpdateGUIRecordModified();
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        QCOMPARE(stored(), (QStringList{QStringLiteral("None"), QString(), QStringLiteral("id\thttp://x\tX\x0b")}));
+
+        window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        const QStringList afterChange = stored();
+        QVERIFY(afterChange.at(0) != QStringLiteral("None"));
+        QCOMPARE(afterChange.at(1), QStringLiteral("1000\ta.pdf\t\t20\tb.txt\t\t"));
+        QVERIFY(!window->ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag")).toBool());
+        QVERIFY(!window->ProjectData.value(QStringLiteral("SavingInProgress")).toBool());
+        QVERIFY(window->LBRecordIndex->isEnabled());
+    }
+
+    void startWindowComesBackAfterTheLastProjectWindow()
+    {
+        const QPointer<WProjectView> first = Open(NewProject({}));
+        const QPointer<WProjectView> second = Open(NewProject({}));
+        QVERIFY(first && second);
+        QVERIFY(!WMain::Exists());
+        first->close();
+        QVERIFY(!WMain::Exists());
+        second->close();
+        QVERIFY(WMain::Exists());
+        QVERIFY(OpenProjectFiles().isEmpty());
+    }
+
+    void closeRemovesOnlyTheFirstEqualPath()
+    {
+        const QString path = NewProject({});
+        const QPointer<WProjectView> window = Open(path);
+        QVERIFY(window);
+        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"),
+                                             QStringList{QStringLiteral("/elsewhere/x.burrow"), path.toUpper(), path});
+        App::Instance()->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
+        window->close();
+        App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
+        QCOMPARE(OpenProjectFiles(), (QStringList{QStringLiteral("/elsewhere/x.burrow"), path}));
+    }
+
+    // Pictures of an open window for a person to look at; taken only when a folder for them is named.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("BWK_SCREENSHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("BWK_SCREENSHOT_DIR names no folder for screenshots");
+        }
+        const QPointer<WProjectView> window =
+            Open(NewProject({{QStringLiteral("Welcome")},
+                             {QStringLiteral("Shopping list"), true, 1},
+                             {QStringLiteral("Passwords"), false, 1, QStringLiteral("255|0|0")},
+                             {QStringLiteral("Travel"), false, 0}}));
+        QVERIFY(window);
+        QVERIFY(window->grab().save(folder + QStringLiteral("/bwk-projectwindow.png")));
+        SelectRows(*window, {1});
+        QVERIFY(window->grab().save(folder + QStringLiteral("/bwk-projectwindow-selected.png")));
+
+        bool saved = false;
+        ModalSeam::QueueDialogHandler([&saved, folder](QDialog& prompt) {
+            prompt.findChild<QLineEdit*>(QStringLiteral("TFPassword"))->setText(QStringLiteral("wrong"));
+            prompt.findChild<QAbstractButton*>(QStringLiteral("BBAction1"))->click();
+            saved = prompt.grab().save(folder + QStringLiteral("/bwk-password-prompt.png"));
+            prompt.findChild<QAbstractButton*>(QStringLiteral("BBAction2"))->click();
+            return prompt.result();
+        });
+        Open(NewProject({}, QStringLiteral(".burrow"), "right"));
+        QVERIFY(saved);
+    }
+};
+
+BWK_TEST_MAIN(TestWProjectView)
+#include "tst_WProjectView.moc"

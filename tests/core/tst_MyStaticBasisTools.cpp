@@ -132,22 +132,24 @@ private Q_SLOTS:
         QCOMPARE(MyStaticBasisTools::ReachabilityAddress(), QStringLiteral("9.9.9.9"));
         {
             QSettings ini(IniPath(), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Network/ReachabilityAddress"), QStringLiteral("192.0.2.1"));
+            ini.setValue(QStringLiteral("Network/ReachabilityAddress"), QStringLiteral("127.0.0.2"));
         }
-        QCOMPARE(MyStaticBasisTools::ReachabilityAddress(), QStringLiteral("192.0.2.1"));
+        QCOMPARE(MyStaticBasisTools::ReachabilityAddress(), QStringLiteral("127.0.0.2"));
     }
 
-    void theReliableCheckNeverClaimsAnUnansweredAddress_data()
+    // Only the loopback address is pinged: tests send nothing beyond this machine.
+    void theReliableCheckAnswersByThePing_data()
     {
         QTest::addColumn<QString>("address");
-        // 192.0.2.1 is reserved for documentation and never answers.
-        QTest::newRow("silent address") << QStringLiteral("192.0.2.1");
-        QTest::newRow("refused address") << QStringLiteral("-c 1 127.0.0.1");
+        QTest::addColumn<int>("reliableWhenConnected");
+        QTest::newRow("answering loopback") << QStringLiteral("127.0.0.1") << 1;
+        QTest::newRow("refused address") << QStringLiteral("-c 1 127.0.0.1") << 0;
     }
 
-    void theReliableCheckNeverClaimsAnUnansweredAddress()
+    void theReliableCheckAnswersByThePing()
     {
         QFETCH(QString, address);
+        QFETCH(int, reliableWhenConnected);
         {
             QSettings ini(IniPath(), QSettings::IniFormat);
             ini.setValue(QStringLiteral("Network/ReachabilityAddress"), address);
@@ -155,7 +157,7 @@ private Q_SLOTS:
         const int plain = MyStaticBasisTools::WANCheck(false);
         QVERIFY(plain == 1 || plain == -1);
         const int reliable = MyStaticBasisTools::WANCheck(true);
-        QCOMPARE(reliable, plain == -1 ? -1 : 0);
+        QCOMPARE(reliable, plain == -1 ? -1 : reliableWhenConnected);
     }
 
     void lastFolderRemembersWhereADialogueEnded()

@@ -1,0 +1,630 @@
+// The benchmark: makes a large project with the program's own store code, then measures each operation of the main
+// road beside the raw cost of the same bytes (plain SQLCipher calls, a plain byte scan) in the same run, and prints
+// one Markdown table. Ratios, not absolute times, are the goals, because the machines it runs on are noisy.
+//
+//   bwk_bench            (scripts/bench builds it in Release and runs it)
+
+#include "BenchData.h"
+#include "PaintWatcher.h"
+#include "RawSqlCipher.h"
+#include "RecordRoad.h"
+#include "core/App.h"
+#include "core/MyIdentity.h"
+#include "platform/Database.h"
+#include "platform/LocalizedText.h"
+#include "platform/ModalSeam.h"
+#include "platform/RtfReader.h"
+#include "platform/RtfWriter.h"
+#include "platform/Statement.h"
+#include "platform/StyledText.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+constexpr int RecordCount = 10000;
+constexpr int RecordTextBytes = 5000;
+constexpr qint64 AttachmentBytes = 20 * 1024 * 1024;
+
+struct Row
+{
+    QString Operation;
+    QString Ours;
+    QString Raw;
+    QString Ratio;
+    QString Goal;
+    QString Result;
+};
+
+QTextStream& Out()
+{
+    static QTextStream out(stdout);
+    return out;
+}
+
+void Progress(const QString& text)
+{
+    // Progress goes to the error stream so that standard output holds only the results.
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+qint64 MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 Median(QList<qint64> values)
+{
+    if (values.isEmpty()) {
+        return -1;
+    }
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
+}
+
+QString Milliseconds(qint64 ns)
+{
+    const double ms = static_cast<double>(ns) / 1e6;
+    return QString::number(ms, 'f', ms < 10 ? 2 : 1) + QStringLiteral(" ms");
+}
+
+double MegabytesPerSecond(qint64 bytes, qint64 ns)
+{
+    return ns > 0 ? (static_cast<double>(bytes) / 1e6) / (static_cast<double>(ns) / 1e9) : 0.0;
+}
+
+QString Rate(qint64 bytes, qint64 ns)
+{
+    return QString::number(MegabytesPerSecond(bytes, ns), 'f', 0) + QStringLiteral(" MB/s");
+}
+
+QString MetText(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("**missed**");
+}
+
+// A ratio row: ours against the raw cost, goal "ratio <= limit".
+Row RatioRow(const QString& operation, qint64 ours, qint64 raw, double limit)
+{
+    const double ratio = static_cast<double>(ours) / static_cast<double>(raw);
+    return {operation,
+            Milliseconds(ours),
+            Milliseconds(raw),
+            QString::number(ratio, 'f', 2),
+            QStringLiteral("ratio ≤ %1").arg(limit),
+            MetText(ratio <= limit)};
+}
+
+Row FailedRow(const QString& operation, const QString& goal, const QString& why)
+{
+    return {operation, QStringLiteral("failed: ") + why, QStringLiteral("—"), QStringLiteral("—"),
+            goal,      QStringLiteral("**failed**")};
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to)) {
+        return false;
+    }
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A program layout like the bundle's: "<root>/bin" for the program file's folder, "<root>/Resources" beside it.
+bool MakeProgramFolder(const QString& root, const QString& resources)
+{
+    return QDir().mkpath(QDir(root).filePath(QStringLiteral("bin"))) &&
+           CopyTree(resources, QDir(root).filePath(QStringLiteral("Resources")));
+}
+
+QString CpuModel()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : cpuinfo.readAll().split('\n')) {
+            if (line.startsWith("model name")) {
+                return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+            }
+        }
+    }
+    return QStringLiteral("unknown CPU");
+}
+
+QString SystemName()
+{
+    QFile release(QStringLiteral("/etc/os-release"));
+    if (release.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : release.readAll().split('\n')) {
+            if (line.startsWith("PRETTY_NAME=")) {
+                return QString::fromUtf8(line.mid(12)).remove(QLatin1Char('"'));
+            }
+        }
+    }
+    return QStringLiteral("unknown system");
+}
+
+QString CipherVersion()
+{
+    sqlite3* db = nullptr;
+    QString version;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return QStringLiteral("SQLCipher %1 (SQLite %2)").arg(version, QString::fromUtf8(sqlite3_libversion()));
+}
+
+WProjectView* OpenProjectWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<WProjectView*>(widget); window != nullptr && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void CloseProjectWindows()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<WProjectView*>(widget)) {
+            window->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Opens the project the way the program opens a path it is given (the open-document event: the path is claimed,
+// a project window made, the project connected with the default key, ProjectInfo read and the record index list
+// filled) and waits for the list's first drawing. The window, or nullptr; elapsed receives the nanoseconds.
+WProjectView* OpenThroughWindow(App& app, const QString& path, qint64& elapsed)
+{
+    bool painted = false;
+    PaintWatcher watcher(PaintWatcher::IsRecordIndexList, [&painted] { painted = true; });
+    QElapsedTimer clock;
+    clock.start();
+    app.Event_OpenDocument(path);
+    const QDeadlineTimer deadline(30000);
+    while (!painted && !deadline.hasExpired() && OpenProjectWindow() != nullptr) {
+        QCoreApplication::processEvents();
+    }
+    elapsed = clock.nsecsElapsed();
+    return painted ? OpenProjectWindow() : nullptr;
+}
+
+Row MeasureOpen(App& app, const BenchData::Project& project, int runs)
+{
+    const QString operation = QStringLiteral("open the project: connect with the default key, read `ProjectInfo`, "
+                                             "fill the record index list (to its first drawing)");
+    const QByteArray key = MyIdentity::DefaultDatabaseKey();
+    const QByteArray path = QFile::encodeName(project.Path);
+    QList<qint64> ours;
+    QList<qint64> raw;
+    // The first round warms the file cache and the window's first-use costs (fonts, styles, pictures).
+    for (int run = -1; run < runs; ++run) {
+        qint64 oursNs = 0;
+        const WProjectView* window = OpenThroughWindow(app, project.Path, oursNs);
+        const int rows = window != nullptr ? window->LBRecordIndex->topLevelItemCount() : -1;
+        CloseProjectWindows();
+        if (rows != project.IDTags.size()) {
+            return FailedRow(
+                operation, QStringLiteral("ratio ≤ 2"),
+                QStringLiteral("the project window listed %1 of %2 records").arg(rows).arg(project.IDTags.size()));
+        }
+        const qint64 rawNs = RawSqlCipher::OpenAndReadIndex(path, key);
+        if (rawNs < 0) {
+            return FailedRow(operation, QStringLiteral("ratio ≤ 2"), QStringLiteral("plain SQLCipher cannot read it"));
+        }
+        if (run >= 0) {
+            ours.append(oursNs);
+            raw.append(rawNs);
+        }
+    }
+    return RatioRow(operation, Median(ours), Median(raw), 2.0);
+}
+
+QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
+{
+    const QString switchOperation = QStringLiteral("switch records: save a modified 5 KB record and load the next");
+    const QString largeOperation = QStringLiteral("save and load the record with %1 MB of attachments in three files")
+                                       .arg(project.AttachmentFileBytes / (1024 * 1024));
+    const QString missing = RecordRoad::Missing();
+    WProjectView* window = nullptr;
+    if (missing.isEmpty()) {
+        qint64 openNs = 0;
+        window = OpenThroughWindow(app, project.Path, openNs);
+    }
+    sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
+    if (db == nullptr || (missing.isEmpty() && window == nullptr)) {
+        RawSqlCipher::Close(db);
+        CloseProjectWindows();
+        return {FailedRow(switchOperation, QStringLiteral("ratio ≤ 2"), QStringLiteral("cannot open the project")),
+                FailedRow(largeOperation, QStringLiteral("ratio ≤ 1.5"), QStringLiteral("cannot open the project"))};
+    }
+    // Ours and raw take turns, so that both see the same state of the machine. Records 1 and up: the first one
+    // carries the large attachments.
+    QList<qint64> oursSwitch;
+    QList<qint64> rawSwitch;
+    for (int i = 0; i < 31; ++i) {
+        const QString IDTag = project.IDTags.at(1 + i);
+        const QString nextIDTag = project.IDTags.at(2 + i);
+        if (window != nullptr) {
+            oursSwitch.append(RecordRoad::SaveAndLoadNext(*window, IDTag, nextIDTag));
+        }
+        QByteArray text = BenchData::RecordRtf(static_cast<quint32>(1000 + 1 + i), RecordTextBytes);
+        text.insert(text.lastIndexOf('}'), " edited");
+        rawSwitch.append(RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8()));
+    }
+    QList<qint64> oursLarge;
+    QList<qint64> rawLarge;
+    for (int run = 0; run < 5; ++run) {
+        if (window != nullptr) {
+            oursLarge.append(RecordRoad::SaveAndLoadWithAttachments(*window, project.AttachmentsIDTag));
+        }
+        rawLarge.append(RawSqlCipher::WriteAndReadContainer(
+            db, project.AttachmentsIDTag.toUtf8(), project.AttachmentsContainer, project.AttachmentsListing.toUtf8()));
+    }
+    RawSqlCipher::Close(db);
+    CloseProjectWindows();
+
+    QList<Row> rows;
+    const auto addRow = [&](const QString& operation, const QList<qint64>& ours, const QList<qint64>& raw, qint64 bytes,
+                            double limit) {
+        const QString goal = QStringLiteral("ratio ≤ %1").arg(limit);
+        const qint64 rawNs = Median(raw);
+        QString rawText = Milliseconds(rawNs);
+        if (bytes > 0) {
+            rawText += QStringLiteral(" (%1)").arg(Rate(bytes, rawNs));
+        }
+        if (raw.contains(-1)) {
+            rows.append(FailedRow(operation, goal, QStringLiteral("plain SQLCipher failed")));
+        } else if (!missing.isEmpty()) {
+            rows.append({operation, QStringLiteral("not measured yet: ") + missing, rawText, QStringLiteral("—"), goal,
+                         QStringLiteral("not measured")});
+        } else if (ours.contains(-1)) {
+            rows.append(FailedRow(operation, goal, QStringLiteral("the project window failed")));
+        } else {
+            Row row = RatioRow(operation, Median(ours), rawNs, limit);
+            row.Raw = rawText;
+            rows.append(row);
+        }
+    };
+    addRow(switchOperation, oursSwitch, rawSwitch, 0, 2.0);
+    // The container is written once and read once.
+    addRow(largeOperation, oursLarge, rawLarge, 2 * project.AttachmentsContainer.size(), 1.5);
+    return rows;
+}
+
+QList<QByteArray> LoadTexts(const QString& path)
+{
+    QList<QByteArray> texts;
+    Database database;
+    if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+        return texts;
+    }
+    Statement select(database, QStringLiteral("SELECT Text FROM Data"));
+    while (select.Step() == Statement::StepResult::Row) {
+        texts.append(select.ColumnBytes(0));
+    }
+    return texts;
+}
+
+QList<Row> MeasureRtf(const BenchData::Project& project, int runs)
+{
+    const QString plainOperation =
+        QStringLiteral("RTF of all %L1 records to plain text (`RtfReader::ReadPlainText`)").arg(project.IDTags.size());
+    const QList<QByteArray> texts = LoadTexts(project.Path);
+    qint64 bytes = 0;
+    for (const QByteArray& text : texts) {
+        bytes += text.size();
+    }
+    if (texts.size() != project.IDTags.size()) {
+        return {FailedRow(plainOperation, QStringLiteral("≥ 100 MB/s"), QStringLiteral("cannot read the texts"))};
+    }
+
+    QList<qint64> plain;
+    QList<qint64> scan;
+    QList<qint64> styled;
+    QList<qint64> written;
+    qint64 plainCharacters = 0;
+    qint64 writtenBytes = 0;
+    quint64 scanResult = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        plainCharacters = 0;
+        for (const QByteArray& text : texts) {
+            plainCharacters += RtfReader::ReadPlainText(text).size();
+        }
+        plain.append(clock.nsecsElapsed());
+
+        clock.restart();
+        for (const QByteArray& text : texts) {
+            scanResult += RawSqlCipher::ScanBytes(text.constData(), text.size());
+        }
+        scan.append(clock.nsecsElapsed());
+
+        // Reading to styled text and writing it back, each timed on its own.
+        qint64 readNs = 0;
+        qint64 writeNs = 0;
+        writtenBytes = 0;
+        for (const QByteArray& text : texts) {
+            clock.restart();
+            const StyledText styledText = RtfReader::Read(text);
+            readNs += clock.nsecsElapsed();
+            clock.restart();
+            writtenBytes += RtfWriter::Write(styledText).size();
+            writeNs += clock.nsecsElapsed();
+        }
+        styled.append(readNs);
+        written.append(writeNs);
+    }
+    if (plainCharacters < bytes / 2 || scanResult == 0) {
+        return {FailedRow(plainOperation, QStringLiteral("≥ 100 MB/s"), QStringLiteral("the texts read as empty"))};
+    }
+    const qint64 plainNs = Median(plain);
+    const qint64 scanNs = Median(scan);
+    const qint64 styledNs = Median(styled);
+    const qint64 writtenNs = Median(written);
+    const QString scanText = QStringLiteral("%1 (%2)").arg(Milliseconds(scanNs), Rate(bytes, scanNs));
+    const auto ofScan = [scanNs](qint64 ns) {
+        return QStringLiteral("%1× the scan's time")
+            .arg(static_cast<double>(ns) / static_cast<double>(scanNs), 0, 'f', 1);
+    };
+    return {
+        {plainOperation, QStringLiteral("%1 (%2)").arg(Milliseconds(plainNs), Rate(bytes, plainNs)), scanText,
+         ofScan(plainNs), QStringLiteral("≥ 100 MB/s"), MetText(MegabytesPerSecond(bytes, plainNs) >= 100.0)},
+        {QStringLiteral("RTF of all records to styled text (`RtfReader::Read`)"),
+         QStringLiteral("%1 (%2)").arg(Milliseconds(styledNs), Rate(bytes, styledNs)), scanText, ofScan(styledNs),
+         QStringLiteral("report"), QStringLiteral("reported")},
+        {QStringLiteral("styled text of all records to RTF (`RtfWriter::Write`)"),
+         QStringLiteral("%1 (%2 written)").arg(Milliseconds(writtenNs), Rate(writtenBytes, writtenNs)), scanText,
+         ofScan(writtenNs), QStringLiteral("report"), QStringLiteral("reported")},
+    };
+}
+
+struct ChildResult
+{
+    bool Ok = false;
+    QMap<QString, qint64> Values;
+    QString Error;
+};
+
+ChildResult RunChild(const QStringList& arguments, const QProcessEnvironment& environment, qint64* startedAt)
+{
+    ChildResult result;
+    QProcess process;
+    process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bwk_bench_process")));
+    process.setArguments(arguments);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (startedAt != nullptr) {
+        *startedAt = MonotonicNanoseconds();
+    }
+    process.start();
+    if (!process.waitForFinished(90000)) {
+        process.kill();
+        process.waitForFinished();
+        result.Error = QStringLiteral("the process did not finish");
+        return result;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        result.Error = QStringLiteral("the process ended with %1: %2")
+                           .arg(process.exitCode())
+                           .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed().right(200));
+        return result;
+    }
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2) {
+            result.Values.insert(QString::fromLatin1(parts.at(0)), parts.at(1).toLongLong());
+        }
+    }
+    result.Ok = true;
+    return result;
+}
+
+QList<Row> MeasureProcesses(const QString& programRoot, const QString& temporaryFolder,
+                            const BenchData::Project& project, int runs)
+{
+    const QString startupOperation = QStringLiteral("start the program to the start window, warm (whole process)");
+    const QString memoryOperation =
+        QStringLiteral("peak memory with the %L1-record project open (whole process)").arg(project.IDTags.size());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Its own temporary folder, so that the child holds the single-instance lock as a lone copy of the program does.
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+    const QString programFolder = QDir(programRoot).filePath(QStringLiteral("bin"));
+
+    QList<Row> rows;
+    QList<qint64> startups;
+    QList<qint64> startupPeaks;
+    QString startupError;
+    // The first start makes the settings database; "warm" starts follow one that found everything in place.
+    for (int run = -2; run < runs && startupError.isEmpty(); ++run) {
+        qint64 startedAt = 0;
+        const ChildResult child = RunChild({QStringLiteral("startup"), programFolder}, environment, &startedAt);
+        if (!child.Ok || !child.Values.contains(QStringLiteral("shown"))) {
+            startupError = child.Ok ? QStringLiteral("the start window was not reported") : child.Error;
+        } else if (run >= 0) {
+            startups.append(child.Values.value(QStringLiteral("shown")) - startedAt);
+            startupPeaks.append(child.Values.value(QStringLiteral("peak-kb")));
+        }
+    }
+    if (!startupError.isEmpty()) {
+        rows.append(FailedRow(startupOperation, QStringLiteral("≤ 0.5 s"), startupError));
+    } else {
+        const qint64 startup = Median(startups);
+        rows.append({startupOperation, Milliseconds(startup) + QStringLiteral(" (median of %1)").arg(startups.size()),
+                     QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("report; ≤ 0.5 s"),
+                     MetText(startup <= 500000000)});
+    }
+
+    QList<qint64> peaks;
+    QString memoryError;
+    for (int run = 0; run < 3 && memoryError.isEmpty(); ++run) {
+        const ChildResult child = RunChild({QStringLiteral("open"), programFolder, project.Path}, environment, nullptr);
+        if (!child.Ok) {
+            memoryError = child.Error;
+        } else if (child.Values.value(QStringLiteral("rows")) != project.IDTags.size()) {
+            memoryError = QStringLiteral("the project window listed %1 records")
+                              .arg(child.Values.value(QStringLiteral("rows"), -1));
+        } else {
+            peaks.append(child.Values.value(QStringLiteral("peak-kb")));
+        }
+    }
+    if (!memoryError.isEmpty()) {
+        rows.append(FailedRow(memoryOperation, QStringLiteral("≤ 150 MB"), memoryError));
+    } else {
+        // The peak is counted in kibibytes; the goal is in MB.
+        const auto megabytes = [](qint64 kb) {
+            return static_cast<double>(kb) * 1024.0 / 1e6;
+        };
+        const qint64 peakKb = Median(peaks);
+        QString ours = QStringLiteral("%1 MB").arg(megabytes(peakKb), 0, 'f', 1);
+        if (!startupPeaks.isEmpty()) {
+            ours += QStringLiteral(" (start window alone: %1 MB)").arg(megabytes(Median(startupPeaks)), 0, 'f', 1);
+        }
+        rows.append({memoryOperation, ours, QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 150 MB"),
+                     MetText(megabytes(peakKb) <= 150.0)});
+    }
+    return rows;
+}
+
+void PrintTable(const QList<Row>& rows)
+{
+    QTextStream& out = Out();
+    out << "| operation | ours | raw cost | ratio | goal | result |\n";
+    out << "|---|---|---|---|---|---|\n";
+    for (const Row& row : rows) {
+        out << "| " << row.Operation << " | " << row.Ours << " | " << row.Raw << " | " << row.Ratio << " | " << row.Goal
+            << " | " << row.Result << " |\n";
+    }
+    out.flush();
+}
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform warns about every window feature it lacks; those lines would bury the progress output.
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support"))) {
+        return;
+    }
+    defaultHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    defaultHandler = qInstallMessageHandler(FilterMessages);
+    QTemporaryDir root;
+    if (!root.isValid()) {
+        std::fprintf(stderr, "cannot make a temporary folder\n");
+        return 1;
+    }
+    const QString resources = QStringLiteral(BWK_SOURCE_DIR "/resources");
+    const QString benchRoot = QDir(root.path()).filePath(QStringLiteral("bench"));
+    const QString childRoot = QDir(root.path()).filePath(QStringLiteral("process"));
+    const QString benchTemporary = QDir(root.path()).filePath(QStringLiteral("tmp-bench"));
+    const QString childTemporary = QDir(root.path()).filePath(QStringLiteral("tmp-process"));
+    const QString dataFolder = QDir(root.path()).filePath(QStringLiteral("data"));
+    if (!MakeProgramFolder(benchRoot, resources) || !MakeProgramFolder(childRoot, resources) ||
+        !QDir().mkpath(benchTemporary) || !QDir().mkpath(childTemporary) || !QDir().mkpath(dataFolder)) {
+        std::fprintf(stderr, "cannot lay out the program folders in %s\n", qPrintable(root.path()));
+        return 1;
+    }
+    // The single-instance lock lives in the temporary folder: this run's own, so that programs or tests running
+    // beside the benchmark neither block it nor are blocked by it.
+    qputenv("TMPDIR", QFile::encodeName(benchTemporary));
+
+    App app(argc, argv, QDir(benchRoot).filePath(QStringLiteral("bin")));
+    ModalSeam::SetScripted(true);
+    LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
+    app.Event_Open();
+
+    QTextStream& out = Out();
+    out << "Measured " << QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << " UTC on "
+        << QThread::idealThreadCount() << " × " << CpuModel() << ", " << SystemName() << "; Qt " << qVersion() << " ("
+        << QGuiApplication::platformName() << " platform), " << CipherVersion() << ".\n\n";
+    out.flush();
+
+    Progress(QStringLiteral("Making a project of %L1 records and %2 MB of attachments…")
+                 .arg(RecordCount)
+                 .arg(AttachmentBytes / (1024 * 1024)));
+    QElapsedTimer generation;
+    generation.start();
+    BenchData::Project project;
+    QString error;
+    if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Benchmark.burrow")), RecordCount,
+                             RecordTextBytes, AttachmentBytes, project, error)) {
+        std::fprintf(stderr, "cannot make the benchmark project: %s\n", qPrintable(error));
+        return 1;
+    }
+    out << "Data: " << QLocale::system().toString(project.IDTags.size()) << " records, "
+        << QString::number(static_cast<double>(project.TextBytes) / 1e6, 'f', 1) << " MB of RTF (about "
+        << project.TextBytes / project.IDTags.size() << " bytes each); one record with "
+        << project.AttachmentFileBytes / (1024 * 1024) << " MiB of attachments in three files; project file "
+        << QString::number(static_cast<double>(QFileInfo(project.Path).size()) / 1e6, 'f', 1) << " MB, made in "
+        << Milliseconds(generation.nsecsElapsed()) << ". Times are medians; MB = 10^6 bytes.\n\n";
+    out.flush();
+
+    QList<Row> rows;
+    Progress(QStringLiteral("Opening the project…"));
+    rows.append(MeasureOpen(app, project, 7));
+    // The RTF rows read the texts as generated, before the record rows change some of them.
+    Progress(QStringLiteral("Reading and writing RTF…"));
+    const QList<Row> rtfRows = MeasureRtf(project, 3);
+    Progress(QStringLiteral("Saving and loading records…"));
+    rows.append(MeasureRecordRows(app, project));
+    rows.append(rtfRows);
+    Progress(QStringLiteral("Starting the program…"));
+    rows.append(MeasureProcesses(childRoot, childTemporary, project, 9));
+
+    PrintTable(rows);
+    out << "\nOpening is measured on the program's own road for a path it is given (the open-document event: a "
+           "project window connects, reads `ProjectInfo`, fills the record index list) up to the list's first "
+           "drawing; its raw cost is sqlite3_open_v2, sqlite3_key_v2 and the select of the record index. The byte "
+           "scan reads each byte of the same RTF once and classifies it.\n\n";
+    out.flush();
+    app.Event_Close();
+
+    bool failed = false;
+    for (const Row& row : rows) {
+        failed = failed || row.Result == QLatin1String("**failed**");
+    }
+    return failed ? 1 : 0;
+}

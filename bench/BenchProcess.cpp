@@ -1,0 +1,113 @@
+// The whole-process half of the benchmark: the program's own start-up path in a fresh process, timed to the first
+// drawing of the start window, or followed by opening a project as a path on the command line would, to report the
+// process's peak memory once the project window's record list has been drawn.
+//
+//   bwk_bench_process startup <program folder>
+//   bwk_bench_process open <program folder> <project file>
+//
+// It prints "shown <CLOCK_MONOTONIC ns>" (startup) or "rows <n>" (open), and "peak-kb <kB>" (its peak resident
+// memory), on standard output.
+
+#include "PaintWatcher.h"
+#include "core/App.h"
+#include "core/WMain.h"
+#include "platform/LocalizedText.h"
+#include "platform/ModalSeam.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+qint64 MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The peak resident set of this process. VmHWM rather than getrusage's ru_maxrss: Linux carries ru_maxrss over
+// from the process that forked this one, so a large parent would show as this process's peak.
+long PeakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+            }
+        }
+    }
+    return -1;
+}
+
+void Finish(App& app, int code)
+{
+    std::fflush(stdout);
+    app.Event_Close();
+    QCoreApplication::exit(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if ((mode != QLatin1String("startup") || argc != 3) && (mode != QLatin1String("open") || argc != 4)) {
+        std::fprintf(stderr, "usage: bwk_bench_process startup <program folder> | open <program folder> <project>\n");
+        return 2;
+    }
+    const QString programFolder = QString::fromLocal8Bit(argv[2]);
+    const QString projectPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+
+    // The program's start-up path as main() runs it; only the program folder is given instead of taken from the
+    // program file's place, and the process's own arguments are not passed on as documents.
+    int appArgc = 1;
+    App app(appArgc, argv, programFolder);
+    // Nothing may wait for an answer in a measurement: an unexpected dialogue is rejected instead of blocking.
+    ModalSeam::SetScripted(true);
+    LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
+    QTimer::singleShot(30000, &app, [&app] {
+        std::fprintf(stderr, "timed out\n");
+        Finish(app, 3);
+    });
+
+    if (mode == QLatin1String("startup")) {
+        PaintWatcher watcher([](const QWidget& widget) { return widget.window()->inherits("WMain"); },
+                             [&app] {
+                                 // Once the paint round that drew the start window is over.
+                                 QTimer::singleShot(0, &app, [&app] {
+                                     const qint64 shown = MonotonicNanoseconds();
+                                     std::printf("shown %lld\npeak-kb %ld\n", static_cast<long long>(shown),
+                                                 PeakResidentKb());
+                                     Finish(app, 0);
+                                 });
+                             });
+        app.Event_Open();
+        WMain::Instance();
+        return app.exec();
+    }
+
+    PaintWatcher watcher(PaintWatcher::IsRecordIndexList, [&app] {
+        QTimer::singleShot(0, &app, [&app] {
+            int rows = -1;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* window = qobject_cast<WProjectView*>(widget)) {
+                    rows = window->LBRecordIndex->topLevelItemCount();
+                }
+            }
+            std::printf("rows %d\npeak-kb %ld\n", rows, PeakResidentKb());
+            Finish(app, 0);
+        });
+    });
+    app.Event_Open();
+    WMain::Instance();
+    QTimer::singleShot(0, &app, [&app, projectPath] { app.Event_OpenDocument(projectPath); });
+    return app.exec();
+}

@@ -1,0 +1,152 @@
+#include "RawSqlCipher.h"
+
+#include <QElapsedTimer>
+#include <array>
+#include <cstring>
+#include <sqlcipher/sqlite3.h>
+#include <string>
+
+namespace RawSqlCipher {
+namespace {
+
+std::string CopyColumn(sqlite3_stmt* statement, int column)
+{
+    const void* bytes = sqlite3_column_blob(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return bytes != nullptr ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : std::string();
+}
+
+// Runs one statement that returns no rows, with text values bound in order (the last may be a blob).
+bool Write(sqlite3* db, const char* sql, std::initializer_list<const QByteArray*> texts, const QByteArray* blob)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    int index = 1;
+    if (blob != nullptr) {
+        sqlite3_bind_blob64(statement, index++, blob->constData(), static_cast<sqlite3_uint64>(blob->size()),
+                            SQLITE_STATIC);
+    }
+    for (const QByteArray* text : texts) {
+        sqlite3_bind_text64(statement, index++, text->constData(), static_cast<sqlite3_uint64>(text->size()),
+                            SQLITE_STATIC, SQLITE_UTF8);
+    }
+    const bool done = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_finalize(statement);
+    return done;
+}
+
+} // namespace
+
+sqlite3* Open(const QByteArray& path, const QByteArray& key)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_key_v2(db, "main", key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+void Close(sqlite3* db)
+{
+    sqlite3_close_v2(db);
+}
+
+qint64 OpenAndReadIndex(const QByteArray& path, const QByteArray& key, qint64* indexBytes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3* db = Open(path, key);
+    if (db == nullptr) {
+        return -1;
+    }
+    sqlite3_stmt* statement = nullptr;
+    std::string index;
+    bool read = false;
+    if (sqlite3_prepare_v2(db, "SELECT RecordIndex FROM ProjectInfo", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        index = CopyColumn(statement, 0);
+        read = true;
+    }
+    sqlite3_finalize(statement);
+    const qint64 elapsed = clock.nsecsElapsed();
+    Close(db);
+    if (indexBytes != nullptr) {
+        *indexBytes = static_cast<qint64>(index.size());
+    }
+    return read ? elapsed : -1;
+}
+
+qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByteArray& text,
+                           const QByteArray& loadedIDTag)
+{
+    static const QByteArray hyperlinks;
+    static const QByteArray date("2026-01-05 09:30:00");
+    QElapsedTimer clock;
+    clock.start();
+    if (!Write(db, "UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?",
+               {&text, &hyperlinks, &date, &savedIDTag}, nullptr)) {
+        return -1;
+    }
+    sqlite3_stmt* statement = nullptr;
+    bool read = false;
+    if (sqlite3_prepare_v2(db, "SELECT Text, BinaryData, Attachments, Hyperlinks FROM Data WHERE IDTag = ?", -1,
+                           &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text64(statement, 1, loadedIDTag.constData(), static_cast<sqlite3_uint64>(loadedIDTag.size()),
+                            SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const std::string loaded = CopyColumn(statement, 0) + CopyColumn(statement, 1) + CopyColumn(statement, 2) +
+                                       CopyColumn(statement, 3);
+            read = !loaded.empty();
+        }
+    }
+    sqlite3_finalize(statement);
+    return read ? clock.nsecsElapsed() : -1;
+}
+
+qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteArray& container,
+                             const QByteArray& listing)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (!Write(db, "UPDATE Data SET BinaryData = ?, Attachments = ? WHERE IDTag = ?", {&listing, &IDTag}, &container)) {
+        return -1;
+    }
+    sqlite3_stmt* statement = nullptr;
+    bool read = false;
+    if (sqlite3_prepare_v2(db, "SELECT BinaryData, Attachments FROM Data WHERE IDTag = ?", -1, &statement, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text64(statement, 1, IDTag.constData(), static_cast<sqlite3_uint64>(IDTag.size()), SQLITE_STATIC,
+                            SQLITE_UTF8);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            const std::string blob = CopyColumn(statement, 0);
+            const std::string loadedListing = CopyColumn(statement, 1);
+            read = blob.size() == static_cast<size_t>(container.size());
+        }
+    }
+    sqlite3_finalize(statement);
+    return read ? clock.nsecsElapsed() : -1;
+}
+
+quint64 ScanBytes(const char* data, qsizetype size)
+{
+    // Per byte one table look-up: is it a brace, a backslash or a line end (which RTF ignores), or text.
+    static const std::array<quint8, 256> special = [] {
+        std::array<quint8, 256> table{};
+        for (const char c : {'{', '}', '\\', '\r', '\n'}) {
+            table[static_cast<unsigned char>(c)] = 1;
+        }
+        return table;
+    }();
+    quint64 count = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size; ++i) {
+        count += special[bytes[i]];
+    }
+    return count + static_cast<quint64>(size);
+}
+
+} // namespace RawSqlCipher

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+
+struct sqlite3;
+
+// The unavoidable cost of the bytes: the same opening, reads and writes as the program's, made with nothing but the
+// SQLCipher C API (no Qt strings, no wrappers), each returning its own duration in nanoseconds, or -1 on failure.
+namespace RawSqlCipher {
+
+// Opens the file, sets the key, selects the stored record index and copies its bytes out. The connection is closed
+// after the clock stops, as the program keeps its own open.
+qint64 OpenAndReadIndex(const QByteArray& path, const QByteArray& key, qint64* indexBytes = nullptr);
+
+// A connection for the record rows; nullptr on failure. Close it with Close.
+sqlite3* Open(const QByteArray& path, const QByteArray& key);
+void Close(sqlite3* db);
+
+// Saves a record's text (its text, hyperlinks and update date) and loads another record's row (text, container,
+// listing, hyperlinks), each value copied out.
+qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByteArray& text,
+                           const QByteArray& loadedIDTag);
+
+// Writes a record's container and listing, then reads them back into memory.
+qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteArray& container,
+                             const QByteArray& listing);
+
+// Reads every byte of the texts once, doing the least a reader of RTF must do per byte (tell control characters
+// from text). The floor for any conversion of the same data; returns a value derived from the bytes so that the
+// scan cannot be left out.
+quint64 ScanBytes(const char* data, qsizetype size);
+
+} // namespace RawSqlCipher

@@ -42,6 +42,20 @@ bool TakeFileAnswer(QString& answer, const QString& caption)
     return false;
 }
 
+// The static file dialogue functions take no accept-button caption; a dialogue object does.
+QString RunFileDialogue(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                        const QString& acceptLabel, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialogue(parent, caption, path, filter);
+    dialogue.setAcceptMode(mode);
+    dialogue.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialogue.setLabelText(QFileDialog::Accept, acceptLabel);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialogue.selectedFiles().constFirst();
+}
+
 } // namespace
 
 int ModalSeam::Exec(QDialog& dialog)
@@ -64,13 +78,17 @@ int ModalSeam::Exec(QDialog& dialog)
     return dialog.exec();
 }
 
-QString ModalSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+QString ModalSeam::OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                                const QString& acceptLabel)
 {
     QString answer;
     if (TakeFileAnswer(answer, caption)) {
         return answer;
     }
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    if (acceptLabel.isEmpty()) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    }
+    return RunFileDialogue(parent, caption, folder, filter, acceptLabel, QFileDialog::AcceptOpen);
 }
 
 QStringList ModalSeam::OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
@@ -83,13 +101,17 @@ QStringList ModalSeam::OpenFileNames(QWidget* parent, const QString& caption, co
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
 }
 
-QString ModalSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter)
+QString ModalSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                                const QString& acceptLabel)
 {
     QString answer;
     if (TakeFileAnswer(answer, caption)) {
         return answer;
     }
-    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+    if (acceptLabel.isEmpty()) {
+        return QFileDialog::getSaveFileName(parent, caption, path, filter);
+    }
+    return RunFileDialogue(parent, caption, path, filter, acceptLabel, QFileDialog::AcceptSave);
 }
 
 QString ModalSeam::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder)

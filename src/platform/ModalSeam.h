@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 class QDialog;
@@ -18,10 +17,13 @@ public:
     using DialogHandler = std::function<int(QDialog&)>;
 
     static int Exec(QDialog& dialog);
-    static QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter);
+    // acceptLabel: the caption of the dialogue's accept button; empty keeps the system's own.
+    static QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                                const QString& acceptLabel = QString());
     static QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter);
-    static QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter);
+    static QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
+                                const QString& acceptLabel = QString());
     static QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
 
     // Test control.

@@ -102,7 +102,8 @@ QVariantMap CreateProjectFile()
     // One moment for the description and both dates: the moment the command started, before the dialogue.
     const QDateTime moment = QDateTime::currentDateTime();
     const QString suggested = QDir(MyStaticBasisTools::LastFolderGet()).filePath(SaySuggestedFileName());
-    const QString chosen = ModalSeam::SaveFileName(nullptr, QString(), suggested, DialogFilter());
+    const QString chosen =
+        ModalSeam::SaveFileName(nullptr, QString(), suggested, DialogFilter(), SayButtonCreateFile());
     MyStaticBasisTools::LastFolderSet(chosen);
     if (chosen.isEmpty()) {
         result.insert(QStringLiteral("Status"), false);
@@ -134,7 +135,8 @@ bool OpenProjectFile(const QString& filePath)
 {
     QString chosen = filePath;
     if (chosen.isEmpty()) {
-        chosen = ModalSeam::OpenFileName(nullptr, QString(), MyStaticBasisTools::LastFolderGet(), DialogFilter());
+        chosen = ModalSeam::OpenFileName(nullptr, QString(), MyStaticBasisTools::LastFolderGet(), DialogFilter(),
+                                         SayButtonOpenFile());
     }
     MyStaticBasisTools::LastFolderSet(chosen);
     if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {

@@ -1,3 +1,4 @@
+#include "LogReading.h"
 #include "TestMain.h"
 #include "core/AppCommands.h"
 #include "core/BundleResources.h"
@@ -15,19 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QStringList LogMessages()
-{
-    QStringList messages;
-    const std::unique_ptr<QFile> log = MyLog::OpenLogFile(0);
-    if (log == nullptr) {
-        return messages;
-    }
-    for (const QString& line : QString::fromUtf8(log->readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        messages.append(line.section(QStringLiteral(" | "), 2));
-    }
-    return messages;
-}
 
 ModalSeam::DialogHandler Click(const QString& button)
 {

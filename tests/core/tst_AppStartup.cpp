@@ -1,3 +1,4 @@
+#include "LogReading.h"
 #include "TestMain.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
@@ -13,19 +14,6 @@
 #include <stdexcept>
 
 namespace {
-
-QStringList LogMessages()
-{
-    QStringList messages;
-    const std::unique_ptr<QFile> log = MyLog::OpenLogFile(0);
-    if (log == nullptr) {
-        return messages;
-    }
-    for (const QString& line : QString::fromUtf8(log->readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        messages.append(line.section(QStringLiteral(" | "), 2));
-    }
-    return messages;
-}
 
 // The entries of the most recent start: from its greeting on.
 QStringList LastStart()

@@ -1,3 +1,4 @@
+#include "LogReading.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
@@ -11,19 +12,6 @@
 #include <QScreen>
 
 namespace {
-
-QStringList LogMessages()
-{
-    QStringList messages;
-    const std::unique_ptr<QFile> log = MyLog::OpenLogFile(0);
-    if (log == nullptr) {
-        return messages;
-    }
-    for (const QString& line : QString::fromUtf8(log->readAll()).split(u'\n', Qt::SkipEmptyParts)) {
-        messages.append(line.section(QStringLiteral(" | "), 1));
-    }
-    return messages;
-}
 
 QString MessageOf(QWidget* window)
 {
@@ -98,7 +86,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(QString, expected);
         QFETCH(bool, logged);
-        const qsizetype before = LogMessages().size();
+        const qsizetype before = LogLevelsAndMessages().size();
         ModalSeam::QueueDialogHandler([button, key](QDialog& dialog) {
             dialog.show();
             auto* target = dialog.findChild<MyBevelButton*>(button);
@@ -111,7 +99,7 @@ private Q_SLOTS:
             return dialog.result();
         });
         QCOMPARE(WAppQuitConfirmation::Instance()->ShowMe(QString(), QString(), QString()), expected);
-        const QStringList added = LogMessages().mid(before);
+        const QStringList added = LogLevelsAndMessages().mid(before);
         QCOMPARE(added, logged ? QStringList({"Info | User confirmed to quit the application now."}) : QStringList());
     }
 
@@ -193,7 +181,7 @@ private Q_SLOTS:
         window->findChild<MyBevelButton*>(QStringLiteral("BBCancel"))->setFocus();
         QTest::keyClick(window->findChild<MyBevelButton*>(QStringLiteral("BBCancel")), Qt::Key_Return);
         QCOMPARE(App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit")).toBool(), true);
-        const QStringList messages = LogMessages();
+        const QStringList messages = LogLevelsAndMessages();
         QVERIFY(messages.contains(QStringLiteral("Error | Runtime exception... a serious application error occurred. "
                                                  "Please excuse, but I have to quit.")));
         QCOMPARE(messages.last(), QStringLiteral("Info | Goodbye."));

@@ -11,6 +11,7 @@ bool MyTextArea::_EditPaste_Action()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data != nullptr && data->hasText()) {
         insertPlainText(data->text());
+        Q_EMIT PlainTextInserted();
     }
     return true;
 }
@@ -24,5 +25,6 @@ void MyTextArea::insertFromMimeData(const QMimeData* source)
 {
     if (source != nullptr && source->hasText()) {
         insertPlainText(source->text());
+        Q_EMIT PlainTextInserted();
     }
 }

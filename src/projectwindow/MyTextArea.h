@@ -15,6 +15,10 @@ public:
     // the selection); a clipboard without text changes nothing. Always handled.
     bool _EditPaste_Action();
 
+Q_SIGNALS:
+    // Text arrived through a paste or a drop rather than through typing; the record counts as edited.
+    void PlainTextInserted();
+
 protected:
     // Keyboard paste and drops take the same road as the menu item: characters only.
     bool canInsertFromMimeData(const QMimeData* source) const override;

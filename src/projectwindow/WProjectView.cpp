@@ -1,5 +1,9 @@
 #include "WProjectView.h"
 
+#include "CAttachmentsPanel.h"
+#include "CRecordEditorTools.h"
+#include "CRecordFindRow.h"
+#include "CRecordIndexHandlers.h"
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
 #include "core/App.h"
@@ -167,6 +171,12 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    // The record editor's tools, the find row, the attachments panel and the record index list with its buttons keep
+    // their handlers in objects of their own.
+    new CRecordEditorTools(*this);
+    new CRecordFindRow(*this);
+    new CAttachmentsPanel(*this);
+    new CRecordIndexHandlers(*this);
 }
 
 WProjectView::~WProjectView() = default;
@@ -412,8 +422,8 @@ void WProjectView::_CreateControls1()
                                      &BundleResources::ButtonClearSearchSmall);
     BBSearchRecordClear->setEnabled(false);
 
-    LBRecordIndex =
-        Place(new QTreeWidget(m_content), "LBRecordIndex", QRect(20, 35, 269, 464), LockLeft | LockTop | LockBottom);
+    LBRecordIndex = Place(new CRecordIndexList(m_content), "LBRecordIndex", QRect(20, 35, 269, 464),
+                          LockLeft | LockTop | LockBottom);
     LBRecordIndex->setColumnCount(2);
     LBRecordIndex->setHeaderHidden(true);
     LBRecordIndex->setRootIsDecorated(false);

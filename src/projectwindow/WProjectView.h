@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "projectwindow/CRecordIndexList.h"
 
 #include <QFont>
 #include <QHash>
@@ -181,7 +182,7 @@ public:
     QLineEdit* TFSearchRecord = nullptr;
     MyBevelButton* BBSearchRecord = nullptr;
     MyBevelButton* BBSearchRecordClear = nullptr;
-    QTreeWidget* LBRecordIndex = nullptr;
+    CRecordIndexList* LBRecordIndex = nullptr;
     MyTextArea* TARecordContents = nullptr;
 
 protected:

@@ -1,26 +1,19 @@
 #include "ProjectTasksRecordIndexFill.h"
 
-#include "GeneralTasks.h"
+#include "ProjectTasksRecordIndexRows.h"
 #include "ProjectTasksWindowLabels.h"
-#include "RecordIndexEdits.h"
 #include "RecordIndexText.h"
 #include "core/MyLog.h"
 #include "platform/Statement.h"
 #include "projectwindow/WProjectView.h"
 
-#include <QTreeWidget>
-
 namespace ProjectTasks {
 
 bool GetRecordIndex(WProjectView& window, bool keepSelection)
 {
-    QTreeWidget* list = window.LBRecordIndex;
-    QList<bool> selectedBefore;
-    if (keepSelection) {
-        for (int row = 0; row < list->topLevelItemCount(); ++row) {
-            selectedBefore.append(list->topLevelItem(row)->isSelected());
-        }
-    }
+    CRecordIndexList* list = window.LBRecordIndex;
+    const QList<int> selectedBefore = keepSelection ? list->SelectedRows() : QList<int>();
+    BeginRowChange(window);
     list->clear();
 
     QString recordIndex;
@@ -32,6 +25,7 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
                               QStringLiteral("ProjectTasks.GetRecordIndex: Error in project file; cannot read data "
                                              "from table 'ProjectInfo'."),
                               true);
+            EndRowChange(window);
             return false;
         }
         recordIndex = select.IsNull(1) ? QString() : select.ColumnText(1);
@@ -39,26 +33,19 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
 
     QList<QTreeWidgetItem*> rows;
     for (const RecordIndexEntry& entry : RecordIndexText::Parse(recordIndex)) {
-        auto* row = new QTreeWidgetItem;
-        row->setText(0, RecordIndexEdits::RowText(entry));
-        row->setData(0, WProjectView::RowTagRole, entry.IDTag);
-        row->setData(0, WProjectView::CellTagRole, entry.Level);
-        row->setData(1, WProjectView::CellTagRole, entry.Colour);
-        row->setForeground(0, GeneralTasks::StringToColor(entry.Colour));
-        row->setCheckState(1, entry.Completed ? Qt::Checked : Qt::Unchecked);
-        row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled |
-                      Qt::ItemNeverHasChildren);
-        rows.append(row);
+        rows.append(CRecordIndexList::NewRow(entry));
     }
     list->addTopLevelItems(rows);
 
     UpdateRecordCount(window);
-    if (keepSelection) {
-        for (int row = 0; row < selectedBefore.size() && row < list->topLevelItemCount(); ++row) {
-            list->topLevelItem(row)->setSelected(selectedBefore.at(row));
+    // The selection follows row positions, not records.
+    for (const int row : selectedBefore) {
+        if (QTreeWidgetItem* item = list->topLevelItem(row)) {
+            item->setSelected(true);
         }
     }
     window.UpdateGUI();
+    EndRowChange(window);
     return true;
 }
 

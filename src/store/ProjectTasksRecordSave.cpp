@@ -1,6 +1,7 @@
 #include "ProjectTasksRecordSave.h"
 
 #include "ProjectFormat.h"
+#include "ProjectTasksRecordIndexRows.h"
 #include "RecordWorkspace.h"
 #include "core/MyLog.h"
 #include "platform/Statement.h"
@@ -11,7 +12,7 @@
 
 #include <QDateTime>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <sqlcipher/sqlite3.h>
 
 namespace ProjectTasks {
 
@@ -19,9 +20,13 @@ namespace {
 
 const QString KeySaving = QStringLiteral("SavingInProgress");
 
+// Ends a save that wrote nothing: the record keeps its modified flags and its workspace, so that the user's changes
+// are still there for the next try.
 bool Fail(WProjectView& window, const QString& message)
 {
-    MyLog::WriteEntry(QStringLiteral("Error"), message, true);
+    if (!message.isEmpty()) {
+        MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveCurrentRecord: ") + message, true);
+    }
     window.ProjectData.insert(KeySaving, false);
     window.LBRecordIndex->setEnabled(true);
     window.UpdateGUI();
@@ -40,20 +45,14 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     const QString now = ProjectFormat::SqlDateTime(QDateTime::currentDateTime());
     const bool attachmentsChanged =
         window.ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), false).toBool();
-    const QString readError =
-        QStringLiteral("ProjectTasks.SaveCurrentRecord: Error in project file; cannot read data from table 'Data'.");
+    const QString readError = QStringLiteral("Error in project file; cannot read data from table 'Data'.");
+    const QString writeError = QStringLiteral("Error in project file; cannot write data to table 'Data'.");
 
-    bool exists = false;
-    {
-        Statement select(window.ProjectDatabase, QStringLiteral("SELECT IDTag FROM Data WHERE IDTag = ?"));
-        if (!select.IsValid() || !select.BindText(0, key)) {
-            return Fail(window, readError);
-        }
-        const Statement::StepResult result = select.Step();
-        if (result == Statement::StepResult::Error) {
-            return Fail(window, readError);
-        }
-        exists = result == Statement::StepResult::Row;
+    if (key.isEmpty() || currentIDTag.isEmpty()) {
+        return Fail(window, QStringLiteral("No record is shown; nothing is saved."));
+    }
+    if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.SaveCurrentRecord"))) {
+        return Fail(window, QString());
     }
 
     const QByteArray rtf = StyledText::FromDocument(*window.TARecordContents->document()).Rtf();
@@ -63,55 +62,60 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     }
     const QString hyperlinks = ProjectFormat::HyperlinksText(rowTags);
 
-    // The container is rebuilt only when the attachments changed or the row is new, so that a record with large
+    // The container is built only when the attachments changed or the row is new, so that a record with large
     // attachments saves its text as fast as any other.
     RecordWorkspace::PackedAttachments packed{ProjectFormat::NoAttachments(), QString()};
-    const bool packNow = !exists || attachmentsChanged;
+    bool isPacked = false;
     QString packError;
-    if (packNow && window.LBAttachments->count() > 0 &&
-        !RecordWorkspace::PackAttachments(currentIDTag, packed, &packError)) {
-        return Fail(window, QStringLiteral("ProjectTasks.SaveCurrentRecord: Cannot pack the attachments of the "
-                                           "record (%1).")
-                                .arg(packError));
+    const auto pack = [&]() {
+        isPacked =
+            window.LBAttachments->count() == 0 || RecordWorkspace::PackAttachments(currentIDTag, packed, &packError);
+        return isPacked;
+    };
+    const auto packFailure = [&packError]() {
+        return QStringLiteral("Cannot pack the attachments of the record (%1).").arg(packError);
+    };
+    if (attachmentsChanged && !pack()) {
+        return Fail(window, packFailure());
     }
-    const QByteArray& container = packed.BinaryData;
-    const QString& listing = packed.Listing;
 
-    bool written = false;
-    if (exists) {
+    Database& database = window.ProjectDatabase;
+    {
         Statement update(
-            window.ProjectDatabase,
-            attachmentsChanged
-                ? QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ?, BinaryData = ?, "
-                                 "Attachments = ? WHERE IDTag = ?")
-                : QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?"));
-        update.BindText(0, QString::fromLatin1(rtf));
-        update.BindText(1, hyperlinks);
-        update.BindText(2, now);
-        if (attachmentsChanged) {
-            update.BindBlob(3, container);
-            update.BindText(4, listing);
-            update.BindText(5, key);
-        } else {
-            update.BindText(3, key);
+            database, attachmentsChanged
+                          ? QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ?, BinaryData = "
+                                           "?, Attachments = ? WHERE IDTag = ?")
+                          : QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?"));
+        if (!update.IsValid()) {
+            return Fail(window, readError);
         }
-        written = update.IsValid() && update.Run();
-    } else {
-        Statement insert(window.ProjectDatabase,
-                         QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
-                                        "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        insert.BindText(0, currentIDTag);
-        insert.BindText(1, QString::fromLatin1(rtf));
-        insert.BindBlob(2, container);
-        insert.BindText(3, listing);
-        insert.BindText(4, hyperlinks);
-        insert.BindText(5, now);
-        insert.BindText(6, now);
-        written = insert.IsValid() && insert.Run();
+        bool bound =
+            update.BindText(0, QString::fromLatin1(rtf)) && update.BindText(1, hyperlinks) && update.BindText(2, now);
+        if (attachmentsChanged) {
+            bound = bound && update.BindBlob(3, packed.BinaryData) && update.BindText(4, packed.Listing) &&
+                    update.BindText(5, key);
+        } else {
+            bound = bound && update.BindText(3, key);
+        }
+        if (!bound || !update.Run()) {
+            return Fail(window, writeError);
+        }
     }
-    if (!written) {
-        return Fail(window, QStringLiteral("ProjectTasks.SaveCurrentRecord: Error in project file; cannot write data "
-                                           "to table 'Data'."));
+
+    if (sqlite3_changes(database.Handle()) == 0) {
+        // No row yet: the record gets one, with its attachments packed whatever the flag says.
+        if (!isPacked && !pack()) {
+            return Fail(window, packFailure());
+        }
+        Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
+                                                  "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        const bool inserted = insert.BindText(0, currentIDTag) && insert.BindText(1, QString::fromLatin1(rtf)) &&
+                              insert.BindBlob(2, packed.BinaryData) && insert.BindText(3, packed.Listing) &&
+                              insert.BindText(4, hyperlinks) && insert.BindText(5, now) && insert.BindText(6, now) &&
+                              insert.Run();
+        if (!inserted) {
+            return Fail(window, writeError);
+        }
     }
 
     window.ProjectData.insert(QStringLiteral("CurrentRecordModifiedFlag"), false);

@@ -361,7 +361,11 @@ private Q_SLOTS:
         window->TARecordContents->setPlainText(QStringLiteral("my text"));
         window->LBHyperlinks->addItem(QStringLiteral("link"));
         window->UpdateGUIRecordModified();
-        SelectRows(*window, {});
+        {
+            // The refresh alone, without the selection handler (which would store the record first).
+            const QSignalBlocker quiet(window->LBRecordIndex);
+            SelectRows(*window, {});
+        }
         QCOMPARE(window->TARecordContents->toPlainText(), QStringLiteral("my text"));
         QCOMPARE(window->LBHyperlinks->count(), 1);
         QVERIFY(!window->TARecordContents->isEnabled());

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class WProjectView;
+
+// How operations that change the rows of the record index list keep the window's idea of the shown record in step.
+namespace ProjectTasks {
+
+// Between these two the list does not report each step of a change to the selection handler. At the end the shown
+// record's position follows its row, and the selection handler runs once when the selected rows differ from those
+// before (as after a click: a modified record is saved first).
+void BeginRowChange(WProjectView& window);
+void EndRowChange(WProjectView& window);
+
+// Points "CurrentRecordIndexPosition" at the row that now holds the shown record; -1 when no row holds it. A position
+// of -1 (no row shown) stays.
+void FollowShownRecord(WProjectView& window);
+
+// Selects only the row of the shown record again (none when no row shows it) without running the selection handler,
+// and refreshes the buttons: used when switching to another record did not happen.
+void RestoreShownSelection(WProjectView& window);
+
+// False, with an error entry and the error window, when the window's project file is no longer where it was opened:
+// what is written then would be lost when the connection closes.
+bool ProjectFileIsThere(WProjectView& window, const QString& operation);
+
+} // namespace ProjectTasks

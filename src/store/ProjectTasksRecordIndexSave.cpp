@@ -1,0 +1,91 @@
+#include "ProjectTasksRecordIndexSave.h"
+
+#include "GeneralTasks.h"
+#include "ProjectFile.h"
+#include "ProjectFormat.h"
+#include "ProjectTasksRecordIndexRows.h"
+#include "RecordIndexText.h"
+#include "core/App.h"
+#include "core/MyLog.h"
+#include "platform/Statement.h"
+#include "platform/StyledText.h"
+#include "platform/Transaction.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QDateTime>
+#include <sqlcipher/sqlite3.h>
+
+namespace ProjectTasks {
+
+namespace {
+
+const QString WriteError = QStringLiteral("Error in project file; cannot write data to table '%1'.");
+
+// The whole store in one transaction; the reason of a failure, or the empty text. The transaction has ended (rolled
+// back on failure) when it returns, so that the failure is shown with the file unlocked.
+QString Store(Database& database, const QList<RecordIndexEntry>& entries, const QDateTime& now)
+{
+    Transaction transaction(database);
+    if (!transaction.IsActive()) {
+        return WriteError.arg(QStringLiteral("ProjectInfo"));
+    }
+    if (!ProjectFile::StoreRecordIndex(database, RecordIndexText::Write(entries), now)) {
+        return database.ErrorCode() == SQLITE_NOTFOUND
+                   ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
+                   : WriteError.arg(QStringLiteral("ProjectInfo"));
+    }
+    if (!entries.isEmpty()) {
+        const QString rtf = NewRecordRtf();
+        const QString date = ProjectFormat::SqlDateTime(now);
+        // One prepared statement for all rows; existing rows are never touched.
+        Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, "
+                                                  "AdditionDate, UpdateDate) SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
+                                                  "(SELECT 1 FROM Data WHERE IDTag = ?)"));
+        for (const RecordIndexEntry& entry : entries) {
+            const bool inserted = insert.Reset() && insert.BindText(0, entry.IDTag) && insert.BindText(1, rtf) &&
+                                  insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
+                                  insert.BindText(4, date) && insert.BindText(5, date) &&
+                                  insert.BindText(6, entry.IDTag) && insert.Run();
+            if (!inserted) {
+                return WriteError.arg(QStringLiteral("Data"));
+            }
+        }
+    }
+    if (!transaction.Commit()) {
+        return WriteError.arg(QStringLiteral("ProjectInfo"));
+    }
+    return QString();
+}
+
+} // namespace
+
+QString NewRecordRtf()
+{
+    const App* app = App::Instance();
+    StyleRun run;
+    run.text = QStringLiteral(" ");
+    run.fontName = app->ConfigText(QStringLiteral("DefaultFont"));
+    const double size = app->ConfigNumber(QStringLiteral("DefaultFontSize"));
+    run.size = size > 0 ? size : StyleRun().size;
+    run.colour = GeneralTasks::StringToColor(app->ConfigText(QStringLiteral("DefaultTextColour")));
+    StyledText text;
+    text.AppendRun(run);
+    return QString::fromLatin1(text.Rtf());
+}
+
+bool SaveRecordIndex(WProjectView& window)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.SaveRecordIndex"))) {
+        return false;
+    }
+    const QString error = Store(window.ProjectDatabase, window.LBRecordIndex->Entries(), now);
+    if (!error.isEmpty()) {
+        MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveRecordIndex: ") + error, true);
+        return false;
+    }
+    window.UpdateGUI();
+    return true;
+}
+
+} // namespace ProjectTasks

@@ -1,0 +1,458 @@
+#include "ShownRecordFixture.h"
+#include "TestMain.h"
+#include "core/MyBevelButton.h"
+#include "platform/MenuHandlers.h"
+#include "platform/Statement.h"
+#include "platform/StyledText.h"
+#include "projectwindow/CRecordEditorTools.h"
+#include "store/ProjectTasksRecordSave.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+
+using namespace ProjectFixture;
+using namespace ShownRecordFixture;
+
+class TestRecordEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_number = 0;
+    QString m_path;
+    QPointer<WProjectView> m_window;
+    CRecordEditorTools* m_tools = nullptr;
+
+    MyTextArea& Editor() { return *m_window->TARecordContents; }
+
+    bool Modified() const { return m_window->ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool(); }
+
+    void ClearModified()
+    {
+        m_window->ProjectData.insert(QStringLiteral("CurrentRecordModifiedFlag"), false);
+        m_window->UpdateGUI();
+    }
+
+    // Puts a text into the editor in one style and selects [start, start + length).
+    void SetText(const QString& text, const QString& family = QString(), double size = 12)
+    {
+        StyledText styled;
+        StyleRun run;
+        run.text = text;
+        run.fontName = family;
+        run.size = size;
+        styled.AppendRun(run);
+        styled.ToDocument(*Editor().document());
+        ClearModified();
+    }
+
+    void Select(int start, int length)
+    {
+        QTextCursor cursor(Editor().document());
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+        Editor().setTextCursor(cursor);
+    }
+
+    // The format of the character at position (0-based).
+    QTextCharFormat FormatAt(int position)
+    {
+        QTextCursor cursor(Editor().document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    }
+
+    static QStringList Texts(const QMenu& menu)
+    {
+        QStringList texts;
+        for (const QAction* action : menu.actions()) {
+            texts.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
+
+    void init()
+    {
+        ModalSeam::Reset();
+        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
+        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+        m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        QVERIFY(MakeProject(m_path, {Record{QStringLiteral("First")}, Record{QStringLiteral("Second")}}));
+        m_window = Open(m_path);
+        QVERIFY(m_window);
+        m_tools = m_window->findChild<CRecordEditorTools*>();
+        QVERIFY(m_tools != nullptr);
+        ShowRecord(*m_window, 0);
+        QVERIFY(Editor().isEnabled());
+    }
+
+    void cleanup()
+    {
+        CloseAll();
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+    }
+
+    void popupRows()
+    {
+        const QComboBox& sizes = *m_window->PMFontSize;
+        QCOMPARE(sizes.count(), 93);
+        QCOMPARE(sizes.itemText(0), QStringLiteral("8"));
+        QCOMPARE(sizes.itemText(92), QStringLiteral("100"));
+
+        // The installed preferred fonts, a separator, then every installed font (so a preferred one comes twice).
+        const QStringList installed = QFontDatabase::families();
+        QStringList preferred;
+        for (const QString& name : CRecordEditorTools::PreferredFonts()) {
+            if (installed.contains(name, Qt::CaseInsensitive)) {
+                preferred.append(name);
+            }
+        }
+        const QComboBox& fonts = *m_window->PMFont;
+        QCOMPARE(fonts.count(), static_cast<int>(preferred.size() + 1 + installed.size()));
+        for (int row = 0; row < preferred.size(); ++row) {
+            QCOMPARE(fonts.itemText(row), preferred.at(row));
+        }
+        const int separator = static_cast<int>(preferred.size());
+        QCOMPARE(fonts.itemData(separator, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+        QCOMPARE(fonts.itemText(separator + 1), installed.constFirst());
+        QCOMPARE(fonts.itemText(fonts.count() - 1), installed.constLast());
+    }
+
+    void popupsFollowTheSelection()
+    {
+        const QString family = QFontDatabase::families().constLast();
+        StyledText styled;
+        for (const auto& [text, size] :
+             {std::pair{QStringLiteral("fourteen "), 14.0}, std::pair{QStringLiteral("half "), 12.5},
+              std::pair{QStringLiteral("large"), 120.0}}) {
+            StyleRun run;
+            run.text = text;
+            run.fontName = family;
+            run.size = size;
+            styled.AppendRun(run);
+        }
+        styled.ToDocument(*Editor().document());
+        ClearModified();
+
+        Select(3, 0);
+        QCOMPARE(m_window->PMFont->currentText(), family);
+        QCOMPARE(m_window->PMFont->currentIndex(), m_window->PMFont->findText(family));
+        QCOMPARE(m_window->PMFontSize->currentText(), QStringLiteral("14"));
+
+        // Sizes that no row shows leave the popup where it was.
+        Select(10, 2);
+        QCOMPARE(m_window->PMFontSize->currentText(), QStringLiteral("14"));
+        Select(16, 0);
+        QCOMPARE(m_window->PMFontSize->currentText(), QStringLiteral("14"));
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("fourteen half large"));
+        QVERIFY(!Modified());
+    }
+
+    void popupChoiceAppliesOnlyAfterAMousePress()
+    {
+        SetText(QStringLiteral("abcdef"));
+        Select(0, 3);
+        const int row = m_window->PMFontSize->findText(QStringLiteral("30"));
+
+        // Chosen without a press on the popup (by code or from the keyboard): not applied.
+        Q_EMIT m_window->PMFontSize->activated(row);
+        QCOMPARE(FormatAt(0).fontPointSize(), 12.0);
+        QVERIFY(!Modified());
+
+        // A press opens the popup and arms it; the choice then applies to the selection alone.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), m_window->PMFontSize->mapToGlobal(QPointF(5, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->PMFontSize, &press);
+        m_window->PMFontSize->hidePopup();
+        QVERIFY(m_window->PMFontSizeMouseActionFlag);
+        Q_EMIT m_window->PMFontSize->activated(row);
+        QCOMPARE(FormatAt(0).fontPointSize(), 30.0);
+        QCOMPARE(FormatAt(2).fontPointSize(), 30.0);
+        QCOMPARE(FormatAt(3).fontPointSize(), 12.0);
+        QVERIFY(Modified());
+        QVERIFY(!m_window->PMFontSizeMouseActionFlag);
+
+        const QString family = QFontDatabase::families().constFirst();
+        m_tools->PMFont_MouseDown();
+        m_tools->PMFont_Change(m_window->PMFont->findText(family));
+        QCOMPARE(FormatAt(1).fontFamilies().toStringList().value(0), family);
+        // Losing the focus disarms a popup that was opened without a choice.
+        m_tools->PMFont_MouseDown();
+        m_tools->PMFont_LostFocus();
+        QVERIFY(!m_window->PMFontTypeMouseActionFlag);
+    }
+
+    void stylesToggleOnTheSelection_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("style");
+        const int control = Qt::ControlModifier;
+        const int meta = Qt::MetaModifier;
+        QTest::newRow("bold button") << "BBToggleBold" << 0 << 0 << "bold";
+        QTest::newRow("italic button") << "BBToggleItalic" << 0 << 0 << "italic";
+        QTest::newRow("underline button") << "BBToggleUnderline" << 0 << 0 << "underline";
+        QTest::newRow("Control-B") << QString() << int(Qt::Key_B) << control << "bold";
+        QTest::newRow("Control-Shift-B") << QString() << int(Qt::Key_B) << (control | int(Qt::ShiftModifier)) << "bold";
+        QTest::newRow("Meta-B") << QString() << int(Qt::Key_B) << meta << "bold";
+        QTest::newRow("Control-I") << QString() << int(Qt::Key_I) << control << "italic";
+        QTest::newRow("Control-Tab") << QString() << int(Qt::Key_Tab) << control << "italic";
+        QTest::newRow("Control-U") << QString() << int(Qt::Key_U) << control << "underline";
+    }
+
+    void stylesToggleOnTheSelection()
+    {
+        QFETCH(QString, tool);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, style);
+        const auto styled = [&style](const QTextCharFormat& format) {
+            if (style == QLatin1String("bold")) {
+                return format.fontWeight() >= QFont::DemiBold;
+            }
+            return style == QLatin1String("italic") ? format.fontItalic() : format.fontUnderline();
+        };
+        const auto apply = [&] {
+            if (!tool.isEmpty()) {
+                m_window->findChild<MyBevelButton*>(tool)->click();
+            } else {
+                QTest::keyClick(&Editor(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+            }
+        };
+        SetText(QStringLiteral("one two three"));
+        Select(4, 3);
+        apply();
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("one two three"));
+        QVERIFY(styled(FormatAt(4)));
+        QVERIFY(styled(FormatAt(6)));
+        QVERIFY(!styled(FormatAt(3)));
+        QVERIFY(!styled(FormatAt(7)));
+        QVERIFY(Modified());
+
+        // Again: off, and a selection that begins in styled text counts as styled.
+        Select(5, 4);
+        apply();
+        QVERIFY(!styled(FormatAt(5)));
+        QVERIFY(!styled(FormatAt(8)));
+        QVERIFY(styled(FormatAt(4)));
+    }
+
+    void normalStyleAndColours()
+    {
+        SetText(QStringLiteral("alpha beta"));
+        Select(0, 5);
+        m_window->BBToggleBold->click();
+        m_window->BBToggleItalic->click();
+        m_window->BBToggleUnderline->click();
+
+        // The picker opens at black whatever the selection's colour; cancelling changes nothing.
+        QColor offered;
+        ModalSeam::QueueDialogHandler([&offered](QDialog& dialog) {
+            offered = static_cast<QColorDialog&>(dialog).currentColor();
+            dialog.reject();
+            return dialog.result();
+        });
+        ClearModified();
+        m_window->BBTextColour->click();
+        QCOMPARE(offered, QColor(0, 0, 0));
+        QVERIFY(!Modified());
+
+        ModalSeam::QueueDialogHandler([](QDialog& dialog) {
+            static_cast<QColorDialog&>(dialog).setCurrentColor(QColor(200, 10, 20));
+            dialog.accept();
+            return dialog.result();
+        });
+        m_window->BBTextColour->click();
+        QCOMPARE(FormatAt(0).foreground().color(), QColor(200, 10, 20));
+        QVERIFY(Modified());
+
+        m_window->BBToggleNormal->click();
+        const QTextCharFormat normal = FormatAt(2);
+        QVERIFY(normal.fontWeight() < QFont::DemiBold);
+        QVERIFY(!normal.fontItalic());
+        QVERIFY(!normal.fontUnderline());
+        QCOMPARE(normal.foreground().color(), QColor(200, 10, 20));
+
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultTextColour"), QStringLiteral("0|128|255"));
+        ClearModified();
+        m_window->BBTextColourReset->click();
+        QCOMPARE(FormatAt(4).foreground().color(), QColor(0, 128, 255));
+        QCOMPARE(FormatAt(6).foreground().color(), QColor(0, 0, 0));
+        QVERIFY(Modified());
+    }
+
+    void tabButtonKeepsTheSelectedText()
+    {
+        SetText(QStringLiteral("x abc y"));
+        Select(2, 3);
+        m_window->BBToggleBold->click();
+        ClearModified();
+        m_window->BBInsertTextTab->click();
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("x abc\t y"));
+        QVERIFY(FormatAt(2).fontWeight() >= QFont::DemiBold);
+        QVERIFY(Modified());
+
+        // Tab alone types a tab.
+        QTest::keyClick(&Editor(), Qt::Key_Tab);
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("x abc\t\t y"));
+    }
+
+    void keysMarkTheRecordModified_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("marks");
+        QTest::newRow("left") << int(Qt::Key_Left) << false;
+        QTest::newRow("right") << int(Qt::Key_Right) << false;
+        QTest::newRow("up") << int(Qt::Key_Up) << false;
+        QTest::newRow("down") << int(Qt::Key_Down) << false;
+        QTest::newRow("a letter") << int(Qt::Key_X) << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << true;
+        QTest::newRow("home") << int(Qt::Key_Home) << true;
+        QTest::newRow("end") << int(Qt::Key_End) << true;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << true;
+    }
+
+    void keysMarkTheRecordModified()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, marks);
+        SetText(QStringLiteral("line one\nline two"));
+        Select(3, 0);
+        QTest::keyClick(&Editor(), static_cast<Qt::Key>(key));
+        QCOMPARE(Modified(), marks);
+        QCOMPARE(m_window->BBUpdateRecord->isEnabled(), marks);
+        QCOMPARE(m_window->BBResetRecord->isEnabled(), marks);
+    }
+
+    void pasteAndCutFromTheMenuMarkTheRecord()
+    {
+        SetText(QStringLiteral("keep this"));
+        Select(4, 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral(" and that"));
+        QVERIFY(Editor()._EditPaste_Action());
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("keep and that this"));
+        QVERIFY(Modified());
+
+        ClearModified();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        Editor().setFocus();
+        QTRY_VERIFY(Editor().hasFocus());
+        Select(0, 5);
+        QVERIFY(MenuHandlers::Dispatch(QStringLiteral("EditCut")));
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("and that this"));
+        QVERIFY(Modified());
+    }
+
+    void contextMenu()
+    {
+        const QString date = WProjectView::SayRecordsContextMenu1();
+        const QString time = WProjectView::SayRecordsContextMenu2();
+        const QString both = WProjectView::SayRecordsContextMenu3();
+        const QString link = WProjectView::SayRecordsContextMenu6();
+        const QString password = WProjectView::SayRecordsContextMenu5();
+        SetText(QStringLiteral("some text"));
+        Select(2, 0);
+        QMenu plain;
+        QVERIFY(m_tools->TARecordContents_ConstructContextualMenu(plain));
+        QCOMPARE(Texts(plain), (QStringList{date, time, both, QStringLiteral("-"), password}));
+        QCOMPARE(password, QStringLiteral("Suggest a password\u2026"));
+        // The generator comes later; until then its item is not offered.
+        QVERIFY(!plain.actions().constLast()->isEnabled());
+
+        Select(0, 4);
+        QMenu selected;
+        QVERIFY(m_tools->TARecordContents_ConstructContextualMenu(selected));
+        QCOMPARE(Texts(selected),
+                 (QStringList{date, time, both, QStringLiteral("-"), link, QStringLiteral("-"), password}));
+
+        m_tools->TARecordContents_ContextualMenuAction(date);
+        const QString stamp = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
+        QCOMPARE(Editor().toPlainText(), stamp + QStringLiteral(" text"));
+        QVERIFY(Modified());
+
+        // Every item marks the record, even one that changed nothing.
+        ClearModified();
+        m_tools->TARecordContents_ContextualMenuAction(password);
+        QVERIFY(Modified());
+
+        Editor().setEnabled(false);
+        QMenu disabled;
+        QVERIFY(!m_tools->TARecordContents_ConstructContextualMenu(disabled));
+        QVERIFY(disabled.actions().isEmpty());
+    }
+
+    void saveAndReload()
+    {
+        SetText(QStringLiteral("Body 0"));
+        QTextCursor end(Editor().document());
+        end.movePosition(QTextCursor::End);
+        Editor().setTextCursor(end);
+        QTest::keyClicks(&Editor(), QStringLiteral(" edited"));
+        QVERIFY(m_window->BBUpdateRecord->isEnabled());
+
+        // Reload answered with Cancel keeps the edits.
+        QueueClick(QStringLiteral("BBAction2"));
+        m_window->BBResetRecord->click();
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("Body 0 edited"));
+        QVERIFY(Modified());
+
+        m_window->BBUpdateRecord->click();
+        QVERIFY(!Modified());
+        QCOMPARE(m_window->BBUpdateRecord->text(), QStringLiteral("Save"));
+        QVERIFY(!m_window->BBUpdateRecord->isEnabled());
+        QVERIFY(!m_window->BBResetRecord->isEnabled());
+
+        QTest::keyClicks(&Editor(), QStringLiteral(" again"));
+        QVERIFY(Modified());
+        QueueClick(QStringLiteral("BBAction1"));
+        m_window->BBResetRecord->click();
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("Body 0 edited"));
+        QVERIFY(!Modified());
+    }
+
+    void stylesSurviveSaveAndReopen()
+    {
+        const QString family = QFontDatabase::families().constFirst();
+        SetText(QStringLiteral("plain bold red large"), family, 12);
+        Select(6, 4);
+        m_window->BBToggleBold->click();
+        Select(11, 3);
+        ModalSeam::QueueDialogHandler([](QDialog& dialog) {
+            static_cast<QColorDialog&>(dialog).setCurrentColor(QColor(255, 0, 0));
+            dialog.accept();
+            return dialog.result();
+        });
+        m_window->BBTextColour->click();
+        Select(15, 5);
+        m_tools->PMFontSize_MouseDown();
+        m_tools->PMFontSize_Change(m_window->PMFontSize->findText(QStringLiteral("20")));
+        const StyledText written = StyledText::FromDocument(*Editor().document());
+        m_window->BBUpdateRecord->click();
+        QVERIFY(!Modified());
+
+        CloseAll();
+        m_window = Open(m_path);
+        QVERIFY(m_window);
+        m_window->LBRecordIndex->setCurrentItem(m_window->LBRecordIndex->topLevelItem(0));
+        QTRY_COMPARE(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(), IDTag(0));
+        QCOMPARE(StyledText::FromDocument(*m_window->TARecordContents->document()), written);
+    }
+};
+
+BWK_TEST_MAIN(TestRecordEditor)
+#include "tst_RecordEditor.moc"

@@ -1,0 +1,491 @@
+#include "RecordWindowFixture.h"
+#include "TestMain.h"
+#include "core/MyBevelButton.h"
+#include "platform/VirtualVolume.h"
+#include "store/GeneralTasks.h"
+#include "store/ProjectFormat.h"
+#include "store/ProjectTasksRecordIndexEdits.h"
+#include "store/ProjectTasksRecordLoad.h"
+#include "store/ProjectTasksRecordSave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <archive.h>
+#include <archive_entry.h>
+
+using namespace ProjectFixture;
+using namespace RecordWindowFixture;
+
+namespace {
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList FolderItems(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A container with one entry whose name would reach outside the folder it is unpacked into.
+QByteArray HostileContainer(const QByteArray& name)
+{
+    QByteArray out(64 * 1024, '\0');
+    size_t used = 0;
+    struct archive* a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &used);
+    struct archive_entry* e = archive_entry_new();
+    archive_entry_set_pathname(e, name.constData());
+    archive_entry_set_filetype(e, AE_IFREG);
+    archive_entry_set_size(e, 3);
+    archive_write_header(a, e);
+    archive_write_data(a, "bad", 3);
+    archive_entry_free(e);
+    archive_write_close(a);
+    archive_write_free(a);
+    out.truncate(static_cast<qsizetype>(used));
+    return out;
+}
+
+QStringList ListedNames(const WProjectView& window)
+{
+    QStringList names;
+    for (int row = 0; row < window.LBAttachments->count(); ++row) {
+        names.append(window.LBAttachments->item(row)->data(WProjectView::RowTagRole).toString());
+    }
+    return names;
+}
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_number = 0;
+    QString m_path;
+
+    QPointer<WProjectView> OpenNew(int records)
+    {
+        QList<Record> list;
+        for (int i = 0; i < records; ++i) {
+            list.append(Record{QStringLiteral("R%1").arg(i)});
+        }
+        m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        if (!MakeProject(m_path, list)) {
+            return nullptr;
+        }
+        return Open(m_path);
+    }
+
+    static int Position(const WProjectView& window)
+    {
+        return window.ProjectData.value(QStringLiteral("CurrentRecordIndexPosition"), -1).toInt();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
+
+    void init()
+    {
+        ModalSeam::Reset();
+        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
+        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+    }
+
+    void cleanup()
+    {
+        CloseAll();
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+    }
+
+    void selectingARowShowsItsRecordInItsOwnWorkspace()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {1});
+        QCOMPARE(Text(*window), QStringLiteral("Body 1"));
+        QCOMPARE(ShownIDTag(*window), IDTag(1));
+        QCOMPARE(Position(*window), 1);
+        QVERIFY(!Modified(*window));
+        QVERIFY(!window->ProjectData.value(QStringLiteral("LoadingInProgress")).toBool());
+        // The workspace is named by the 39 digits of the key and made also for a record without attachments.
+        const QString workspace = GeneralTasks::RecordWorkspaceFolder(IDTag(1));
+        QCOMPARE(QFileInfo(workspace).fileName().size(), 39);
+        QVERIFY(QFileInfo(workspace + QStringLiteral("/Attachments")).isDir());
+
+        Click(*window, {0});
+        QCOMPARE(Text(*window), QStringLiteral("Body 0"));
+        QVERIFY(!QFileInfo::exists(workspace));
+        QVERIFY(QFileInfo(GeneralTasks::RecordAttachmentsFolder(IDTag(0))).isDir());
+
+        // With nothing selected, a load takes the first row.
+        Click(*window, {});
+        QVERIFY(ProjectTasks::GetRecordContents(*window, false, false));
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{0});
+        QCOMPARE(Position(*window), 0);
+
+        // The window's close and the clean-up of the program remove what is left.
+        QVERIFY(QDir().mkpath(GeneralTasks::RecordAttachmentsFolder(IDTag(1))));
+        QVERIFY(QDir().mkpath(App::Instance()->TemporaryFolder()));
+        window->close();
+        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(IDTag(0))));
+        QVERIFY(GeneralTasks::CleanupWorkspace());
+        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(IDTag(1))));
+        QVERIFY(QFileInfo(App::Instance()->TemporaryFolder()).isDir());
+    }
+
+    void switchingSavesTheModifiedRecordFirst()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        Type(*window, QStringLiteral("changed"));
+        Click(*window, {1});
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("changed"));
+        QCOMPARE(Stored(m_path, IDTag(1)).Text, QStringLiteral("Body 1"));
+        QCOMPARE(Text(*window), QStringLiteral("Body 1"));
+        QVERIFY(!Modified(*window));
+
+        // The row already shown: stored, not loaded again.
+        Type(*window, QStringLiteral("second"));
+        Click(*window, {1, 0});
+        QCOMPARE(window->LBRecordIndex->FirstSelectedRow(), 0);
+        Click(*window, {1});
+        Type(*window, QStringLiteral("third"));
+        Handlers(*window).LBRecordIndex_Change();
+        QCOMPARE(Stored(m_path, IDTag(1)).Text, QStringLiteral("third"));
+        QCOMPARE(Text(*window), QStringLiteral("third"));
+
+        // No selection: stored, the help text shows; the same row selected again is loaded from the file.
+        Type(*window, QStringLiteral("fourth"));
+        Click(*window, {});
+        QCOMPARE(Stored(m_path, IDTag(1)).Text, QStringLiteral("fourth"));
+        QCOMPARE(Position(*window), -1);
+        QVERIFY(Text(*window).contains(QStringLiteral("Click on the button")));
+        for (QWidget* button : QList<QWidget*>{window->BBRecordsDelete, window->BBRecordsTextColour,
+                                               window->BBAttachmentsAdd, window->BBHyperlinksAdd}) {
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        }
+        Click(*window, {1});
+        QCOMPARE(Text(*window), QStringLiteral("fourth"));
+        QVERIFY(window->BBHyperlinksAdd->isEnabled());
+    }
+
+    void attachmentsAndHyperlinksComeBackUnchanged()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        QByteArray binary(1000, '\0');
+        for (char& byte : binary) {
+            byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+        }
+        const QByteArray text = QByteArray(20, 'x');
+        QVERIFY(WriteFile(folder + QStringLiteral("/a.pdf"), binary));
+        QVERIFY(WriteFile(folder + QStringLiteral("/b.txt"), text));
+        QVERIFY(WriteFile(folder + QStringLiteral("/_scratch"), "s"));
+        QVERIFY(WriteFile(folder + QStringLiteral("/.hidden"), "h"));
+        for (const char* name : {"a.pdf", "b.txt"}) {
+            auto* row = new QListWidgetItem(QString::fromLatin1(name));
+            row->setData(WProjectView::RowTagRole, QString::fromLatin1(name));
+            window->LBAttachments->addItem(row);
+        }
+        auto* link = new QListWidgetItem(QStringLiteral("Home | https://example.org"));
+        link->setData(WProjectView::RowTagRole, IDTag(9) + QStringLiteral("\thttps://example.org\tHome"));
+        window->LBHyperlinks->addItem(link);
+        auto* bare = new QListWidgetItem(QStringLiteral("https://bare.example"));
+        bare->setData(WProjectView::RowTagRole, IDTag(8) + QStringLiteral("\thttps://bare.example"));
+        window->LBHyperlinks->addItem(bare);
+        window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+        window->UpdateGUIRecordModified();
+
+        Click(*window, {1});
+        const StoredRecord stored = Stored(m_path, IDTag(0));
+        QCOMPARE(stored.Attachments.toString(), QStringLiteral("1000\ta.pdf\t\t20\tb.txt\t\t"));
+        QVERIFY(stored.BinaryDataIsBlob);
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(FolderItems(App::Instance()->TemporaryFolder()), QStringList());
+
+        Click(*window, {0});
+        QCOMPARE(FolderItems(folder), (QStringList{"a.pdf", "b.txt"}));
+        QCOMPARE(ReadFile(folder + QStringLiteral("/a.pdf")), binary);
+        QCOMPARE(ReadFile(folder + QStringLiteral("/b.txt")), text);
+        QCOMPARE(ListedNames(*window), (QStringList{"a.pdf", "b.txt"}));
+        QCOMPARE(window->LBAttachments->item(0)->text(), QStringLiteral("0.00 MB | a.pdf"));
+        QCOMPARE(window->LBAttachments->item(0)->data(WProjectView::CellTagRole).toULongLong(), 1000ULL);
+        QCOMPARE(window->LBHyperlinks->count(), 2);
+        QCOMPARE(window->LBHyperlinks->item(0)->text(), QStringLiteral("Home | https://example.org"));
+        QCOMPARE(window->LBHyperlinks->item(1)->text(), QStringLiteral("https://bare.example"));
+        QCOMPARE(window->LBHyperlinks->item(1)->data(WProjectView::RowTagRole).toString(),
+                 IDTag(8) + QStringLiteral("\thttps://bare.example"));
+
+        // A save of the text alone leaves the container as it is; removing every attachment stores "None".
+        Type(*window, QStringLiteral("text only"));
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        QCOMPARE(Stored(m_path, IDTag(0)).BinaryData, stored.BinaryData);
+        window->LBAttachments->clear();
+        window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        QCOMPARE(Stored(m_path, IDTag(0)).BinaryData, QByteArray("None"));
+        QCOMPARE(Stored(m_path, IDTag(0)).Attachments.toString(), QString());
+    }
+
+    void hiddenNamesOfAContainerAreUnpackedButNotListed()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("_notes"), "n") && volume.AddData(QStringLiteral(".dot"), "d") &&
+                volume.AddData(QStringLiteral("z.txt"), "z") && volume.Finish());
+        QVERIFY(Store(m_path, QStringLiteral("UPDATE Data SET BinaryData = ? WHERE IDTag = ?"),
+                      {volume.Container(), IDTag(1)}));
+        Click(*window, {1});
+        QCOMPARE(FolderItems(GeneralTasks::RecordAttachmentsFolder(IDTag(1))),
+                 (QStringList{".dot", "_notes", "z.txt"}));
+        QCOMPARE(ListedNames(*window), QStringList{"z.txt"});
+    }
+
+    void refusedRecordsLeaveTheShownOne_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("container");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("parent folder in the container")
+            << IDTag(5) << HostileContainer("../escaped.txt") << QStringLiteral("cannot be unpacked");
+        QTest::newRow("absolute name in the container")
+            << IDTag(5) << HostileContainer(QDir(m_dir.path()).filePath(QStringLiteral("escaped.txt")).toUtf8())
+            << QStringLiteral("cannot be unpacked");
+        QTest::newRow("key outside the workspace") << QStringLiteral("../../escaped") << QByteArray("None")
+                                                   << QStringLiteral("cannot name a workspace folder");
+    }
+
+    void refusedRecordsLeaveTheShownOne()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, container);
+        QFETCH(QString, logged);
+        m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        QVERIFY(MakeProject(m_path, {Record{QStringLiteral("Good")}}));
+        QVERIFY(Store(m_path, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = RecordIndex || ?"),
+                      {key + QStringLiteral("\tFALSE\t0\t0|0|0\tBad\t\t")}));
+        QVERIFY(Store(m_path,
+                      QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks) VALUES (?, '', ?, '')"),
+                      {key, container}));
+        const QPointer<WProjectView> window = Open(m_path);
+        QVERIFY(window);
+        Click(*window, {0});
+        Type(*window, QStringLiteral("unsaved"));
+        const QStringList workspaceBefore = FolderItems(App::Instance()->WorkspaceFolder());
+
+        ErrorCapture errors;
+        Click(*window, {1});
+        QCOMPARE(errors.Messages.size(), 1);
+        QVERIFY2(errors.Messages.first().contains(logged), qPrintable(errors.Messages.first()));
+        // The record shown before stays shown and selected; its changes were stored when the row was left.
+        QCOMPARE(ShownIDTag(*window), IDTag(0));
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{0});
+        QCOMPARE(Text(*window), QStringLiteral("unsaved"));
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("unsaved"));
+        QCOMPARE(FolderItems(App::Instance()->WorkspaceFolder()), workspaceBefore);
+        QVERIFY(!QFileInfo::exists(QDir(m_dir.path()).filePath(QStringLiteral("escaped.txt"))));
+        QVERIFY(!QFileInfo::exists(App::Instance()->ProgramFolder() + QStringLiteral("/escaped.txt")));
+        QVERIFY(!QFileInfo::exists(App::Instance()->WorkspaceFolder() + QStringLiteral("/escaped.txt")));
+    }
+
+    void failedSaveKeepsTheChanges_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("file opened read-only") << QStringLiteral("read-only");
+        QTest::newRow("file vanished") << QStringLiteral("vanished");
+    }
+
+    void failedSaveKeepsTheChanges()
+    {
+        QFETCH(QString, fault);
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        QVERIFY(WriteFile(folder + QStringLiteral("/kept.txt"), "k"));
+        Type(*window, QStringLiteral("precious"));
+        window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+        if (fault == QLatin1String("read-only")) {
+            window->ProjectDatabase.Close();
+            QVERIFY(
+                window->ProjectDatabase.Connect(m_path, MyIdentity::DefaultDatabaseKey(), Database::Mode::ReadOnly));
+        } else {
+            QVERIFY(QFile::remove(m_path));
+        }
+
+        ErrorCapture errors;
+        Click(*window, {1});
+        QCOMPARE(errors.Messages.size(), 1);
+        QVERIFY(errors.Messages.first().startsWith(QStringLiteral("ProjectTasks.SaveCurrentRecord: ")));
+        QCOMPARE(Text(*window), QStringLiteral("precious"));
+        QVERIFY(Modified(*window));
+        QVERIFY(window->ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag")).toBool());
+        QCOMPARE(ShownIDTag(*window), IDTag(0));
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{0});
+        QVERIFY(window->LBRecordIndex->isEnabled());
+        QVERIFY(!window->ProjectData.value(QStringLiteral("SavingInProgress")).toBool());
+        QVERIFY(window->BBUpdateRecord->isEnabled());
+        QCOMPARE(ReadFile(folder + QStringLiteral("/kept.txt")), QByteArray("k"));
+    }
+
+    void loadQuestions_data()
+    {
+        QTest::addColumn<bool>("askReload");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("storedText");
+        QTest::newRow("reload, yes") << true << QStringLiteral("BBAction1")
+                                     << QStringLiteral("Do you want to reload the record ?") << true << "Body 0";
+        QTest::newRow("reload, cancel") << true << QStringLiteral("BBAction2")
+                                        << QStringLiteral("Do you want to reload the record ?") << false << "Body 0";
+        QTest::newRow("switch, save") << false << QStringLiteral("BBAction1")
+                                      << QStringLiteral("Do you want to discard your changes ?") << true << "edited";
+        QTest::newRow("switch, discard") << false << QStringLiteral("BBAction2")
+                                         << QStringLiteral("Do you want to discard your changes ?") << true << "Body 0";
+        QTest::newRow("switch, cancel") << false << QStringLiteral("BBAction3")
+                                        << QStringLiteral("Do you want to discard your changes ?") << false << "Body 0";
+    }
+
+    void loadQuestions()
+    {
+        QFETCH(bool, askReload);
+        QFETCH(QString, answer);
+        QFETCH(QString, headline);
+        QFETCH(bool, loaded);
+        QFETCH(QString, storedText);
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        Type(*window, QStringLiteral("edited"));
+        if (!askReload) {
+            // The row of another record, selected without the selection handler.
+            const QSignalBlocker quiet(window->LBRecordIndex);
+            Click(*window, {1});
+        }
+        const std::shared_ptr<Shown> question = QueueClick(answer);
+        QCOMPARE(ProjectTasks::GetRecordContents(*window, askReload, false), loaded);
+        QCOMPARE(question->Headline, headline);
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, storedText);
+        QVERIFY(!window->ProjectData.value(QStringLiteral("LoadingInProgress")).toBool());
+        QCOMPARE(Modified(*window), !loaded);
+        const int expectedRow = askReload || !loaded ? 0 : 1;
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{expectedRow});
+        QCOMPARE(Position(*window), expectedRow);
+        QCOMPARE(Text(*window), loaded ? QStringLiteral("Body %1").arg(expectedRow) : QStringLiteral("edited"));
+    }
+
+    void cloneCarriesWhatIsStoredOfItsSource()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(IDTag(0)) + QStringLiteral("/a.txt"), "abc"));
+        auto* row = new QListWidgetItem(QStringLiteral("a.txt"));
+        row->setData(WProjectView::RowTagRole, QStringLiteral("a.txt"));
+        window->LBAttachments->addItem(row);
+        auto* link = new QListWidgetItem(QStringLiteral("https://example.org"));
+        link->setData(WProjectView::RowTagRole, IDTag(7) + QStringLiteral("\thttps://example.org"));
+        window->LBHyperlinks->addItem(link);
+        window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+        Type(*window, QStringLiteral("source"));
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        // Changes not yet saved are not part of the clone.
+        Type(*window, QStringLiteral("not saved"));
+
+        QVERIFY(ProjectTasks::CloneRecord(*window));
+        QCOMPARE(Titles(*window), (QStringList{"R0", "R0 [copy]", "R1"}));
+        const StoredRecord source = Stored(m_path, IDTag(0));
+        const StoredRecord clone = Stored(m_path, window->LBRecordIndex->IDTag(1));
+        QCOMPARE(clone.Text, QStringLiteral("source"));
+        QCOMPARE(clone.BinaryData, source.BinaryData);
+        QCOMPARE(clone.Attachments, QVariant(QStringLiteral("3\ta.txt\t\t")));
+        QCOMPARE(clone.Hyperlinks, source.Hyperlinks);
+        QCOMPARE(Text(*window), QStringLiteral("not saved"));
+        QVERIFY(Modified(*window));
+    }
+
+    void deletingKeepsOnlyTheChangesOfRecordsThatStay()
+    {
+        const QPointer<WProjectView> window = OpenNew(3);
+        QVERIFY(window);
+        Click(*window, {0});
+        Type(*window, QStringLiteral("kept"));
+        {
+            // Another record's row, selected without the selection handler, is deleted.
+            const QSignalBlocker quiet(window->LBRecordIndex);
+            Click(*window, {2});
+        }
+        QueueClick(QStringLiteral("BBAction1"));
+        QVERIFY(ProjectTasks::DeleteRecords(*window));
+        QCOMPARE(Titles(*window), (QStringList{"R0", "R1"}));
+        QVERIFY(!Stored(m_path, IDTag(2)).Exists);
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("kept"));
+
+        // The shown record's deletion drops its changes.
+        Click(*window, {1});
+        Type(*window, QStringLiteral("dropped"));
+        QueueClick(QStringLiteral("BBAction1"));
+        QVERIFY(ProjectTasks::DeleteRecords(*window));
+        QCOMPARE(Titles(*window), QStringList{"R0"});
+        QCOMPARE(ShownIDTag(*window), QString());
+        QVERIFY(!Modified(*window));
+        QVERIFY(!Stored(m_path, IDTag(1)).Exists);
+        QVERIFY(Text(*window).contains(QStringLiteral("Click on the button")));
+        QCOMPARE(StoredIndex(m_path), IDTag(0) + QStringLiteral("\tFALSE\t0\t0|0|0\tR0\t\t"));
+    }
+
+    void everythingIsThereAfterReopening()
+    {
+        QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        CRecordIndexHandlers& handlers = Handlers(*window);
+        Click(*window, {1});
+        handlers.BBRecordsAdd_Action();
+        Click(*window, {2});
+        Type(*window, QStringLiteral("third record"));
+        handlers.BBNavigateRecordsRight_Action();
+        handlers.BBRecordsTextColour_Action(1);
+        window->LBRecordIndex->topLevelItem(2)->setText(0, QStringLiteral("Renamed"));
+        handlers.LBRecordIndex_CellAction(2, 0);
+        window->LBRecordIndex->topLevelItem(0)->setCheckState(1, Qt::Checked);
+        handlers.LBRecordIndex_CellAction(0, 1);
+        Click(*window, {0});
+        handlers.BBNavigateRecordsDown_Action();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+
+        window = Open(m_path);
+        QVERIFY(window);
+        QCOMPARE(Titles(*window), (QStringList{"R1", "R0", "   Renamed"}));
+        const QList<RecordIndexEntry> entries = window->LBRecordIndex->Entries();
+        QVERIFY(entries.at(1).Completed);
+        QCOMPARE(entries.at(2).Colour, QStringLiteral("255|0|0"));
+        QCOMPARE(entries.at(2).Level, 1);
+        Click(*window, {2});
+        QCOMPARE(Text(*window), QStringLiteral("third record"));
+    }
+};
+
+BWK_TEST_MAIN(TestRecords)
+#include "tst_Records.moc"

@@ -1,31 +1,85 @@
 #include "RecordRoad.h"
 
+#include "projectwindow/CRecordIndexList.h"
+#include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
+#include "store/ProjectTasksRecordLoad.h"
+#include "store/ProjectTasksRecordSave.h"
+
+#include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QTextCursor>
 
 namespace RecordRoad {
 
-// The window saves records (ProjectTasks::SaveCurrentRecord) but cannot load one yet. Once it can, each function
-// below becomes: load IDTag into the window, change its text (or set "CurrentRecordAttachmentsModifiedFlag"),
-// start a QElapsedTimer, call SaveCurrentRecord(window) and the record load, check both succeeded and return
-// nsecsElapsed(); and Missing() returns the empty text. The benchmark then measures them beside the raw rows.
+namespace {
+
+QString ShownIDTag(const WProjectView& window)
+{
+    return window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
+}
+
+bool IsModified(const WProjectView& window)
+{
+    return window.ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool() ||
+           window.ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag")).toBool();
+}
+
+// Selects the record's row as a click does: the list's selection handler saves a modified shown record and loads
+// the selected one.
+bool Select(WProjectView& window, const QString& IDTag)
+{
+    CRecordIndexList* list = window.LBRecordIndex;
+    const int row = list->RowOfIDTag(IDTag);
+    if (row < 0) {
+        return false;
+    }
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return ShownIDTag(window) == IDTag;
+}
+
+// Types a word at the end of the shown record, as a user would, so that the record counts as modified.
+void TypeIntoShownRecord(WProjectView& window)
+{
+    QTextCursor cursor(window.TARecordContents->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" edited"));
+    window.UpdateGUIRecordModified();
+}
+
+} // namespace
+
 QString Missing()
 {
-    return QStringLiteral("record save/load not built");
+    return QString();
 }
 
 qint64 SaveAndLoadNext(WProjectView& window, const QString& IDTag, const QString& nextIDTag)
 {
-    Q_UNUSED(window)
-    Q_UNUSED(IDTag)
-    Q_UNUSED(nextIDTag)
-    return -1;
+    if (ShownIDTag(window) != IDTag && !Select(window, IDTag)) {
+        return -1;
+    }
+    TypeIntoShownRecord(window);
+    QElapsedTimer timer;
+    timer.start();
+    const bool shown = Select(window, nextIDTag);
+    const qint64 elapsed = timer.nsecsElapsed();
+    return shown && !IsModified(window) ? elapsed : -1;
 }
 
 qint64 SaveAndLoadWithAttachments(WProjectView& window, const QString& IDTag)
 {
-    Q_UNUSED(window)
-    Q_UNUSED(IDTag)
-    return -1;
+    if (ShownIDTag(window) != IDTag && !Select(window, IDTag)) {
+        return -1;
+    }
+    window.ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+    QElapsedTimer timer;
+    timer.start();
+    const bool saved = ProjectTasks::SaveCurrentRecord(window);
+    const bool loaded = saved && ProjectTasks::GetRecordContents(window, false, true);
+    const qint64 elapsed = timer.nsecsElapsed();
+    return loaded && ShownIDTag(window) == IDTag ? elapsed : -1;
 }
 
 } // namespace RecordRoad

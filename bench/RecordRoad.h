@@ -5,15 +5,14 @@
 class WProjectView;
 
 // The program's own record road, measured beside the raw record rows: saving the shown record and loading another
-// through the project window. Until the window can load records these answer "not built", and the rows say so
-// instead of showing a number.
+// through the project window, as a user's click on another row does.
 namespace RecordRoad {
 
 // What stands in the way of measuring the record rows; empty once they can be measured.
 QString Missing();
 
-// Shows record IDTag and changes its text (not timed), then saves it and loads and shows nextIDTag. Nanoseconds of
-// the save and load, or -1 on failure.
+// Shows record IDTag and changes its text (not timed), then selects nextIDTag's row, which saves the changed record
+// and loads and shows the next. Nanoseconds of the save and load, or -1 on failure.
 qint64 SaveAndLoadNext(WProjectView& window, const QString& IDTag, const QString& nextIDTag);
 
 // Shows record IDTag and marks its attachments changed (not timed), then saves it (its attachments packed from its

@@ -3,6 +3,8 @@
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -178,9 +180,16 @@ void StyledText::SetColour(qsizetype start, qsizetype length, const QColor& colo
 
 void StyledText::ToDocument(QTextDocument& document) const
 {
-    document.clear();
+    // The old content is cleared inside the same edit block as the new one is inserted, so that the document's
+    // layout sees one change of the whole document, as after setPlainText: it lays out the start at once and the
+    // rest in steps from the event loop. The layout does not report the empty document between the two, so that an
+    // editor showing it does not hide its scroll bar only to show it again, which would lay out the text anew.
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
+    {
+        const QSignalBlocker quietLayout(document.documentLayout());
+        document.clear();
+    }
     if (!m_runs.isEmpty()) {
         // An empty first paragraph shows the first run's style too, and a paragraph break keeps the style of the run
         // that holds it (QTextCursor gives the new block the inserted format).

@@ -16,6 +16,31 @@
 namespace {
 constexpr Qt::ItemFlags RowFlags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable |
                                    Qt::ItemIsDragEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+
+// What a busy list refuses: everything by which the user picks, edits or moves rows.
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 CRecordIndexList::CRecordIndexList(QWidget* parent) : QTreeWidget(parent)
@@ -209,6 +234,24 @@ void CRecordIndexList::OnItemSelectionChanged()
     if (m_changeDepth == 0) {
         Q_EMIT SelectionChanged();
     }
+}
+
+bool CRecordIndexList::event(QEvent* event)
+{
+    if (m_busy && IsUserInput(event->type())) {
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::event(event);
+}
+
+bool CRecordIndexList::viewportEvent(QEvent* event)
+{
+    if (m_busy && IsUserInput(event->type())) {
+        event->accept();
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 QColor CRecordIndexList::StripeColour(int row)

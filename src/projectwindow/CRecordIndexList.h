@@ -51,6 +51,11 @@ public:
     // True when it reported a changed selection.
     bool EndRowChange();
 
+    // While busy (a record save runs) the list refuses the user's input, as a disabled list would. It is not
+    // disabled for that: a disabled list gives the keyboard focus away for good, and the status lamp's repaints
+    // during the save would draw every visible row grey and then normal again.
+    void SetBusy(bool busy) { m_busy = busy; }
+
     // Painting: the stripe of a row, and the hit colour of the last project search (invalid when the row is no hit).
     static QColor StripeColour(int row);
     void SetHitColour(std::function<QColor(int)> hitColour);
@@ -86,6 +91,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void OnItemSelectionChanged();
@@ -95,4 +102,5 @@ private:
     QList<int> m_selectionBefore;
     int m_editingRow = -1;
     bool m_committed = false;
+    bool m_busy = false;
 };

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -720,13 +721,24 @@ bool WProjectView::FailOpening()
 
 int WProjectView::SelectedRowCount(int stopAt) const
 {
-    int count = 0;
-    for (int row = 0; row < LBRecordIndex->topLevelItemCount() && count < stopAt; ++row) {
-        if (LBRecordIndex->topLevelItem(row)->isSelected()) {
-            ++count;
+    // Counted from the ranges of the selection, not by visiting every row: the window refreshes after each record
+    // switch, and a project holds many thousands of rows. A row counts when its first cell is selected.
+    QList<int> rows;
+    const QItemSelection selection = LBRecordIndex->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent().isValid() || range.left() > 0) {
+            continue;
+        }
+        for (int row = range.top(); row <= range.bottom() && rows.size() < stopAt; ++row) {
+            if (!rows.contains(row)) {
+                rows.append(row);
+            }
+        }
+        if (rows.size() >= stopAt) {
+            break;
         }
     }
-    return count;
+    return static_cast<int>(rows.size());
 }
 
 void WProjectView::ShowInitialHelp()

@@ -28,7 +28,7 @@ bool Fail(WProjectView& window, const QString& message)
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveCurrentRecord: ") + message, true);
     }
     window.ProjectData.insert(KeySaving, false);
-    window.LBRecordIndex->setEnabled(true);
+    window.LBRecordIndex->SetBusy(false);
     window.UpdateGUI();
     return false;
 }
@@ -40,7 +40,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     const QString currentIDTag = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
     const QString key = IDTag.isEmpty() ? currentIDTag : IDTag;
     window.ProjectData.insert(KeySaving, true);
-    window.LBRecordIndex->setEnabled(false);
+    window.LBRecordIndex->SetBusy(true);
     window.CStatus->repaint();
     const QString now = ProjectFormat::SqlDateTime(QDateTime::currentDateTime());
     const bool attachmentsChanged =
@@ -121,7 +121,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     window.ProjectData.insert(QStringLiteral("CurrentRecordModifiedFlag"), false);
     window.ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), false);
     window.ProjectData.insert(KeySaving, false);
-    window.LBRecordIndex->setEnabled(true);
+    window.LBRecordIndex->SetBusy(false);
     window.UpdateGUI();
     return true;
 }

@@ -393,6 +393,38 @@ private Q_SLOTS:
         QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tTRUE\t")));
     }
 
+    void saveOnSwitchKeepsTheKeyboardFocusAndBusyListRefusesClicks()
+    {
+        const QPointer<WProjectView> window =
+            OpenNew({{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}});
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        CRecordIndexList* list = window->LBRecordIndex;
+        Click(*window, {0});
+        list->setFocus();
+        QVERIFY(list->hasFocus());
+
+        // Moving on from a changed record saves it; the user goes on with the arrow keys in the list.
+        Type(*window, QStringLiteral("changed"));
+        Click(*window, {1});
+        QCOMPARE(ShownIDTag(*window), IDTag(1));
+        QVERIFY(!Modified(*window));
+        QVERIFY(list->isEnabled());
+        QVERIFY(list->hasFocus());
+
+        // While a save runs, a click picks no row.
+        list->SetBusy(true);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QCOMPARE(list->SelectedRows(), QList<int>{1});
+        list->SetBusy(false);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualRect(list->model()->index(2, 0)).center());
+        QCOMPARE(list->SelectedRows(), QList<int>{2});
+        QCOMPARE(ShownIDTag(*window), IDTag(2));
+    }
+
     void deleteKey_data()
     {
         QTest::addColumn<int>("key");

@@ -7,6 +7,7 @@
 #include "MyBevelButton.h"
 #include "MyLine.h"
 #include "Say1.h"
+#include "WindowFrame.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/MenuHandlers.h"
 #include "store/SayProject.h"
@@ -16,11 +17,9 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -45,21 +44,7 @@ WMain::WMain() : QWidget(nullptr)
                    Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("KEVO Burrowkeep"));
 
-    auto* content = new QWidget(this);
-    content->setObjectName(QStringLiteral("Content"));
-    content->setFixedSize(ContentWidth, ContentHeight);
-    content->setAutoFillBackground(true);
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, QColor(232, 232, 232));
-    content->setPalette(palette);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(this)) {
-        layout->setMenuBar(bar);
-    }
-    layout->addWidget(content);
+    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), QColor(232, 232, 232));
 
     m_timerAutoCloseWindow = new QTimer(this);
     m_timerAutoCloseWindow->setObjectName(QStringLiteral("TimerAutoCloseWindow"));

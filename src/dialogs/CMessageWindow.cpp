@@ -1,37 +1,23 @@
 #include "CMessageWindow.h"
 
 #include "CPictureCanvas.h"
-#include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
+#include "core/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <cmath>
 
-CMessageWindow::CMessageWindow(const QSize& contentSize) : QDialog(nullptr), m_content(new QWidget(this))
+CMessageWindow::CMessageWindow(const QSize& contentSize) : QDialog(nullptr)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_content->setObjectName(QStringLiteral("Content"));
-    m_content->setFixedSize(contentSize);
-    m_content->setAutoFillBackground(true);
+    m_content = WindowFrame::AddFixedContent(*this, contentSize, BackgroundColour());
     QPalette palette = m_content->palette();
-    palette.setColor(QPalette::Window, BackgroundColour());
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     m_content->setPalette(palette);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(this)) {
-        layout->setMenuBar(bar);
-    }
-    layout->addWidget(m_content);
 }
 
 QRect CMessageWindow::MainScreenGeometry()

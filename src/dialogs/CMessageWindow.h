@@ -45,5 +45,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* m_content;
+    QWidget* m_content = nullptr;
 };

@@ -176,6 +176,17 @@ void SetError(QString* target, const QString& message)
         *target = message;
     }
 }
+
+// CheckedNames for the public calls, which report the reason only when asked for it.
+bool CheckAllNames(const QByteArray& container, QStringList& names, QString* error)
+{
+    QString message;
+    if (!CheckedNames(container, names, message)) {
+        SetError(error, message);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 struct VirtualVolume::Writer
@@ -355,10 +366,8 @@ QByteArray VirtualVolume::TakeContainer()
 bool VirtualVolume::ListEntries(const QByteArray& container, QStringList& names, QString* error)
 {
     const Utf8NamesScope utf8Names;
-    QString message;
     QStringList checked;
-    if (!CheckedNames(container, checked, message)) {
-        SetError(error, message);
+    if (!CheckAllNames(container, checked, error)) {
         return false;
     }
     names = checked;
@@ -368,12 +377,11 @@ bool VirtualVolume::ListEntries(const QByteArray& container, QStringList& names,
 bool VirtualVolume::ReadEntries(const QByteArray& container, QList<Entry>& entries, QString* error)
 {
     const Utf8NamesScope utf8Names;
-    QString message;
     QStringList names;
-    if (!CheckedNames(container, names, message)) {
-        SetError(error, message);
+    if (!CheckAllNames(container, names, error)) {
         return false;
     }
+    QString message;
     Reader reader = OpenReader(container, message);
     if (!reader) {
         SetError(error, message);
@@ -424,11 +432,9 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
                               QString* error)
 {
     const Utf8NamesScope utf8Names;
-    QString message;
     QStringList checked;
     // Every name is checked before the first file is written.
-    if (!CheckedNames(container, checked, message)) {
-        SetError(error, message);
+    if (!CheckAllNames(container, checked, error)) {
         return false;
     }
     if (!QDir().mkpath(targetFolder) || !QFileInfo(targetFolder).isDir()) {
@@ -436,6 +442,7 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
         return false;
     }
     const QString root = QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath());
+    QString message;
     Reader reader = OpenReader(container, message);
     if (!reader) {
         SetError(error, message);
@@ -473,8 +480,11 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
             return fail(QStringLiteral("\"%1\" is a folder").arg(name));
         }
         QFile file(path);
+        const auto cannotWrite = [&] {
+            return QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+        };
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString()));
+            return fail(cannotWrite());
         }
         if (!written.contains(path)) {
             written.append(path);
@@ -484,11 +494,11 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
             reader.get(),
             [&](qint64 offset, const char* data, qint64 size) {
                 if (offset != position && !file.seek(offset)) {
-                    message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+                    message = cannotWrite();
                     return false;
                 }
                 if (file.write(data, size) != size) {
-                    message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+                    message = cannotWrite();
                     return false;
                 }
                 position = offset + size;
@@ -497,20 +507,20 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
             message);
         // A sparse entry may end in a hole that no block covers.
         if (copied && archive_entry_size(header) > position && !file.resize(archive_entry_size(header))) {
-            message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+            message = cannotWrite();
             file.close();
             return fail(message);
         }
         if (!copied || !file.flush()) {
             if (copied) {
-                message = QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
+                message = cannotWrite();
             }
             file.close();
             return fail(message);
         }
         file.close();
         if (file.error() != QFileDevice::NoError) {
-            return fail(QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString()));
+            return fail(cannotWrite());
         }
     }
     if (names != nullptr) {

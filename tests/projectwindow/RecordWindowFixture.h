@@ -4,31 +4,20 @@
 // read back through a connection of its own.
 
 #include "ProjectFixture.h"
+#include "ProjectWindowFixture.h"
 #include "core/App.h"
-#include "core/WMain.h"
 #include "projectwindow/CRecordIndexHandlers.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
-#include "store/GeneralTasksProjectFiles.h"
 
-#include <QApplication>
 #include <QItemSelection>
-#include <QPointer>
 
 namespace RecordWindowFixture {
 
-inline QPointer<WProjectView> Open(const QString& path)
-{
-    if (!GeneralTasks::ClaimProjectPath(path)) {
-        return nullptr;
-    }
-    auto* window = new WProjectView;
-    const QPointer<WProjectView> guard(window);
-    if (!window->ShowMe(path)) {
-        return nullptr;
-    }
-    return guard;
-}
+using ProjectWindowFixture::AttachmentTags;
+using ProjectWindowFixture::CloseAll;
+using ProjectWindowFixture::Open;
+using ProjectWindowFixture::ResetAppState;
 
 inline CRecordIndexHandlers& Handlers(WProjectView& window)
 {
@@ -146,18 +135,6 @@ inline bool Store(const QString& path, const QString& sql, const QList<QVariant>
         }
     }
     return statement.Run();
-}
-
-inline void CloseAll()
-{
-    App::Instance()->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<WProjectView*>(widget) != nullptr || qobject_cast<WMain*>(widget) != nullptr) {
-            widget->close();
-        }
-    }
-    App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace RecordWindowFixture

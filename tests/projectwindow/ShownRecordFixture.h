@@ -4,35 +4,23 @@
 // opener does, a row of the record index selected and the record's workspace in place.
 
 #include "ProjectFixture.h"
+#include "ProjectWindowFixture.h"
 #include "core/App.h"
-#include "core/WMain.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasks.h"
-#include "store/GeneralTasksProjectFiles.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 namespace ShownRecordFixture {
 
-// Opens path in a new project window the way every opener does; null when it cannot be opened.
-inline QPointer<WProjectView> Open(const QString& path)
-{
-    if (!GeneralTasks::ClaimProjectPath(path)) {
-        return nullptr;
-    }
-    auto* window = new WProjectView;
-    const QPointer<WProjectView> guard(window);
-    if (!window->ShowMe(path)) {
-        return nullptr;
-    }
-    return guard;
-}
+using ProjectWindowFixture::AttachmentTags;
+using ProjectWindowFixture::CloseAll;
+using ProjectWindowFixture::Open;
+using ProjectWindowFixture::ResetAppState;
 
 // Selects the row and makes sure its record is the one shown, with its attachment folder in place; the record
 // loading does this when the row is selected, and the fixture fills in what it did not do. Returns the record's
@@ -73,19 +61,6 @@ inline QByteArray Contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Closes every project window and the start window without questions.
-inline void CloseAll()
-{
-    App::Instance()->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<WProjectView*>(widget) != nullptr || qobject_cast<WMain*>(widget) != nullptr) {
-            widget->close();
-        }
-    }
-    App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace ShownRecordFixture

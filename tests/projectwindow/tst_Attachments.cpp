@@ -39,14 +39,7 @@ private:
         return MakeFile(path, contents.size(), contents) ? path : QString();
     }
 
-    QStringList RowTags()
-    {
-        QStringList tags;
-        for (int row = 0; row < List().count(); ++row) {
-            tags.append(List().item(row)->data(WProjectView::RowTagRole).toString());
-        }
-        return tags;
-    }
+    QStringList RowTags() const { return AttachmentTags(*m_window); }
 
     static QMimeData* FileDrop(const QStringList& paths)
     {
@@ -83,9 +76,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+        ResetAppState();
         m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
         QVERIFY(MakeProject(m_path, {Record{QStringLiteral("First")}, Record{QStringLiteral("Second")}}));
         m_window = Open(m_path);

@@ -55,9 +55,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+        ResetAppState();
         const QString path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
         QVERIFY(MakeProject(path, {Record{QStringLiteral("First")}, Record{QStringLiteral("Second")}}));
         m_window = Open(path);

@@ -85,9 +85,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+        ResetAppState();
         m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
         QVERIFY(MakeProject(m_path, {Record{QStringLiteral("First")}, Record{QStringLiteral("Second")}}));
         m_window = Open(m_path);

@@ -70,12 +70,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
 
-    void init()
-    {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
-    }
+    void init() { ResetAppState(); }
 
     void cleanup()
     {

@@ -1,3 +1,4 @@
+#include "ContainerFixtures.h"
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
@@ -13,8 +14,6 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <archive.h>
-#include <archive_entry.h>
 
 using namespace ProjectFixture;
 using namespace RecordWindowFixture;
@@ -37,35 +36,6 @@ QStringList FolderItems(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// A container with one entry whose name would reach outside the folder it is unpacked into.
-QByteArray HostileContainer(const QByteArray& name)
-{
-    QByteArray out(64 * 1024, '\0');
-    size_t used = 0;
-    struct archive* a = archive_write_new();
-    archive_write_set_format_pax_restricted(a);
-    archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &used);
-    struct archive_entry* e = archive_entry_new();
-    archive_entry_set_pathname(e, name.constData());
-    archive_entry_set_filetype(e, AE_IFREG);
-    archive_entry_set_size(e, 3);
-    archive_write_header(a, e);
-    archive_write_data(a, "bad", 3);
-    archive_entry_free(e);
-    archive_write_close(a);
-    archive_write_free(a);
-    out.truncate(static_cast<qsizetype>(used));
-    return out;
-}
-
-QStringList ListedNames(const WProjectView& window)
-{
-    QStringList names;
-    for (int row = 0; row < window.LBAttachments->count(); ++row) {
-        names.append(window.LBAttachments->item(row)->data(WProjectView::RowTagRole).toString());
-    }
-    return names;
-}
 } // namespace
 
 class TestRecords : public QObject
@@ -98,12 +68,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
 
-    void init()
-    {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
-    }
+    void init() { ResetAppState(); }
 
     void cleanup()
     {
@@ -225,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(FolderItems(folder), (QStringList{"a.pdf", "b.txt"}));
         QCOMPARE(ReadFile(folder + QStringLiteral("/a.pdf")), binary);
         QCOMPARE(ReadFile(folder + QStringLiteral("/b.txt")), text);
-        QCOMPARE(ListedNames(*window), (QStringList{"a.pdf", "b.txt"}));
+        QCOMPARE(AttachmentTags(*window), (QStringList{"a.pdf", "b.txt"}));
         QCOMPARE(window->LBAttachments->item(0)->text(), QStringLiteral("0.00 MB | a.pdf"));
         QCOMPARE(window->LBAttachments->item(0)->data(WProjectView::CellTagRole).toULongLong(), 1000ULL);
         QCOMPARE(window->LBHyperlinks->count(), 2);
@@ -257,7 +222,7 @@ private Q_SLOTS:
         Click(*window, {1});
         QCOMPARE(FolderItems(GeneralTasks::RecordAttachmentsFolder(IDTag(1))),
                  (QStringList{".dot", "_notes", "z.txt"}));
-        QCOMPARE(ListedNames(*window), QStringList{"z.txt"});
+        QCOMPARE(AttachmentTags(*window), QStringList{"z.txt"});
     }
 
     void refusedRecordsLeaveTheShownOne_data()
@@ -266,9 +231,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("container");
         QTest::addColumn<QString>("logged");
         QTest::newRow("parent folder in the container")
-            << IDTag(5) << HostileContainer("../escaped.txt") << QStringLiteral("cannot be unpacked");
+            << IDTag(5) << ContainerWithEntryNamed("../escaped.txt") << QStringLiteral("cannot be unpacked");
         QTest::newRow("absolute name in the container")
-            << IDTag(5) << HostileContainer(QDir(m_dir.path()).filePath(QStringLiteral("escaped.txt")).toUtf8())
+            << IDTag(5) << ContainerWithEntryNamed(QDir(m_dir.path()).filePath(QStringLiteral("escaped.txt")).toUtf8())
             << QStringLiteral("cannot be unpacked");
         QTest::newRow("key outside the workspace") << QStringLiteral("../../escaped") << QByteArray("None")
                                                    << QStringLiteral("cannot name a workspace folder");

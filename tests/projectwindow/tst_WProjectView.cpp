@@ -1,4 +1,5 @@
 #include "ProjectFixture.h"
+#include "ProjectWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "core/WMain.h"
@@ -26,6 +27,7 @@
 #include <QTreeWidget>
 
 using namespace ProjectFixture;
+using namespace ProjectWindowFixture;
 
 class TestWProjectView : public QObject
 {
@@ -76,27 +78,10 @@ private:
         window.UpdateGUI();
     }
 
-    static void CloseAll()
-    {
-        App::Instance()->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<WProjectView*>(widget) != nullptr || qobject_cast<WMain*>(widget) != nullptr) {
-                widget->close();
-            }
-        }
-        App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
 
-    void init()
-    {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
-    }
+    void init() { ResetAppState(); }
 
     void cleanup()
     {

@@ -50,14 +50,7 @@ private:
                                         QDir::Name);
     }
 
-    QStringList RowTags() const
-    {
-        QStringList tags;
-        for (int row = 0; row < m_window->LBAttachments->count(); ++row) {
-            tags.append(m_window->LBAttachments->item(row)->data(WProjectView::RowTagRole).toString());
-        }
-        return tags;
-    }
+    QStringList RowTags() const { return AttachmentTags(*m_window); }
 
     bool Flag(const char* key) const { return m_window->ProjectData.value(QString::fromLatin1(key), false).toBool(); }
 
@@ -68,9 +61,7 @@ private Q_SLOTS:
 
     void init()
     {
-        ModalSeam::Reset();
-        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
-        App::Instance()->DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
+        ResetAppState();
         const QString path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
         QVERIFY(MakeProject(path, {Record{QStringLiteral("First")}, Record{QStringLiteral("Second")}}));
         m_window = Open(path);

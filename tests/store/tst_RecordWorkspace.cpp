@@ -1,3 +1,4 @@
+#include "ContainerFixtures.h"
 #include "TestMain.h"
 #include "core/MyLog.h"
 #include "platform/VirtualVolume.h"
@@ -6,8 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <archive.h>
-#include <archive_entry.h>
 
 namespace {
 const QString RecordID = QStringLiteral("2026-12-17 03:25:28 ... 12345678111111111111111110");
@@ -151,21 +150,7 @@ private Q_SLOTS:
     void hostileContainerIsRefusedAndLogged()
     {
         // A container naming a file beside the record's folder, as a damaged or crafted project might hold.
-        QByteArray out(64 * 1024, '\0');
-        size_t used = 0;
-        struct archive* a = archive_write_new();
-        archive_write_set_format_pax_restricted(a);
-        archive_write_open_memory(a, out.data(), static_cast<size_t>(out.size()), &used);
-        struct archive_entry* e = archive_entry_new();
-        archive_entry_set_pathname(e, "../../escaped.txt");
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_size(e, 3);
-        archive_write_header(a, e);
-        archive_write_data(a, "bad", 3);
-        archive_entry_free(e);
-        archive_write_close(a);
-        archive_write_free(a);
-        out.truncate(static_cast<qsizetype>(used));
+        const QByteArray out = ContainerWithEntryNamed("../../escaped.txt");
 
         QString error;
         QVERIFY(!RecordWorkspace::UnpackAttachments(RecordID, out, &error));

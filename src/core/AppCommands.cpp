@@ -6,6 +6,7 @@
 #include "MyStaticBasisTools.h"
 #include "SayMe.h"
 #include "SiteSettings.h"
+#include "admin/WSoftwareHealthReport.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
@@ -23,6 +24,7 @@ void RegisterHandlers()
     MenuHandlers::RegisterApplication(QStringLiteral("MIFileLoadProject"), &MIFileLoadProject_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAppQuit"), &MIAppQuit_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceDocumentation"), &MIAssistanceDocumentation_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MISoftwareHealthReport"), &MISoftwareHealthReport_Action);
     if (WebHelpUrl().isValid()) {
         MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceWebHelp"), &MIAssistanceWebHelp_Action);
     }
@@ -31,6 +33,12 @@ void RegisterHandlers()
 bool MIFileNewProject_Action()
 {
     NewProject();
+    return true;
+}
+
+bool MISoftwareHealthReport_Action()
+{
+    WSoftwareHealthReport::Instance()->ShowMe();
     return true;
 }
 

@@ -16,6 +16,7 @@ bool MIFileLoadProject_Action();
 bool MIAppQuit_Action();
 bool MIAssistanceDocumentation_Action();
 bool MIAssistanceWebHelp_Action();
+bool MISoftwareHealthReport_Action();
 
 // Creating and opening a project file as the start window and the menu use them; true when a project window has
 // opened.

@@ -22,7 +22,7 @@ ProjectBackupThread::ProjectBackupThread(Database& database, QObject* parent)
 
 ProjectBackupThread::~ProjectBackupThread()
 {
-    // Nobody listens any more; the worker must still be gone before its inputs are.
+    // No worker outlives its window; nobody listens for the result any more, so none is reported.
     StopWorker();
 }
 

@@ -337,10 +337,12 @@ private Q_SLOTS:
             }));
         });
         ProjectBackupThread::Result result;
-        connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished, this,
-                [&](const ProjectBackupThread::Result& r) { result = r; });
+        const QMetaObject::Connection finished =
+            connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
+                    this, [&](const ProjectBackupThread::Result& r) { result = r; });
         Tick(*window);
         QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), 20000);
+        disconnect(finished);
         QCOMPARE(result.Status, Outcome::Copied);
         QCOMPARE(Stored(path, IDTag(1)).Text, QStringLiteral("saved while copying"));
 

@@ -10,6 +10,7 @@
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
+#include "projectdialogs/WOpenRecentFile.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
 
@@ -22,6 +23,7 @@ void RegisterHandlers()
 {
     MenuHandlers::RegisterApplication(QStringLiteral("MIFileNewProject"), &MIFileNewProject_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIFileLoadProject"), &MIFileLoadProject_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIFileOpenRecent"), &MIFileOpenRecent_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAppQuit"), &MIAppQuit_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceDocumentation"), &MIAssistanceDocumentation_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MISoftwareHealthReport"), &MISoftwareHealthReport_Action);
@@ -45,6 +47,12 @@ bool MISoftwareHealthReport_Action()
 bool MIFileLoadProject_Action()
 {
     OpenProject();
+    return true;
+}
+
+bool MIFileOpenRecent_Action()
+{
+    WOpenRecentFile::Instance()->ShowMe();
     return true;
 }
 

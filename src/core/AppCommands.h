@@ -13,6 +13,7 @@ void RegisterHandlers();
 
 bool MIFileNewProject_Action();
 bool MIFileLoadProject_Action();
+bool MIFileOpenRecent_Action();
 bool MIAppQuit_Action();
 bool MIAssistanceDocumentation_Action();
 bool MIAssistanceWebHelp_Action();

@@ -119,12 +119,7 @@ bool WMain::Exists()
 
 void WMain::Event_Open()
 {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    QScreen* screen = screens.isEmpty() ? QGuiApplication::primaryScreen() : screens.first();
-    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const int top = static_cast<int>(area.height() / 4.0 - ContentHeight / 2.0);
-    const int left = static_cast<int>(area.width() / 2.0 - ContentWidth / 2.0);
-    move(area.left() + left, area.top() + top);
+    WindowFrame::PlaceAtQuarterHeight(*this, QSize(ContentWidth, ContentHeight));
     show();
     raise();
     activateWindow();

@@ -2,8 +2,10 @@
 
 #include "MenuBarMain.h"
 
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -26,4 +28,14 @@ QWidget* WindowFrame::AddFixedContent(QWidget& window, const QSize& size, const 
     }
     layout->addWidget(content);
     return content;
+}
+
+void WindowFrame::PlaceAtQuarterHeight(QWidget& window, const QSize& content)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QScreen* screen = screens.isEmpty() ? QGuiApplication::primaryScreen() : screens.first();
+    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const int top = static_cast<int>(area.height() / 4.0 - content.height() / 2.0);
+    const int left = static_cast<int>(area.width() / 2.0 - content.width() / 2.0);
+    window.move(area.left() + left, area.top() + top);
 }

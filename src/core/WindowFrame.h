@@ -14,4 +14,8 @@ namespace WindowFrame {
 // which the window's controls are placed by pixel.
 QWidget* AddFixedContent(QWidget& window, const QSize& size, const QColor& background);
 
+// Moves window so that content (its content area's size) is centred across the main screen with its middle at a
+// quarter of the screen's height, each figure rounded down to whole pixels.
+void PlaceAtQuarterHeight(QWidget& window, const QSize& content);
+
 } // namespace WindowFrame

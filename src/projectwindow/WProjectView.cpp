@@ -1,6 +1,7 @@
 #include "WProjectView.h"
 
 #include "CAttachmentsPanel.h"
+#include "CProjectBackupHandlers.h"
 #include "CRecordEditorTools.h"
 #include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
@@ -178,6 +179,7 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CRecordFindRow(*this);
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
+    new CProjectBackupHandlers(*this);
 }
 
 WProjectView::~WProjectView() = default;

@@ -6,6 +6,7 @@
 #include "core/MyLog.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
+#include "projectwindow/CProjectBackupHandlers.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
@@ -123,6 +124,8 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     window.ProjectData.insert(KeySaving, false);
     window.LBRecordIndex->SetBusy(false);
     window.UpdateGUI();
+    // Only now, with the row written, so that the copy holds the saved record.
+    CProjectBackupHandlers::RecordSaved(window);
     return true;
 }
 

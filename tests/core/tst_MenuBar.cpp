@@ -151,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(!export_->isEnabled());
         // Windows that come in later issues: present and disabled.
         for (const char* later : {"MIMyPreferences", "MISoftwareHealthReport", "MIAssistanceAbout",
-                                  "MIAssistanceUpdates", "MIFileOpenRecent"}) {
+                                  "MIAssistanceUpdates"}) {
             QVERIFY2(!bar->Item(QString::fromLatin1(later))->isEnabled(), later);
         }
         QVERIFY(bar->Item(QStringLiteral("MIAppQuit"))->isEnabled());

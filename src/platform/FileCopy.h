@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+
+class QIODevice;
+
+// Copies a file's bytes into a device that the caller has opened for writing and will finish (close, commit). Every
+// read and write is checked, so a full disk or a vanished source ends the copy with the reason instead of leaving a
+// short copy that looks complete.
+namespace FileCopy {
+
+// Bytes moved per step: small enough that a cancel request is seen soon, large enough to keep the copy at disk speed.
+constexpr qint64 ChunkSize = 256 * 1024;
+
+// Copies the file at sourcePath into target and flushes it. False, with the reason in error, when the source cannot
+// be read, a write falls short or cancel (checked between chunks) becomes true.
+bool CopyContents(const QString& sourcePath, QIODevice& target, const std::atomic<bool>* cancel = nullptr,
+                  QString* error = nullptr);
+
+} // namespace FileCopy

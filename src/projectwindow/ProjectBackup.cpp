@@ -1,0 +1,113 @@
+#include "ProjectBackup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <chrono>
+#include <system_error>
+
+namespace ProjectBackup {
+
+namespace {
+std::filesystem::path FilesystemPath(const QString& path)
+{
+    return QFileInfo(path).filesystemAbsoluteFilePath();
+}
+
+bool Fail(QString* error, const QString& reason)
+{
+    if (error != nullptr) {
+        *error = reason;
+    }
+    return false;
+}
+} // namespace
+
+QString NoTag()
+{
+    return QStringLiteral("none");
+}
+
+QString Name(const QString& fileName, const QString& tag, int number)
+{
+    return fileName + u'.' + tag + QStringLiteral(".backup") + QString::number(number);
+}
+
+QString Path(const QString& folder, const QString& fileName, const QString& tag, int number)
+{
+    return QDir(folder).filePath(Name(fileName, tag, number));
+}
+
+QString UnfinishedPath(const QString& folder, const QString& fileName, const QString& tag)
+{
+    return QDir(folder).filePath(fileName + u'.' + tag + QStringLiteral(".backup-unfinished"));
+}
+
+qint64 Ticks()
+{
+    // The monotonic clock counts from the computer's start on the platforms we build for.
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count() * 60 / 1000;
+}
+
+QString NewTag(const QString& folder, const QString& fileName, qint64 ticks)
+{
+    // Tags are issued on the event loop only.
+    static QSet<QString> issued;
+    QString tag = QString::number(ticks);
+    while (issued.contains(tag) || QFileInfo::exists(Path(folder, fileName, tag, 1))) {
+        tag = QString::number(++ticks);
+    }
+    issued.insert(tag);
+    return tag;
+}
+
+bool IsDue(const QString& lastBackup, const QDateTime& now)
+{
+    const QDateTime last = QDateTime::fromString(lastBackup, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return !last.isValid() || last.addSecs(IntervalSeconds) < now;
+}
+
+std::optional<std::filesystem::file_time_type> Modified(const QString& path)
+{
+    std::error_code failed;
+    const auto time = std::filesystem::last_write_time(FilesystemPath(path), failed);
+    if (failed) {
+        return std::nullopt;
+    }
+    return time;
+}
+
+bool IsUnchanged(const QString& projectPath, const QString& newestCopyPath)
+{
+    return Modified(projectPath) == Modified(newestCopyPath);
+}
+
+bool Install(const QString& folder, const QString& fileName, const QString& tag, const QString& unfinishedPath,
+             std::filesystem::file_time_type modified, QString* error)
+{
+    std::error_code failed;
+    const std::filesystem::path unfinished = FilesystemPath(unfinishedPath);
+    std::filesystem::last_write_time(unfinished, modified, failed);
+    if (failed) {
+        return Fail(error, QString::fromStdString(failed.message()));
+    }
+    // Each rename replaces the copy one number up in one step: the oldest goes as the next one takes its name.
+    for (int number = Generations - 1; number >= 1; --number) {
+        const QString from = Path(folder, fileName, tag, number);
+        if (!QFileInfo::exists(from)) {
+            continue;
+        }
+        std::filesystem::rename(FilesystemPath(from), FilesystemPath(Path(folder, fileName, tag, number + 1)), failed);
+        if (failed) {
+            return Fail(error, QString::fromStdString(failed.message()));
+        }
+    }
+    std::filesystem::rename(unfinished, FilesystemPath(Path(folder, fileName, tag, 1)), failed);
+    if (failed) {
+        return Fail(error, QString::fromStdString(failed.message()));
+    }
+    return true;
+}
+
+} // namespace ProjectBackup

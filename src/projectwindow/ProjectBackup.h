@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <filesystem>
+#include <optional>
+
+// The timed copies of an open project file and the rules around them, without a window: their names, when the next
+// run is due, whether the file has changed since the newest copy, and how a finished copy takes its place.
+namespace ProjectBackup {
+
+// Copies kept per window: number 1 is the newest, number 5 the oldest.
+constexpr int Generations = 5;
+// The timer starts a run once this long has passed since the last copy.
+constexpr qint64 IntervalSeconds = 600;
+
+// The tag that names no copy: a window before its first run.
+QString NoTag();
+
+// "<fileName>.<tag>.backup<number>", number 1 to Generations.
+QString Name(const QString& fileName, const QString& tag, int number);
+QString Path(const QString& folder, const QString& fileName, const QString& tag, int number);
+// Where a run writes its copy until the copy is complete; never one of the numbered names.
+QString UnfinishedPath(const QString& folder, const QString& fileName, const QString& tag);
+
+// The platform's tick counter: sixtieths of a second since the computer started.
+qint64 Ticks();
+// A new tag from ticks, unique among the tags issued in this run and not naming an existing copy in folder, so that
+// two windows (or two openings of one project) never write each other's copies.
+QString NewTag(const QString& folder, const QString& fileName, qint64 ticks);
+
+// True when the timer's next run is due: lastBackup (SQL date-time text of local time) plus IntervalSeconds is
+// strictly earlier than now. A text that is no date-time counts as due, so that backups never stop on it.
+bool IsDue(const QString& lastBackup, const QDateTime& now);
+
+// The file's modification time at full precision; nothing for a missing file.
+std::optional<std::filesystem::file_time_type> Modified(const QString& path);
+
+// True when the project file and the newest copy carry the same modification time, or neither exists.
+bool IsUnchanged(const QString& projectPath, const QString& newestCopyPath);
+
+// Makes the complete copy at unfinishedPath the newest copy dated modified: the copy is dated first, then copies 4 to
+// 1 move up one number (the oldest drops out) and the copy takes number 1. Renames within one folder, so no copy is
+// ever half there. False with the reason in error when a step fails; the steps done by then stay done.
+bool Install(const QString& folder, const QString& fileName, const QString& tag, const QString& unfinishedPath,
+             std::filesystem::file_time_type modified, QString* error = nullptr);
+
+} // namespace ProjectBackup

@@ -1,0 +1,182 @@
+#include "../projectwindow/ProjectFixture.h"
+#include "../projectwindow/ProjectWindowFixture.h"
+#include "TestMain.h"
+#include "core/AppCommands.h"
+#include "core/MenuBarMain.h"
+#include "core/MyBevelButton.h"
+#include "platform/MenuHandlers.h"
+#include "projectdialogs/WOpenRecentFile.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace ProjectFixture;
+using namespace ProjectWindowFixture;
+
+class TestWOpenRecentFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString Project(const QString& name)
+    {
+        const QString path = QDir::toNativeSeparators(m_dir->filePath(name));
+        return MakeProject(path, {{QStringLiteral("Only")}}) ? path : QString();
+    }
+
+    static void SetRecent(const QStringList& paths)
+    {
+        App::Instance()->ConfigDetails.insert(QStringLiteral("RecentProjectFiles"), paths.join(u'\t'));
+    }
+
+    static QList<MyBevelButton*> Buttons(const WOpenRecentFile& window)
+    {
+        return {window.BBRecentFile1, window.BBRecentFile2, window.BBRecentFile3, window.BBRecentFile4,
+                window.BBRecentFile5};
+    }
+
+    static QPointer<WOpenRecentFile> ShowFromMenu()
+    {
+        MenuHandlers::Dispatch(QStringLiteral("MIFileOpenRecent"));
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<WOpenRecentFile*>(widget); window != nullptr && window->isVisible()) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    static int ProjectWindowCount()
+    {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            count += qobject_cast<WProjectView*>(widget) != nullptr && widget->isVisible() ? 1 : 0;
+        }
+        return count;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(App::Instance()->SystemFolder()));
+        AppCommands::RegisterHandlers();
+    }
+
+    void init()
+    {
+        ResetAppState();
+        m_dir = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WOpenRecentFile*>(widget) != nullptr) {
+                widget->close();
+            }
+        }
+        CloseAll();
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+    }
+
+    void theFactoryListOffersNothing()
+    {
+        QVERIFY(MenuBarMain::Instance()->Item(QStringLiteral("MIFileOpenRecent"))->isEnabled());
+        const QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("KEVO Burrowkeep | Recently Used Project Files"));
+        for (MyBevelButton* button : Buttons(*window)) {
+            QCOMPARE(button->text(), QStringLiteral("Not (longer) available"));
+            QVERIFY(!button->isEnabled());
+        }
+        QCOMPARE(window->ProjectFilePaths, QStringList(5, QString()));
+        QTest::mouseClick(window->BBClose, Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+    }
+
+    void onlyFilesThatCanBeOpenedAreOffered()
+    {
+        const QString second = Project(QStringLiteral("second.burrow"));
+        const QString third = Project(QStringLiteral("third.burrow"));
+        SetRecent({second + QStringLiteral(".gone"), second, QString(), m_dir->path(), third});
+        const QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        QCOMPARE(window->ProjectFilePaths, (QStringList{second, third, QString(), QString(), QString()}));
+        QCOMPARE(window->BBRecentFile1->text(), QStringLiteral("...") + second.right(50));
+        QVERIFY(window->BBRecentFile2->isEnabled());
+        QVERIFY(!window->BBRecentFile3->isEnabled());
+        QVERIFY(!window->BBRecentFile5->isEnabled());
+
+        // The command again, with the list changed meanwhile: the same window shows the list as it is now.
+        SetRecent({third});
+        QCOMPARE(ShowFromMenu(), window);
+        QCOMPARE(window->ProjectFilePaths.constFirst(), third);
+        QVERIFY(!window->BBRecentFile2->isEnabled());
+    }
+
+    void captionsShowTheLastFiftyCharacters_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("50 characters") << 50;
+        QTest::newRow("51 characters") << 51;
+    }
+
+    void captionsShowTheLastFiftyCharacters()
+    {
+        QFETCH(int, length);
+        const QString folder = QDir::toNativeSeparators(m_dir->path()) + QDir::separator();
+        const qsizetype nameLength = length - folder.size();
+        if (nameLength < 8) {
+            QSKIP("The temporary folder's path is too long for this case.");
+        }
+        const QString path = Project(QString(nameLength - 7, u'n') + QStringLiteral(".burrow"));
+        QCOMPARE(path.size(), length);
+        SetRecent({path});
+        const QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        QCOMPARE(window->BBRecentFile1->text(), QStringLiteral("...") + (length == 50 ? path : path.mid(1)));
+    }
+
+    void aButtonOpensItsProjectUnlessItIsOpen()
+    {
+        const QString first = Project(QStringLiteral("first.burrow"));
+        const QString second = Project(QStringLiteral("second.burrow"));
+        SetRecent({first, second});
+        QVERIFY(Open(first));
+
+        QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseClick(window->BBRecentFile1, Qt::LeftButton);
+        QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
+        QCOMPARE(ProjectWindowCount(), 1);
+        QTRY_VERIFY(window.isNull());
+
+        window = ShowFromMenu();
+        QVERIFY(window);
+        QTest::mouseClick(window->BBRecentFile2, Qt::LeftButton);
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(ProjectWindowCount(), 2);
+        QVERIFY(GeneralTasks::IsProjectFileOpen(second));
+    }
+
+    void theKeyTWritesItsParagraph()
+    {
+        ErrorCapture errors;
+        const QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        QTest::keyClick(window, Qt::Key_X);
+        QVERIFY(errors.Messages.isEmpty());
+        QTest::keyClick(window, Qt::Key_T, Qt::ShiftModifier);
+        QCOMPARE(errors.Messages.size(), 1);
+        QVERIFY(errors.Messages.constFirst().startsWith(QStringLiteral("WOpenRecentFile: ")));
+    }
+};
+
+BWK_TEST_MAIN(TestWOpenRecentFile)
+#include "tst_WOpenRecentFile.moc"

@@ -1,0 +1,259 @@
+#include "../projectwindow/ProjectFixture.h"
+#include "../projectwindow/ProjectWindowFixture.h"
+#include "TestMain.h"
+#include "core/MyBevelButton.h"
+#include "core/MyStaticBasisTools.h"
+#include "projectdialogs/WRestoreFromBackups.h"
+#include "projectwindow/ProjectBackup.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace ProjectFixture;
+using namespace ProjectWindowFixture;
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QList<WProjectView*> ProjectWindows()
+{
+    QList<WProjectView*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<WProjectView*>(widget); window != nullptr && window->isVisible()) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+void Click(QWidget* control)
+{
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestWRestoreFromBackups : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_project;
+    QString m_target;
+    QPointer<WProjectView> m_window;
+    const QString m_tag = QStringLiteral("4242");
+
+    QString Backup(int number) const
+    {
+        return ProjectBackup::Path(App::Instance()->TemporaryFolder(), QStringLiteral("Notes.burrow"), m_tag, number);
+    }
+
+    // Three backups of the window, each a project of its own with one record titled after its number.
+    void MakeBackups()
+    {
+        QVERIFY(QDir().mkpath(App::Instance()->TemporaryFolder()));
+        for (int number = 1; number <= 3; ++number) {
+            QFile::remove(Backup(number));
+            QVERIFY(MakeProject(Backup(number), {{QStringLiteral("Backup %1").arg(number)}}));
+        }
+        m_window->ProjectData.insert(QStringLiteral("BackupFileNameExtension"), m_tag);
+    }
+
+    // Shows the restore sheet of the window; the test's steps act on the shown sheet.
+    bool ShowSheet(const std::function<void(WRestoreFromBackups&)>& steps)
+    {
+        ModalSeam::QueueDialogHandler([steps](QDialog& dialog) {
+            dialog.show();
+            steps(static_cast<WRestoreFromBackups&>(dialog));
+            return dialog.result();
+        });
+        return WRestoreFromBackups::Instance()->ShowMe(*m_window);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
+
+    void init()
+    {
+        ResetAppState();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_project = m_dir->filePath(QStringLiteral("Notes.burrow"));
+        QVERIFY(MakeProject(m_project, {{QStringLiteral("Current")}}));
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("chosen"))));
+        m_target = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("chosen/Backup2.Notes.burrow")));
+        m_window = Open(m_project);
+        QVERIFY(m_window);
+        m_window->TimerCreateProjectBackup->stop();
+    }
+
+    void cleanup()
+    {
+        CloseAll();
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+    }
+
+    void threeBackupsGiveThreeDatedButtons()
+    {
+        MakeBackups();
+        const QString lastFolder = MyStaticBasisTools::LastFolderGet();
+        QStringList captions;
+        QList<bool> enabled;
+        bool checked = false;
+        QString title;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            for (MyBevelButton* button : {sheet.BBRestoreBackup1, sheet.BBRestoreBackup2, sheet.BBRestoreBackup3,
+                                          sheet.BBRestoreBackup4, sheet.BBRestoreBackup5}) {
+                captions.append(button->text());
+                enabled.append(button->isEnabled());
+            }
+            checked = sheet.CBOpenBackup->isChecked();
+            title = sheet.windowTitle();
+            Click(sheet.BBClose);
+        }));
+        QCOMPARE(title, QStringLiteral("KEVO Burrowkeep | Restore Data From Backup"));
+        QVERIFY(checked);
+        QCOMPARE(enabled, (QList<bool>{true, true, true, false, false}));
+        const QDateTime second = QFileInfo(Backup(2)).lastModified();
+        const QLocale locale = QLocale::system();
+        QCOMPARE(captions.at(1), QStringLiteral("2. Backup (as of ") +
+                                     locale.toString(second.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+                                     locale.toString(second.time(), QLocale::LongFormat) + QStringLiteral(" )"));
+        QVERIFY(captions.at(0).startsWith(QStringLiteral("1. Backup (as of ")));
+        QCOMPARE(captions.at(3), QStringLiteral("No backup found"));
+        QCOMPARE(captions.at(4), QStringLiteral("No backup found"));
+        // Closing copies nothing and leaves the last folder.
+        QCOMPARE(MyStaticBasisTools::LastFolderGet(), lastFolder);
+        QCOMPARE(QDir(m_dir->filePath(QStringLiteral("chosen"))).count(), 2u);
+    }
+
+    void aWindowWithoutBackupsOffersNone()
+    {
+        // Another window's backups of the same file are not this window's.
+        MakeBackups();
+        m_window->ProjectData.remove(QStringLiteral("BackupFileNameExtension"));
+        QList<bool> enabled;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            for (MyBevelButton* button : {sheet.BBRestoreBackup1, sheet.BBRestoreBackup2, sheet.BBRestoreBackup3,
+                                          sheet.BBRestoreBackup4, sheet.BBRestoreBackup5}) {
+                enabled.append(button->isEnabled() || button->text() != QStringLiteral("No backup found"));
+            }
+            Click(sheet.BBClose);
+        }));
+        QCOMPARE(enabled, QList<bool>(5, false));
+    }
+
+    void theRestoredCopyOpensInAWindowOfItsOwn()
+    {
+        MakeBackups();
+        bool closed = false;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            // A cancelled folder dialogue keeps the sheet as it was.
+            ModalSeam::QueueFileName(QString());
+            Click(sheet.BBRestoreBackup2);
+            QVERIFY(sheet.result() != QDialog::Accepted);
+            QVERIFY(sheet.BBRestoreBackup2->isEnabled());
+            ModalSeam::QueueFileName(m_dir->filePath(QStringLiteral("chosen")));
+            Click(sheet.BBRestoreBackup2);
+            closed = sheet.result() == QDialog::Accepted;
+        }));
+        QVERIFY(closed);
+        QCOMPARE(Bytes(m_target), Bytes(Backup(2)));
+        QCOMPARE(QFileInfo(m_target).lastModified(), QFileInfo(Backup(2)).lastModified());
+        QVERIFY(QFileInfo::exists(Backup(2)));
+        QVERIFY(GeneralTasks::IsProjectFileOpen(m_target));
+        QCOMPARE(App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles")).section(u'\t', 0, 0), m_target);
+        QCOMPARE(ProjectWindows().size(), 2);
+        QCOMPARE(MyStaticBasisTools::LastFolderGet(), QFileInfo(m_target).absolutePath());
+    }
+
+    void anExistingFileIsReplacedOnlyWhenTheUserAgrees()
+    {
+        MakeBackups();
+        QFile existing(m_target);
+        QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("older file") == 10);
+        existing.close();
+        std::shared_ptr<Shown> question;
+        std::shared_ptr<Shown> notice;
+        bool closed = false;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            QTest::keyClick(sheet.CBOpenBackup, Qt::Key_Space);
+            QVERIFY(!sheet.CBOpenBackup->isChecked());
+            ModalSeam::QueueFileName(m_dir->filePath(QStringLiteral("chosen")));
+            question = QueueClick(QStringLiteral("BBAction2"));
+            Click(sheet.BBRestoreBackup2);
+            QCOMPARE(Bytes(m_target), QByteArray("older file"));
+            QVERIFY(sheet.result() != QDialog::Accepted);
+
+            ModalSeam::QueueFileName(m_dir->filePath(QStringLiteral("chosen")));
+            QueueClick(QStringLiteral("BBAction1"));
+            notice = QueueClick(QStringLiteral("BBAction"));
+            Click(sheet.BBRestoreBackup2);
+            closed = sheet.result() == QDialog::Accepted;
+        }));
+        QCOMPARE(question->Headline, QStringLiteral("Replace the existing file ?"));
+        QVERIFY(question->Message.contains(QStringLiteral("Backup2.Notes.burrow")));
+        QCOMPARE(notice->Headline, QStringLiteral("Backup successfully restored !"));
+        QVERIFY(closed);
+        QCOMPARE(Bytes(m_target), Bytes(Backup(2)));
+        QCOMPARE(ProjectWindows().size(), 1);
+    }
+
+    void failuresAreReportedAndTheSheetStays_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("target is a folder") << QStringLiteral("folder");
+        QTest::newRow("target is an open project") << QStringLiteral("open");
+        QTest::newRow("backup has gone") << QStringLiteral("gone");
+    }
+
+    void failuresAreReportedAndTheSheetStays()
+    {
+        QFETCH(QString, fault);
+        MakeBackups();
+        QByteArray before;
+        if (fault == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(m_target));
+        } else if (fault == QLatin1String("open")) {
+            QVERIFY(MakeProject(m_target, {{QStringLiteral("In use")}}));
+            QVERIFY(Open(m_target));
+            before = Bytes(m_target);
+        }
+        std::shared_ptr<Shown> report;
+        bool closed = true;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            if (fault == QLatin1String("gone")) {
+                QVERIFY(QFile::remove(Backup(2)));
+            }
+            ModalSeam::QueueFileName(m_dir->filePath(QStringLiteral("chosen")));
+            if (fault == QLatin1String("folder")) {
+                QueueClick(QStringLiteral("BBAction1"));
+            }
+            report = QueueClick(QStringLiteral("BBAction"));
+            Click(sheet.BBRestoreBackup2);
+            closed = sheet.result() == QDialog::Accepted;
+            Click(sheet.BBClose);
+        }));
+        QVERIFY(!closed);
+        QCOMPARE(report->Headline, QStringLiteral("The backup could not be restored !"));
+        if (fault == QLatin1String("open")) {
+            QCOMPARE(Bytes(m_target), before);
+        } else {
+            QVERIFY(!QFileInfo(m_target).isFile());
+        }
+        QCOMPARE(ProjectWindows().size(), fault == QLatin1String("open") ? 2 : 1);
+    }
+};
+
+BWK_TEST_MAIN(TestWRestoreFromBackups)
+#include "tst_WRestoreFromBackups.moc"

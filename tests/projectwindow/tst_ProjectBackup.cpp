@@ -1,0 +1,422 @@
+#include "RecordWindowFixture.h"
+#include "TestMain.h"
+#include "core/MyBevelButton.h"
+#include "platform/FileCopy.h"
+#include "projectwindow/CProjectBackupHandlers.h"
+#include "projectwindow/ProjectBackup.h"
+#include "projectwindow/ProjectBackupHold.h"
+#include "projectwindow/ProjectBackupThread.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTimerEvent>
+#include <functional>
+
+using namespace ProjectFixture;
+using namespace RecordWindowFixture;
+using Outcome = ProjectBackupThread::Outcome;
+
+namespace {
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A copy target that behaves like a file until its trigger point, where it fails (a full disk) or runs an action
+// first (a save that lands in the middle of the copy).
+class TriggerFile : public QFile
+{
+public:
+    TriggerFile(const QString& path, qint64 triggerAt, std::function<bool()> atTrigger)
+        : QFile(path), m_triggerAt(triggerAt), m_atTrigger(std::move(atTrigger))
+    {
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        if (!m_triggered && m_written + length > m_triggerAt) {
+            m_triggered = true;
+            if (!m_atTrigger()) {
+                setErrorString(QStringLiteral("No space left on device"));
+                return -1;
+            }
+        }
+        m_written += length;
+        return QFile::writeData(data, length);
+    }
+
+private:
+    qint64 m_triggerAt;
+    std::function<bool()> m_atTrigger;
+    qint64 m_written = 0;
+    bool m_triggered = false;
+};
+
+// Runs action on the event loop and waits for it there, from a worker thread.
+void RunOnEventLoop(const std::function<void()>& action)
+{
+    QSemaphore done;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            action();
+            done.release();
+        },
+        Qt::QueuedConnection);
+    done.acquire();
+}
+
+// Sends the timer's own tick, as its period ending does.
+void Tick(WProjectView& window)
+{
+    QTimerEvent tick(window.TimerCreateProjectBackup->timerId());
+    QCoreApplication::sendEvent(window.TimerCreateProjectBackup, &tick);
+}
+
+} // namespace
+
+class TestProjectBackup : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QDateTime m_now = QDateTime(QDate(2026, 3, 4), QTime(9, 0, 0));
+
+    QString Folder() const { return App::Instance()->TemporaryFolder(); }
+
+    QString NewProject(const QString& name, const QString& body = QString())
+    {
+        const QString folder = m_dir->filePath(QString::number(QDir(m_dir->path()).count()));
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name);
+        if (!MakeProject(path, {{QStringLiteral("First")}, {QStringLiteral("Second")}})) {
+            return QString();
+        }
+        if (!body.isEmpty()) {
+            Database database;
+            database.Connect(path, MyIdentity::DefaultDatabaseKey());
+            Statement update(database, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"));
+            update.BindText(0, body);
+            update.BindText(1, IDTag(0));
+            update.Run();
+        }
+        return path;
+    }
+
+    QPointer<WProjectView> OpenWithClock(const QString& path)
+    {
+        const QPointer<WProjectView> window = Open(path);
+        if (window) {
+            // Ticks come from the test only: the timer runs, but its real period never ends within a test.
+            window->TimerCreateProjectBackup->start(3600 * 1000);
+            CProjectBackupHandlers::Of(*window)->SetClock([this] { return m_now; });
+        }
+        return window;
+    }
+
+    static QString CopyPath(const WProjectView& window, int number)
+    {
+        return ProjectBackup::Path(
+            App::Instance()->TemporaryFolder(), window.ProjectData.value(QStringLiteral("FileName")).toString(),
+            window.ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString(), number);
+    }
+
+    static bool Running(const WProjectView& window) { return ProjectBackupHold::IsBackupRunning(window); }
+
+    static void SaveRecord(WProjectView& window, int row, const QString& text)
+    {
+        Click(window, {row});
+        Type(window, text);
+        QTest::mouseClick(window.BBUpdateRecord, Qt::LeftButton);
+    }
+
+    // Runs one backup through the thread and waits for its result.
+    static void RunOnce(ProjectBackupThread& thread, const ProjectBackupThread::Job& job,
+                        ProjectBackupThread::Result& result)
+    {
+        result = ProjectBackupThread::Result();
+        bool finished = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(&thread, &ProjectBackupThread::Finished, [&](const ProjectBackupThread::Result& r) {
+                result = r;
+                finished = true;
+            });
+        QVERIFY(thread.Start(job));
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+        QObject::disconnect(connection);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
+
+    void init()
+    {
+        ResetAppState();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_now = QDateTime(QDate(2026, 3, 4), QTime(9, 0, 0));
+    }
+
+    void cleanup()
+    {
+        CloseAll();
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+    }
+
+    void rotationKeepsFiveGenerationsDatedLikeTheProject()
+    {
+        const QString path = NewProject(QStringLiteral("Notes.burrow"));
+        Database database;
+        QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        ProjectBackupThread thread(database);
+        const ProjectBackupThread::Job job{path, QStringLiteral("Notes.burrow"), QStringLiteral("77"), Folder()};
+
+        QList<QByteArray> states;
+        for (int run = 0; run < 6; ++run) {
+            Statement update(database, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"));
+            QVERIFY(update.BindText(0, QStringLiteral("state %1").arg(run)) && update.BindText(1, IDTag(1)) &&
+                    update.Run());
+            // Dates of a file system may be coarse; a new second makes every state's date its own.
+            std::filesystem::last_write_time(QFileInfo(path).filesystemAbsoluteFilePath(),
+                                             std::filesystem::file_time_type::clock::now() + std::chrono::seconds(run));
+            states.prepend(Bytes(path));
+            ProjectBackupThread::Result result;
+            RunOnce(thread, job, result);
+            QCOMPARE(result.Status, Outcome::Copied);
+            QCOMPARE(result.Attempts, 1);
+            QCOMPARE(ProjectBackup::Modified(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 1)),
+                     ProjectBackup::Modified(path));
+        }
+        // Copy 1 is the newest state, copy 5 the second; the first state has dropped out.
+        for (int number = 1; number <= ProjectBackup::Generations; ++number) {
+            QCOMPARE(Bytes(ProjectBackup::Path(Folder(), job.FileName, job.Tag, number)), states.at(number - 1));
+        }
+        QVERIFY(!QFileInfo::exists(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 6)));
+
+        // Unchanged since copy 1: nothing is copied or moved.
+        ProjectBackupThread::Result unchanged;
+        RunOnce(thread, job, unchanged);
+        QCOMPARE(unchanged.Status, Outcome::Unchanged);
+        QCOMPARE(Bytes(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 2)), states.at(1));
+
+        // A copy that fails half-way (a full disk) rotates nothing: all five copies stay as they were.
+        Statement update(database, QStringLiteral("UPDATE Data SET Text = 'after' WHERE IDTag = ?"));
+        QVERIFY(update.BindText(0, IDTag(1)) && update.Run());
+        thread.SetTargetFactory(
+            [](const QString& target) { return std::make_unique<TriggerFile>(target, 4096, [] { return false; }); });
+        ProjectBackupThread::Result failed;
+        RunOnce(thread, job, failed);
+        QCOMPARE(failed.Status, Outcome::Failed);
+        QVERIFY(failed.Error.contains(QStringLiteral("No space")));
+        for (int number = 1; number <= ProjectBackup::Generations; ++number) {
+            QCOMPARE(Bytes(ProjectBackup::Path(Folder(), job.FileName, job.Tag, number)), states.at(number - 1));
+        }
+        QVERIFY(!QFileInfo::exists(ProjectBackup::UnfinishedPath(Folder(), job.FileName, job.Tag)));
+
+        // A project file that has gone leaves the copies alone as well.
+        database.Close();
+        QVERIFY(QFile::rename(path, path + QStringLiteral(".moved")));
+        QVERIFY(database.Connect(path + QStringLiteral(".moved"), MyIdentity::DefaultDatabaseKey()));
+        thread.SetTargetFactory([](const QString& target) { return std::make_unique<QFile>(target); });
+        ProjectBackupThread::Result gone;
+        RunOnce(thread, job, gone);
+        QCOMPARE(gone.Status, Outcome::Failed);
+        QCOMPARE(Bytes(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 1)), states.at(0));
+    }
+
+    void theTenMinuteRule_data()
+    {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<bool>("due");
+        const QDateTime nine(QDate(2026, 3, 4), QTime(9, 0, 0));
+        QTest::newRow("three minutes") << "2026-03-04 09:00:00" << nine.addSecs(180) << false;
+        QTest::newRow("exactly ten minutes") << "2026-03-04 09:00:00" << nine.addSecs(600) << false;
+        QTest::newRow("twelve minutes") << "2026-03-04 09:00:00" << nine.addSecs(720) << true;
+        QTest::newRow("over midnight") << "2026-03-04 23:55:00" << QDateTime(QDate(2026, 3, 5), QTime(0, 5, 1)) << true;
+        QTest::newRow("not a date") << "garbled" << nine << true;
+    }
+
+    void theTenMinuteRule()
+    {
+        QFETCH(QString, last);
+        QFETCH(QDateTime, now);
+        QFETCH(bool, due);
+        QCOMPARE(ProjectBackup::IsDue(last, now), due);
+    }
+
+    void timedBackupsOfAWindow()
+    {
+        const QString path = NewProject(QStringLiteral("Notes.burrow"));
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        QVERIFY(!window->ProjectData.contains(QStringLiteral("BackupFileNameExtension")));
+
+        // The first tick makes copy 1 at once.
+        Tick(*window);
+        QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:00:00"));
+        QTRY_VERIFY(!Running(*window));
+        QVERIFY(!window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString().isEmpty());
+        QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+        const QByteArray first = Bytes(path);
+
+        // A save 3 minutes after the copy waits for the ten minutes; 12 minutes after it the next tick copies.
+        m_now = m_now.addSecs(180);
+        SaveRecord(*window, 0, QStringLiteral("saved at 09:03"));
+        QVERIFY(!Modified(*window));
+        Tick(*window);
+        m_now = m_now.addSecs(420);
+        Tick(*window);
+        QVERIFY(!Running(*window));
+        QVERIFY(!QFileInfo::exists(CopyPath(*window, 2)));
+        m_now = m_now.addSecs(120);
+        Tick(*window);
+        QTRY_VERIFY(!Running(*window));
+        QCOMPARE(Bytes(CopyPath(*window, 2)), first);
+        QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+        QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
+
+        // Unchanged: no further copy, however long the window stays open, and the date of the last copy stays.
+        m_now = m_now.addSecs(3600);
+        Tick(*window);
+        QTRY_VERIFY(!Running(*window));
+        QVERIFY(!QFileInfo::exists(CopyPath(*window, 3)));
+        QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
+    }
+
+    void theSettingsChooseTheStarters_data()
+    {
+        QTest::addColumn<bool>("timed");
+        QTest::addColumn<bool>("afterSave");
+        QTest::newRow("both off") << false << false;
+        QTest::newRow("after saves only") << false << true;
+    }
+
+    void theSettingsChooseTheStarters()
+    {
+        QFETCH(bool, timed);
+        QFETCH(bool, afterSave);
+        App::Instance()->ConfigDetails.insert(QStringLiteral("AutoProjectBackup1"), timed);
+        App::Instance()->ConfigDetails.insert(QStringLiteral("AutoProjectBackup2"), afterSave);
+        const QString path = NewProject(QStringLiteral("Notes.burrow"));
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        Tick(*window);
+        QVERIFY(!Running(*window));
+        QVERIFY(window->LastProjectBackup.isEmpty());
+        QVERIFY(!window->ProjectData.contains(QStringLiteral("BackupFileNameExtension")));
+
+        SaveRecord(*window, 1, QStringLiteral("saved"));
+        QTRY_VERIFY(!Running(*window));
+        QCOMPARE(QFileInfo::exists(CopyPath(*window, 1)), afterSave);
+        if (afterSave) {
+            QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+        }
+    }
+
+    void aSaveDuringTheCopyNeverTearsIt()
+    {
+        // Larger than two chunks of the copy, so that the save lands between them.
+        const QString path = NewProject(QStringLiteral("Large.burrow"), QString(3 * FileCopy::ChunkSize, u'x'));
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        int targets = 0;
+        CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup->SetTargetFactory([&](const QString& target) {
+            if (++targets > 1) {
+                return std::make_unique<QFile>(target);
+            }
+            return std::unique_ptr<QFile>(std::make_unique<TriggerFile>(target, FileCopy::ChunkSize, [&] {
+                RunOnEventLoop([&] { SaveRecord(*window, 1, QStringLiteral("saved while copying")); });
+                return true;
+            }));
+        });
+        ProjectBackupThread::Result result;
+        const QMetaObject::Connection finished =
+            connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
+                    this, [&](const ProjectBackupThread::Result& r) { result = r; });
+        Tick(*window);
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), 20000);
+        disconnect(finished);
+        QCOMPARE(result.Status, Outcome::Copied);
+        QCOMPARE(Stored(path, IDTag(1)).Text, QStringLiteral("saved while copying"));
+
+        // The copy is the file as it stands after the save (the overlapped copy was made again), and opens with the
+        // project's key.
+        const QString copy = CopyPath(*window, 1);
+        QCOMPARE(Bytes(copy), Bytes(path));
+        QCOMPARE(result.Attempts, 2);
+        QCOMPARE(Stored(copy, IDTag(1)).Text, QStringLiteral("saved while copying"));
+        Database database;
+        QVERIFY(database.Connect(copy, MyIdentity::DefaultDatabaseKey()));
+        Statement check(database, QStringLiteral("PRAGMA integrity_check"));
+        QVERIFY(check.Step() == Statement::StepResult::Row);
+        QCOMPARE(check.ColumnText(0), QStringLiteral("ok"));
+    }
+
+    void aHoldCancelsTheRunningCopyAndKeepsNewOnesOut()
+    {
+        const QString path = NewProject(QStringLiteral("Held.burrow"), QString(3 * FileCopy::ChunkSize, u'y'));
+        App::Instance()->ConfigDetails.insert(QStringLiteral("AutoProjectBackup2"), true);
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        QSemaphore reached;
+        QSemaphore proceed;
+        CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup->SetTargetFactory([&](const QString& target) {
+            return std::make_unique<TriggerFile>(target, FileCopy::ChunkSize, [&] {
+                reached.release();
+                proceed.acquire();
+                return true;
+            });
+        });
+        Tick(*window);
+        QVERIFY(Running(*window));
+        reached.acquire();
+        proceed.release();
+        {
+            ProjectBackupHold hold(*window);
+            QVERIFY(!Running(*window));
+            QVERIFY(!QFileInfo::exists(CopyPath(*window, 1)));
+            m_now = m_now.addSecs(3600);
+            Tick(*window);
+            SaveRecord(*window, 1, QStringLiteral("held"));
+            QVERIFY(!Running(*window));
+        }
+        QDir temporary(Folder());
+        QCOMPARE(temporary.entryList({QStringLiteral("Held.burrow.*")}, QDir::Files), QStringList());
+        // Released: the next tick backs up again.
+        CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup->SetTargetFactory(
+            [](const QString& target) { return std::make_unique<QFile>(target); });
+        Tick(*window);
+        QTRY_VERIFY(!Running(*window));
+        QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+    }
+
+    void windowsNeverShareTags()
+    {
+        // Two projects of one name in two folders, and one project closed and opened again.
+        const QString first = NewProject(QStringLiteral("Notes.burrow"));
+        const QString second = NewProject(QStringLiteral("Notes.burrow"), QStringLiteral("other"));
+        QStringList tags;
+        for (const QString& path : {first, second, first}) {
+            const QPointer<WProjectView> window = OpenWithClock(path);
+            QVERIFY(window);
+            Tick(*window);
+            QTRY_VERIFY(!Running(*window));
+            QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+            tags.append(window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString());
+            if (path == second) {
+                CloseAll();
+            }
+        }
+        QCOMPARE(QSet<QString>(tags.begin(), tags.end()).size(), 3);
+    }
+};
+
+BWK_TEST_MAIN(TestProjectBackup)
+#include "tst_ProjectBackup.moc"

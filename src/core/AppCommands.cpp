@@ -6,6 +6,7 @@
 #include "MyStaticBasisTools.h"
 #include "SayMe.h"
 #include "SiteSettings.h"
+#include "admin/WManageConfiguration.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
@@ -23,6 +24,7 @@ void RegisterHandlers()
     MenuHandlers::RegisterApplication(QStringLiteral("MIFileLoadProject"), &MIFileLoadProject_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAppQuit"), &MIAppQuit_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceDocumentation"), &MIAssistanceDocumentation_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIMyPreferences"), &MIMyPreferences_Action);
     if (WebHelpUrl().isValid()) {
         MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceWebHelp"), &MIAssistanceWebHelp_Action);
     }
@@ -85,6 +87,11 @@ bool MIAssistanceDocumentation_Action()
 
 QUrl WebHelpUrl()
 {
+    return MakerPageUrl(QStringLiteral("/Assistance/SoftwareCenter/"));
+}
+
+QUrl MakerPageUrl(const QString& path)
+{
     const QString host = SiteSettings::Value(QStringLiteral("Assistance/WebHelpHost"), QString()).trimmed();
     if (host.isEmpty()) {
         return QUrl();
@@ -92,8 +99,14 @@ QUrl WebHelpUrl()
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(host, QUrl::StrictMode);
-    url.setPath(QStringLiteral("/Assistance/SoftwareCenter/"));
+    url.setPath(path);
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
+bool MIMyPreferences_Action()
+{
+    WManageConfiguration::Instance()->Show();
+    return true;
 }
 
 bool MIAssistanceWebHelp_Action()

@@ -150,11 +150,12 @@ private Q_SLOTS:
         // The window and its handler are gone.
         QVERIFY(!export_->isEnabled());
         // Windows that come in later issues: present and disabled.
-        for (const char* later : {"MIMyPreferences", "MISoftwareHealthReport", "MIAssistanceAbout",
+        for (const char* later : {"MISoftwareHealthReport", "MIAssistanceAbout",
                                   "MIAssistanceUpdates", "MIFileOpenRecent"}) {
             QVERIFY2(!bar->Item(QString::fromLatin1(later))->isEnabled(), later);
         }
         QVERIFY(bar->Item(QStringLiteral("MIAppQuit"))->isEnabled());
+        QVERIFY(bar->Item(QStringLiteral("MIMyPreferences"))->isEnabled());
     }
 
     void standardEditItemsWorkOnTheFocusedTextField()

@@ -1,5 +1,6 @@
 #include "MyStaticBasisToolsConfiguration.h"
 
+#include "ConfigurationSheet.h"
 #include "SayConfiguration.h"
 #include "SettingsFileTransfer.h"
 #include "WManageConfiguration.h"
@@ -9,11 +10,15 @@
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
+#include "output/OutputTargets.h"
+#include "output/TextPrinting.h"
+#include "output/TextSaving.h"
 #include "platform/ModalSeam.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QTextEdit>
 
 namespace MyStaticBasisTools {
 
@@ -25,18 +30,30 @@ void ReportFailure(const char* task, const QString& error)
                       QStringLiteral("MyStaticBasisTools.") + QLatin1String(task) + QStringLiteral(": ") + error, true);
 }
 
-// A settings export must not overwrite a file that the program itself keeps open or writes: the log.
-bool IsLogFile(const QString& path)
+// The sheet of what the settings database holds now, not of unsaved edits.
+QString SheetText()
 {
-    for (int generation = 0; generation <= 3; ++generation) {
-        if (SettingsFileTransfer::IsSameFile(path, MyLog::LogFilePath(generation))) {
-            return true;
-        }
-    }
-    return false;
+    return ConfigurationSheet::Text(MyIdentity::ConfigRead(), SayConfiguration::HeadlineConfigurationOverview());
 }
 
 } // namespace
+
+bool ConfigPrintSheet()
+{
+    WManageConfiguration* window = WManageConfiguration::Instance();
+    window->TAPrintConfigHelper->setPlainText(SheetText());
+    TextPrinting::Print(*window->TAPrintConfigHelper->document(), window);
+    return true;
+}
+
+bool ConfigSaveSheet()
+{
+    WManageConfiguration* window = WManageConfiguration::Instance();
+    const TextSaving::SaveDialogue dialogue{SayConfiguration::BBTasksMenu4(), QStringLiteral("BWK.Configuration.txt"),
+                                            ConfigFileTypes::UnicodeText().Name() + u';', QString()};
+    return TextSaving::SaveTextAs(window, dialogue, SheetText(),
+                                  QStringLiteral("MyStaticBasisTools.ConfigSaveSheet")) == TextSaving::Outcome::Saved;
+}
 
 bool ConfigExport()
 {
@@ -47,8 +64,11 @@ bool ConfigExport()
     if (target.isEmpty()) {
         return false;
     }
-    if (IsLogFile(target)) {
-        ReportFailure("ConfigExport", QStringLiteral("the log file cannot be replaced: ") + target);
+    // The settings database itself already holds what an export would write: nothing to do, nothing to say.
+    if (SettingsFileTransfer::IsSameFile(target, MyIdentity::SettingsFilePath())) {
+        return false;
+    }
+    if (OutputTargets::RefuseProtected(window, target)) {
         return false;
     }
     SettingsFileTransfer::Outcome outcome;
@@ -64,7 +84,6 @@ bool ConfigExport()
         ReportFailure("ConfigExport", outcome.error);
         return false;
     default:
-        // The settings database itself was chosen: it already holds what an export would write.
         return false;
     }
 }

@@ -771,9 +771,8 @@ void WManageConfiguration::BBTasks_Open()
     BBTasksMenu->addAction(SayConfiguration::BBTasksMenu1());
     BBTasksMenu->addAction(SayConfiguration::BBTasksMenu2());
     BBTasksMenu->addSeparator();
-    // Printing and saving the sheet wait for the shared print and save-as-text helpers.
-    BBTasksMenu->addAction(SayConfiguration::BBTasksMenu3())->setEnabled(false);
-    BBTasksMenu->addAction(SayConfiguration::BBTasksMenu4())->setEnabled(false);
+    BBTasksMenu->addAction(SayConfiguration::BBTasksMenu3());
+    BBTasksMenu->addAction(SayConfiguration::BBTasksMenu4());
     BBTasksMenu->addSeparator();
     BBTasksMenu->addAction(SayConfiguration::BBTasksMenu5());
     BBTasksMenu->addAction(SayConfiguration::BBTasksMenu6());
@@ -786,6 +785,12 @@ void WManageConfiguration::BBTasks_Action(int menuValue)
     case 1:
     case 7:
         RunReplacingTask(menuValue);
+        break;
+    case 3:
+        MyStaticBasisTools::ConfigPrintSheet();
+        break;
+    case 4:
+        MyStaticBasisTools::ConfigSaveSheet();
         break;
     case 6:
         MyStaticBasisTools::ConfigExport();

@@ -1,6 +1,9 @@
 #include "LogReading.h"
+#include "PrintScripting.h"
 #include "TestMain.h"
 #include "admin/CSignCanvas.h"
+#include "admin/ConfigurationSheet.h"
+#include "admin/SayConfiguration.h"
 #include "admin/WManageConfiguration.h"
 #include "core/ConfigValue.h"
 #include "core/MenuBarMain.h"
@@ -581,6 +584,54 @@ private Q_SLOTS:
         QTRY_VERIFY(WSoftwareErrorMessage::IsShown());
         WSoftwareErrorMessage::Instance()->close();
         QVERIFY(!QFile::exists(target));
+    }
+
+    void theSheetShowsTheStoredRowsInPrintAndFile()
+    {
+        TheApp().ConfigDetails.insert(QStringLiteral("RecentProjectFiles"), QStringLiteral("/a.bwk\t/b.bwk\t\t\t"));
+        QVERIFY(MyIdentity::ConfigSave(true));
+        WManageConfiguration* window = Open();
+        // An unsaved edit is not what the sheet shows.
+        ChooseRow(window->PMDefaultFontSize, 20);
+        const QString expected =
+            ConfigurationSheet::Text(MyIdentity::ConfigRead(), SayConfiguration::HeadlineConfigurationOverview());
+        QVERIFY(expected.contains(QStringLiteral("\nDefaultFontSize: 12\n")));
+        QVERIFY(expected.contains(QStringLiteral("\nRecentProjectFiles: /a.bwk\t/b.bwk\t\t\t\n")));
+
+        const QString pdf = QDir(m_files.path()).filePath(QStringLiteral("sheet.pdf"));
+        QueuePrintToPdf(pdf);
+        ChooseTask(window, 3);
+        QCOMPARE(PdfPageCount(pdf), 1);
+        QCOMPARE(window->TAPrintConfigHelper->toPlainText(), expected);
+
+        const QString saved = QDir(m_files.path()).filePath(QStringLiteral("BWK.Configuration.txt"));
+        QFile old(saved);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older sheet that is longer than the new one will be, surely, by far, much longer indeed");
+        old.close();
+        ModalSeam::QueueFileName(saved);
+        ChooseTask(window, 4);
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected.toUtf8());
+        QCOMPARE(WManageConfiguration::Instance(), window);
+    }
+
+    void exportingOntoTheLogIsRefused()
+    {
+        const QByteArray log = [] {
+            QFile file(MyLog::LogFilePath(0));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        WManageConfiguration* window = Open();
+        ModalSeam::QueueFileName(MyLog::LogFilePath(0));
+        QStringList asked;
+        Answer(QStringLiteral("BBAction"), &asked);
+        ChooseTask(window, 6);
+        QCOMPARE(asked.size(), 1);
+        QFile file(MyLog::LogFilePath(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(log));
     }
 };
 

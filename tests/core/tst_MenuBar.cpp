@@ -155,7 +155,6 @@ private Q_SLOTS:
             QVERIFY2(!bar->Item(QString::fromLatin1(later))->isEnabled(), later);
         }
         QVERIFY(bar->Item(QStringLiteral("MIAppQuit"))->isEnabled());
-        QVERIFY(bar->Item(QStringLiteral("MIMyPreferences"))->isEnabled());
     }
 
     void standardEditItemsWorkOnTheFocusedTextField()

@@ -440,7 +440,9 @@ private Q_SLOTS:
         WManageConfiguration* window = Open();
         ShowPanel(window, 1);
         QVERIFY(window->BBNewsletter->isEnabled());
-        QEvent enter(QEvent::Enter);
+        // The offscreen platform has no pointer that could cross the button; its enter and leave events stand in.
+        const QPointF centre = window->BBNewsletter->rect().center();
+        QEnterEvent enter(centre, centre, window->BBNewsletter->mapToGlobal(centre));
         QApplication::sendEvent(window->BBNewsletter, &enter);
         QCOMPARE(window->LNewsletter->palette().color(QPalette::WindowText),
                  WManageConfiguration::NewsletterHoverColour());
@@ -541,6 +543,19 @@ private Q_SLOTS:
         QCOMPARE(StoredRows().value("DefaultRecordSeparatorLine").toString(), QStringLiteral("exported"));
         // The import leaves the last-used folder alone.
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), QDir::toNativeSeparators(m_files.path()));
+    }
+
+    void importingTheSettingsDatabaseItselfOnlyReloads()
+    {
+        const QByteArray before = SettingsDigest();
+        WManageConfiguration* window = Open();
+        ChooseRow(window->PMDefaultFontSize, 20);
+        Answer(QStringLiteral("BBAction1"));
+        ModalSeam::QueueFileName(MyIdentity::SettingsFilePath());
+        Answer(QStringLiteral("BBAction"));
+        ChooseTask(window, 7);
+        QCOMPARE(Open()->PMDefaultFontSize->currentText(), QStringLiteral("12"));
+        QCOMPARE(SettingsDigest(), before);
     }
 
     void aRefusedImportShowsTheCheckFailureAndChangesNothing()

@@ -7,6 +7,7 @@
 #include "SayMe.h"
 #include "SiteSettings.h"
 #include "admin/WSoftwareHealthReport.h"
+#include "admin/WManageConfiguration.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
@@ -27,6 +28,7 @@ void RegisterHandlers()
     MenuHandlers::RegisterApplication(QStringLiteral("MIAppQuit"), &MIAppQuit_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceDocumentation"), &MIAssistanceDocumentation_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MISoftwareHealthReport"), &MISoftwareHealthReport_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIMyPreferences"), &MIMyPreferences_Action);
     if (WebHelpUrl().isValid()) {
         MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceWebHelp"), &MIAssistanceWebHelp_Action);
     }
@@ -101,6 +103,11 @@ bool MIAssistanceDocumentation_Action()
 
 QUrl WebHelpUrl()
 {
+    return MakerPageUrl(QStringLiteral("/Assistance/SoftwareCenter/"));
+}
+
+QUrl MakerPageUrl(const QString& path)
+{
     const QString host = SiteSettings::Value(QStringLiteral("Assistance/WebHelpHost"), QString()).trimmed();
     if (host.isEmpty()) {
         return QUrl();
@@ -108,8 +115,14 @@ QUrl WebHelpUrl()
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(host, QUrl::StrictMode);
-    url.setPath(QStringLiteral("/Assistance/SoftwareCenter/"));
+    url.setPath(path);
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
+}
+
+bool MIMyPreferences_Action()
+{
+    WManageConfiguration::Instance()->Show();
+    return true;
 }
 
 bool MIAssistanceWebHelp_Action()

@@ -18,6 +18,7 @@ bool MIAppQuit_Action();
 bool MIAssistanceDocumentation_Action();
 bool MIAssistanceWebHelp_Action();
 bool MISoftwareHealthReport_Action();
+bool MIMyPreferences_Action();
 
 // Creating and opening a project file as the start window and the menu use them; true when a project window has
 // opened.
@@ -32,5 +33,8 @@ QString WriteUserGuideCopy();
 
 // The help and support page; invalid while no host is set for it in the site settings.
 QUrl WebHelpUrl();
+// A page (path beginning "/") on the maker's web server over HTTPS; invalid while no host is set for it in the site
+// settings.
+QUrl MakerPageUrl(const QString& path);
 
 } // namespace AppCommands

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 
 namespace MyIdentity {
 
@@ -89,6 +90,12 @@ QString SettingsFilePath()
     return QDir(App::Instance()->SystemFolder()).filePath(QStringLiteral("AppSettings.db"));
 }
 
+QRecursiveMutex& SettingsFileMutex()
+{
+    static QRecursiveMutex mutex;
+    return mutex;
+}
+
 QString MarkerValue()
 {
     return QStringLiteral("KEVO Burrowkeep");
@@ -96,6 +103,7 @@ QString MarkerValue()
 
 bool DatabaseCreate()
 {
+    QMutexLocker lock(&SettingsFileMutex());
     const QString path = SettingsFilePath();
     const QString newPath = NewFilePath();
     QFile::remove(newPath);
@@ -150,6 +158,7 @@ bool DatabaseCreate()
 
 bool ConfigLoad()
 {
+    QMutexLocker lock(&SettingsFileMutex());
     QVariantMap rows;
     {
         Database db;
@@ -170,6 +179,7 @@ bool ConfigLoad()
 
 bool ConfigSave(bool silent)
 {
+    QMutexLocker lock(&SettingsFileMutex());
     const QVariantMap config = App::Instance()->ConfigDetails;
     {
         Database db;
@@ -199,6 +209,7 @@ bool ConfigSave(bool silent)
 
 bool ConfigReset()
 {
+    QMutexLocker lock(&SettingsFileMutex());
     {
         Database db;
         if (!Connect(db, "ConfigReset")) {
@@ -225,6 +236,7 @@ bool ConfigReset()
 
 QVariantMap ConfigRead()
 {
+    QMutexLocker lock(&SettingsFileMutex());
     Database db;
     if (!Connect(db, "ConfigRead")) {
         return {};
@@ -239,6 +251,7 @@ QVariantMap ConfigRead()
 
 QVariantMap SettingsDatesLoad()
 {
+    QMutexLocker lock(&SettingsFileMutex());
     Database db;
     if (!Connect(db, "SettingsDatesLoad")) {
         return {};
@@ -271,6 +284,7 @@ QVariantMap SettingsDatesLoad()
 
 bool SettingsDatesSave(const QVariantMap& dates)
 {
+    QMutexLocker lock(&SettingsFileMutex());
     Database db;
     if (!Connect(db, "SettingsDatesSave")) {
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariantMap>
 
@@ -16,6 +17,13 @@ namespace MyIdentity {
 QByteArray DefaultDatabaseKey();
 
 QString SettingsFilePath();
+
+// Held by every operation on the settings file, so that one at a time reads or writes it (the update check writes
+// its date from a worker thread). Recursive: an operation may call another one.
+QRecursiveMutex& SettingsFileMutex();
+
+// The running release: the product's short form followed by its release number.
+inline constexpr char ReleaseCode[] = "BWK1982";
 
 // The marker row that identifies a settings database as ours.
 inline constexpr char MarkerLabel[] = "ID";

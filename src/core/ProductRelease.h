@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MyIdentity.h"
+
 #include <QString>
 
 // The product and the running release, as the configuration sheet, the printed log, the system data report, the
@@ -14,7 +16,7 @@ inline QString ProductName()
 // The product's short form followed by the release number; compared with the code found on the product's web page.
 inline QString ReleaseCode()
 {
-    return QStringLiteral("BWK1982");
+    return QString::fromLatin1(MyIdentity::ReleaseCode);
 }
 
 // "KEVO Burrowkeep | BWK1982"

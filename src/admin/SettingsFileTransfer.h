@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+// Copies of the settings database to and from files the user chooses, done so that the live file is never lost:
+// an export is written under a temporary name beside its target and renamed; an import is copied into a temporary
+// file beside the live one, checked there, and only then renamed over it. The caller holds
+// MyIdentity::SettingsFileMutex() while either runs.
+namespace SettingsFileTransfer {
+
+// Bounds of an importable file: a settings database holds a few dozen short rows, so anything far beyond is not one
+// of ours, and the bounds keep a hostile file from filling the disk or the configuration dictionary.
+inline constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 MaxRows = 1000;
+inline constexpr qint64 MaxTextBytes = 32 * 1024;
+
+enum class Verdict
+{
+    Accepted,
+    NotOpened,       // no database, or not one of this key
+    NoConfiguration, // no table Configuration with the columns Label and Value
+    NoMarker,        // no row "ID"
+    OtherMarker,     // the row "ID" holds another marker
+    TooLarge         // more rows, or longer labels or values, than the bounds allow
+};
+
+// Opens the file read-only with key and checks it as a settings database of marker. hasDates, when given, tells
+// whether it keeps a row of settings dates.
+Verdict CheckCandidate(const QString& path, const QByteArray& key, const QString& marker, bool* hasDates = nullptr);
+
+struct Outcome
+{
+    enum class Kind
+    {
+        Done,
+        SameFile, // the chosen file is the live settings database itself: nothing was copied
+        Refused,  // the import candidate failed the check (verdict says why)
+        Failed    // reading, writing or renaming failed (error says what)
+    };
+    Kind kind = Kind::Failed;
+    Verdict verdict = Verdict::Accepted;
+    QString error;
+};
+
+// Copies the live settings database byte for byte to target.
+Outcome Export(const QString& livePath, const QString& targetPath);
+
+// Puts candidate in place of the live settings database when it passes the check. A candidate without settings
+// dates gets the dates of currentDates ("FirstLaunchDate", "LastUpdateSearchDate"), asked only then, before it
+// takes the live file's place.
+Outcome Import(const QString& candidatePath, const QString& livePath, const QByteArray& key, const QString& marker,
+               const std::function<QVariantMap()>& currentDates);
+
+// True when both paths name the same existing file (links and relative parts resolved).
+bool IsSameFile(const QString& first, const QString& second);
+
+} // namespace SettingsFileTransfer

@@ -1,0 +1,147 @@
+#include "TestMain.h"
+#include "admin/PreferencesValues.h"
+
+using namespace PreferencesValues;
+
+class TestPreferencesValues : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fontRows_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<int>("selected");
+
+        const QStringList debian{"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"};
+        // No preferred font installed, as on a plain Debian: the list begins with the separator, and the first real
+        // font is chosen instead of the separator row.
+        QTest::newRow("no preferred font, factory name") << debian << "Helvetica" << QStringList() << 1;
+        QTest::newRow("no preferred font, stored name") << debian << "dejavu serif" << QStringList() << 3;
+        QTest::newRow("no preferred font, empty name") << debian << "" << QStringList() << 1;
+
+        const QStringList mixed{"Zapfino", "helvetica", "Courier New", "Arial", "Courier New"};
+        // The preferred block wins over the name's second row in the full list; case is ignored.
+        QTest::newRow("stored preferred")
+            << mixed << "Helvetica" << QStringList({"helvetica", "Courier New", "Arial"}) << 0;
+        QTest::newRow("stored in the full list only")
+            << mixed << "ZAPFINO" << QStringList({"helvetica", "Courier New", "Arial"}) << 4;
+        // Not installed: whichever of Arial and Helvetica comes first in the list.
+        QTest::newRow("unknown falls back to the first of Arial and Helvetica")
+            << mixed << "Comic" << QStringList({"helvetica", "Courier New", "Arial"}) << 0;
+        QTest::newRow("unknown, only other preferred fonts")
+            << QStringList({"Verdana", "Noto"}) << "Comic" << QStringList({"Verdana"}) << 0;
+        QTest::newRow("no fonts at all") << QStringList() << "Helvetica" << QStringList() << -1;
+    }
+
+    void fontRows()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, preferred);
+        QFETCH(int, selected);
+        const FontRows rows = FillFontRows(families, stored);
+        QCOMPARE(rows.preferred, preferred);
+        QCOMPARE(rows.all, families);
+        QCOMPARE(rows.RowCount(), preferred.size() + 1 + families.size());
+        QCOMPARE(rows.selected, selected);
+        QVERIFY(rows.selected != rows.SeparatorRow());
+        if (selected >= 0) {
+            QVERIFY(!rows.RowText(selected).isEmpty());
+        }
+    }
+
+    void fontRowsUseTheSystemOrderAndEachPreferredNameOnce()
+    {
+        const FontRows rows = FillFontRows({"Verdana", "Arial", "Verdana", "Times"}, QStringLiteral("Times"));
+        QCOMPARE(rows.preferred, QStringList({"Verdana", "Arial", "Times"}));
+        QCOMPARE(rows.RowText(3), QString());
+        QCOMPARE(rows.RowText(4), QStringLiteral("Verdana"));
+        QCOMPARE(rows.RowText(rows.selected), QStringLiteral("Times"));
+        QCOMPARE(rows.selected, 2);
+    }
+
+    void storedValuesToRows_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("sizeRow");
+        QTest::addColumn<int>("separatorRow");
+
+        // Sizes fall back to the factory size 11 (row 3), separator numbers to row 0.
+        QTest::newRow("integer 12") << QVariant(12) << 4 << 0;
+        QTest::newRow("integer 3") << QVariant(3) << 3 << 3;
+        QTest::newRow("smallest size") << QVariant(QStringLiteral("8")) << 0 << 0;
+        QTest::newRow("largest size") << QVariant(QStringLiteral("100")) << 92 << 0;
+        QTest::newRow("custom separator as text") << QVariant(QStringLiteral(" 6 ")) << 3 << 6;
+        QTest::newRow("too small") << QVariant(QStringLiteral("7")) << 3 << 0;
+        QTest::newRow("too large") << QVariant(QStringLiteral("101")) << 3 << 0;
+        QTest::newRow("separator beyond custom") << QVariant(7) << 3 << 0;
+        QTest::newRow("negative") << QVariant(QStringLiteral("-1")) << 3 << 0;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("big")) << 3 << 0;
+        QTest::newRow("fraction") << QVariant(QStringLiteral("12.5")) << 3 << 0;
+        QTest::newRow("empty") << QVariant(QString()) << 3 << 0;
+    }
+
+    void storedValuesToRows()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, sizeRow);
+        QFETCH(int, separatorRow);
+        QCOMPARE(FontSizeRow(stored, 11), sizeRow);
+        QCOMPARE(SeparatorRow(stored), separatorRow);
+    }
+
+    void sizeRowsRunFromEightToHundred()
+    {
+        const QStringList rows = FontSizeRows();
+        QCOMPARE(rows.size(), 93);
+        QCOMPARE(rows.first(), QStringLiteral("8"));
+        QCOMPARE(rows.at(4), QStringLiteral("12"));
+        QCOMPARE(rows.last(), QStringLiteral("100"));
+    }
+
+    void separatorLines()
+    {
+        QCOMPARE(SeparatorLine(0), QString(60, u'-'));
+        QCOMPARE(SeparatorLine(1), QString(60, u'_'));
+        QCOMPARE(SeparatorLine(2), QString(60, u'*'));
+        QCOMPARE(SeparatorLine(3), QString(60, u'#'));
+        QCOMPARE(SeparatorLine(4), QString(55, u'='));
+        // "None" is an empty line made of ten blanks, not the empty text.
+        QCOMPARE(SeparatorLine(5), QString(10, u' '));
+        QCOMPARE(SeparatorLine(6), QString());
+    }
+
+    void colourTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wellFormed");
+        QTest::newRow("black") << "0|0|0" << true;
+        QTest::newRow("orange") << "255|128|0" << true;
+        QTest::newRow("above 255") << "256|0|0" << false;
+        QTest::newRow("two parts") << "255|128" << false;
+        QTest::newRow("four parts") << "1|2|3|4" << false;
+        QTest::newRow("words") << "red|green|blue" << false;
+        QTest::newRow("negative") << "-1|0|0" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void colourTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wellFormed);
+        QCOMPARE(IsColourText(text), wellFormed);
+        QCOMPARE(ColourTextOrFactory(text), wellFormed ? text : QStringLiteral("0|0|0"));
+    }
+
+    void colourTextOfAColour()
+    {
+        QCOMPARE(ColourText(QColor(255, 128, 0)), QStringLiteral("255|128|0"));
+        QCOMPARE(ColourText(QColor(0, 0, 0)), QStringLiteral("0|0|0"));
+    }
+};
+
+BWK_TEST_MAIN(TestPreferencesValues)
+#include "tst_PreferencesValues.moc"

@@ -1,0 +1,263 @@
+#include "TestMain.h"
+#include "admin/ConfigurationSheet.h"
+#include "admin/SettingsFileTransfer.h"
+#include "core/MyIdentity.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+#include "store/ProjectFile.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using SettingsFileTransfer::Outcome;
+using SettingsFileTransfer::Verdict;
+
+namespace {
+
+const QString Marker = QStringLiteral("our marker");
+// The settings database's own key, which project files in the standard mode share.
+QByteArray Key()
+{
+    return MyIdentity::DefaultDatabaseKey();
+}
+
+QVariantMap Dates(const QString& first, const QString& last)
+{
+    return {{QStringLiteral("FirstLaunchDate"), first}, {QStringLiteral("LastUpdateSearchDate"), last}};
+}
+
+// A settings database at path: the Configuration table with rows, and a dates row unless dates is empty.
+bool MakeSettings(const QString& path, const QVariantMap& rows,
+                  const QVariantMap& dates = Dates("2020-01-01 10:00:00", "2020-02-02 10:00:00"),
+                  const QByteArray& key = Key())
+{
+    Database db;
+    if (!db.Connect(path, key, Database::Mode::CreateNew)) {
+        return false;
+    }
+    Transaction transaction(db);
+    if (!db.Execute(QStringLiteral("CREATE TABLE Configuration (Label VARCHAR PRIMARY KEY, Value VARCHAR)")) ||
+        !db.Execute(QStringLiteral("CREATE TABLE SettingsDates (FirstLaunchDate VARCHAR, LastUpdateSearchDate "
+                                   "VARCHAR)"))) {
+        return false;
+    }
+    for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
+        Statement insert(db, QStringLiteral("INSERT INTO Configuration (Label, Value) VALUES (?, ?)"));
+        if (!insert.BindText(0, row.key()) || !insert.BindText(1, row.value().toString()) || !insert.Run()) {
+            return false;
+        }
+    }
+    if (!dates.isEmpty()) {
+        Statement insert(db, QStringLiteral("INSERT INTO SettingsDates VALUES (?, ?)"));
+        if (!insert.BindText(0, dates.value(QStringLiteral("FirstLaunchDate")).toString()) ||
+            !insert.BindText(1, dates.value(QStringLiteral("LastUpdateSearchDate")).toString()) || !insert.Run()) {
+            return false;
+        }
+    }
+    return transaction.Commit();
+}
+
+QVariantMap Rows(const QString& path, const char* table = "Configuration")
+{
+    Database db;
+    QVariantMap rows;
+    if (!db.Connect(path, Key(), Database::Mode::ReadOnly)) {
+        return rows;
+    }
+    Statement select(db, QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+    while (select.Step() == Statement::StepResult::Row) {
+        rows.insert(select.ColumnText(0), select.ColumnText(1));
+    }
+    return rows;
+}
+
+QByteArray Digest(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
+}
+
+} // namespace
+
+class TestSettingsFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    QString m_live;
+
+    QString PathOf(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+
+    int m_datesAsked = 0;
+
+    // The current dates, counted: a candidate with dates of its own never needs them.
+    std::function<QVariantMap()> NoDatesAsked()
+    {
+        return [this] {
+            ++m_datesAsked;
+            return QVariantMap();
+        };
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_folder.isValid());
+        m_live = PathOf(QStringLiteral("AppSettings.db"));
+        QFile::remove(m_live);
+        QVERIFY(MakeSettings(m_live, {{"ID", Marker}, {"DefaultFont", "Live"}}));
+        m_datesAsked = 0;
+    }
+
+    void cleanup() { QCOMPARE(m_datesAsked, 0); }
+
+    void sheetListsStoredRowsInKeyOrder()
+    {
+        const QVariantMap rows{{"UpdateAutoSearch", "False"},   {"AutoProjectBackup1", "True"},
+                               {"PerformanceWarnings", "True"}, {"ID", "marker"},
+                               {"DefaultTextColour", "0|0|0"},  {"RecentProjectFiles", "a\tb\t\t\t"}};
+        const QStringList lines = ConfigurationSheet::Lines(rows, QStringLiteral("Overview"));
+        QCOMPARE(lines, QStringList({"KEVO Burrowkeep | BWK1982", "Overview", "", "AutoProjectBackup1: True",
+                                     "DefaultTextColour: 0|0|0", "ID: marker", "PerformanceWarnings: True",
+                                     "RecentProjectFiles: a\tb\t\t\t", "UpdateAutoSearch: False"}));
+        QCOMPARE(ConfigurationSheet::Text({}, QStringLiteral("Overview")),
+                 QStringLiteral("KEVO Burrowkeep | BWK1982\nOverview\n\n"));
+    }
+
+    void exportThenImportTheSameFile()
+    {
+        const QString exported = PathOf(QStringLiteral("BWK.AppSettings.db"));
+        QFile::remove(exported);
+        Outcome outcome = SettingsFileTransfer::Export(m_live, exported);
+        QCOMPARE(outcome.kind, Outcome::Kind::Done);
+        QCOMPARE(Digest(exported), Digest(m_live));
+        // Exporting over an existing file replaces it whole.
+        QVERIFY(MakeSettings(PathOf("other.db"), {{"ID", Marker}, {"DefaultFont", "Other"}}));
+        QCOMPARE(SettingsFileTransfer::Export(PathOf("other.db"), exported).kind, Outcome::Kind::Done);
+        QCOMPARE(Digest(exported), Digest(PathOf("other.db")));
+        QVERIFY(QFile::remove(PathOf("other.db")));
+
+        outcome = SettingsFileTransfer::Import(exported, m_live, Key(), Marker, NoDatesAsked());
+        QCOMPARE(outcome.kind, Outcome::Kind::Done);
+        QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Other"));
+        QCOMPARE(Rows(m_live, "SettingsDates"), QVariantMap({{"2020-01-01 10:00:00", "2020-02-02 10:00:00"}}));
+        QVERIFY(QFile::exists(exported));
+        QVERIFY(!QFile::exists(m_live + QStringLiteral(".import")));
+    }
+
+    void theLiveFileIsNeverCopiedOntoItself()
+    {
+        const QByteArray before = Digest(m_live);
+        QCOMPARE(SettingsFileTransfer::Export(m_live, m_live).kind, Outcome::Kind::SameFile);
+        // Reached by another spelling of the same path.
+        const QString roundabout = m_folder.path() + QStringLiteral("/./AppSettings.db");
+        QCOMPARE(SettingsFileTransfer::Import(roundabout, m_live, Key(), Marker, NoDatesAsked()).kind,
+                 Outcome::Kind::SameFile);
+        QCOMPARE(Digest(m_live), before);
+    }
+
+    void refusedCandidates_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("text file") << "text" << int(Verdict::NotOpened);
+        QTest::newRow("project file") << "project" << int(Verdict::NoConfiguration);
+        QTest::newRow("another key") << "key" << int(Verdict::NotOpened);
+        QTest::newRow("no ID row") << "no id" << int(Verdict::NoMarker);
+        QTest::newRow("another marker") << "marker" << int(Verdict::OtherMarker);
+        QTest::newRow("100,000 rows") << "rows" << int(Verdict::TooLarge);
+        QTest::newRow("an oversized value") << "value" << int(Verdict::TooLarge);
+        QTest::newRow("no Value column") << "columns" << int(Verdict::NoConfiguration);
+    }
+
+    void refusedCandidates()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, verdict);
+        const QString candidate = PathOf(QStringLiteral("candidate.db"));
+        QFile::remove(candidate);
+        if (kind == QLatin1String("text")) {
+            QFile text(candidate);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("Label\tValue\nID\tour marker\n");
+        } else if (kind == QLatin1String("project")) {
+            // Project files in the standard mode use the same key as the settings database.
+            QVERIFY(ProjectFile::Create(candidate, QDateTime::currentDateTime()));
+        } else if (kind == QLatin1String("key")) {
+            QVERIFY(MakeSettings(candidate, {{"ID", Marker}}, Dates("a", "b"), QByteArrayLiteral("another key")));
+        } else if (kind == QLatin1String("no id")) {
+            QVERIFY(MakeSettings(candidate, {{"DefaultFont", "Arial"}}));
+        } else if (kind == QLatin1String("marker")) {
+            QVERIFY(MakeSettings(candidate, {{"ID", "someone else"}}));
+        } else if (kind == QLatin1String("rows")) {
+            QVERIFY(MakeSettings(candidate, {{"ID", Marker}}));
+            Database db;
+            QVERIFY(db.Connect(candidate, Key()));
+            QVERIFY(db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                                              "i < 100000) INSERT INTO Configuration SELECT 'Key' || i, 'x' FROM n")));
+        } else if (kind == QLatin1String("value")) {
+            QVERIFY(MakeSettings(
+                candidate, {{"ID", Marker}, {"DefaultFont", QString(SettingsFileTransfer::MaxTextBytes + 1, u'x')}}));
+        } else {
+            Database db;
+            QVERIFY(db.Connect(candidate, Key(), Database::Mode::CreateNew));
+            QVERIFY(db.Execute(QStringLiteral("CREATE TABLE Configuration (Label VARCHAR, Setting VARCHAR)")));
+            QVERIFY(db.Execute(QStringLiteral("INSERT INTO Configuration VALUES ('ID', 'our marker')")));
+        }
+        const QByteArray before = Digest(m_live);
+        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked());
+        QCOMPARE(outcome.kind, Outcome::Kind::Refused);
+        QCOMPARE(int(outcome.verdict), verdict);
+        QCOMPARE(Digest(m_live), before);
+        QVERIFY(!QFile::exists(m_live + QStringLiteral(".import")));
+    }
+
+    void aCandidateWithoutDatesKeepsTheCurrentDates()
+    {
+        const QString candidate = PathOf(QStringLiteral("nodates.db"));
+        QFile::remove(candidate);
+        QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Imported"}}, QVariantMap()));
+        const Outcome outcome = SettingsFileTransfer::Import(
+            candidate, m_live, Key(), Marker, [] { return Dates("2019-05-05 05:05:05", "2021-06-06 06:06:06"); });
+        QCOMPARE(outcome.kind, Outcome::Kind::Done);
+        QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Imported"));
+        QCOMPARE(Rows(m_live, "SettingsDates"), QVariantMap({{"2019-05-05 05:05:05", "2021-06-06 06:06:06"}}));
+        // The chosen file itself stays as it was.
+        QVERIFY(Rows(candidate, "SettingsDates").isEmpty());
+    }
+
+    void aFailedImportCopyLeavesTheLiveFileIntact()
+    {
+        const QString candidate = PathOf(QStringLiteral("good.db"));
+        QFile::remove(candidate);
+        QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Imported"}}));
+        // Something that cannot be written over sits where the temporary copy goes.
+        const QString blocker = m_live + QStringLiteral(".import");
+        QVERIFY(QDir().mkpath(blocker + QStringLiteral("/inside")));
+        const QByteArray before = Digest(m_live);
+        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked());
+        QCOMPARE(outcome.kind, Outcome::Kind::Failed);
+        QVERIFY(outcome.error.contains(blocker));
+        QCOMPARE(Digest(m_live), before);
+        QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Live"));
+        QVERIFY(QDir(blocker).removeRecursively());
+    }
+
+    void aFailedExportIsReportedAndLeavesTheTargetAlone()
+    {
+        const QString target = PathOf(QStringLiteral("missing-folder/BWK.AppSettings.db"));
+        const Outcome outcome = SettingsFileTransfer::Export(m_live, target);
+        QCOMPARE(outcome.kind, Outcome::Kind::Failed);
+        QVERIFY(outcome.error.contains(target));
+        QVERIFY(!QFile::exists(target));
+    }
+};
+
+BWK_TEST_MAIN(TestSettingsFiles)
+#include "tst_SettingsFiles.moc"

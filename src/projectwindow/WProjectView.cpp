@@ -21,6 +21,7 @@
 #include "platform/MenuHandlers.h"
 #include "platform/Statement.h"
 #include "projectdialogs/WGetPassword.h"
+#include "search/CProjectSearchRow.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
 #include "store/ProjectFile.h"
@@ -178,6 +179,7 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CRecordFindRow(*this);
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
+    new CProjectSearchRow(*this);
 }
 
 WProjectView::~WProjectView() = default;

@@ -58,7 +58,6 @@ protected:
     // Chooses the popup's row for a stored search type ("RegEx" for any other value); the options follow it.
     void ChooseSearchType(const QString& type, QCheckBox* wholeWord);
 
-
     // Shows the sheet modal within parent until it closes, then discards it; True once it has closed. A sheet that
     // is already open stays with its window, and the request returns at once.
     bool RunModal(WProjectView& parent);

@@ -105,8 +105,8 @@ void ApplySelection(WProjectView& window, const QList<int>& rows, bool select)
         i = j + 1;
     }
     BeginRowChange(window);
-    list->selectionModel()->select(selection, select ? QItemSelectionModel::ClearAndSelect
-                                                     : QItemSelectionModel::Deselect);
+    list->selectionModel()->select(selection,
+                                   select ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Deselect);
     EndRowChange(window);
 }
 
@@ -135,7 +135,8 @@ bool RecordInHistory(WProjectView& window, const QString& query, const QDateTime
         entries.removeFirst();
     }
     entries.append(query);
-    Statement update(window.ProjectDatabase, QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ?, UpdateDate = ?"));
+    Statement update(window.ProjectDatabase,
+                     QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ?, UpdateDate = ?"));
     if (!update.BindText(0, entries.join(u'\t')) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) ||
         !update.Run()) {
         LogError(QStringLiteral("write data to table 'ProjectInfo'"));

@@ -41,8 +41,7 @@ bool SearchReplaceRecords(WProjectView& window, WSearchAndReplace& sheet, const 
                           const QString& replacement)
 {
     const QVariantMap& search = window.ProjectSearch;
-    const bool regularExpression =
-        search.value(Keys::SearchType, Keys::TypeRegEx).toString() != Keys::TypeString;
+    const bool regularExpression = search.value(Keys::SearchType, Keys::TypeRegEx).toString() != Keys::TypeString;
     const SearchPattern pattern(searchText, regularExpression, search.value(Keys::CaseSensitive, false).toBool(),
                                 !regularExpression && search.value(Keys::WholeWord, false).toBool());
     if (!pattern.IsUsable()) {

@@ -21,8 +21,8 @@ public:
     enum class Outcome
     {
         Searched,
-        DataUnreadable,    // the Data table could not be read
-        IndexUnreadable    // the ProjectInfo row with the record index could not be read
+        DataUnreadable, // the Data table could not be read
+        IndexUnreadable // the ProjectInfo row with the record index could not be read
     };
 
     struct Result

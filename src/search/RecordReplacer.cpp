@@ -51,8 +51,8 @@ RecordReplacer::Result RecordReplacer::Replace(Database& database, const QString
             continue;
         }
         // The writer's RTF is 7-bit ASCII; it is kept in the text column as every record text is.
-        if (!update.Reset() || !update.BindText(0, QString::fromLatin1(replaced.Rtf())) ||
-            !update.BindText(1, IDTag) || !update.Run()) {
+        if (!update.Reset() || !update.BindText(0, QString::fromLatin1(replaced.Rtf())) || !update.BindText(1, IDTag) ||
+            !update.Run()) {
             return fail(Outcome::DataUnwritable);
         }
         result.Positions += replacements;

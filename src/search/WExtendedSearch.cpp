@@ -99,8 +99,8 @@ WExtendedSearch::WExtendedSearch() : CSearchSheet(QSize(650, 245), SayTitle())
                          false, 30);
     BBCancel->setText(Say1::Cancel());
 
-    const QList<QWidget*> tabOrder = {CBSearchQuery,     PMSearchType,      LBProjectAreas, CBCaseSensitivity,
-                                      CBWholeWordSearch, CBSelectFoundRecords, BBSearch,    BBCancel};
+    const QList<QWidget*> tabOrder = {CBSearchQuery,     PMSearchType,         LBProjectAreas, CBCaseSensitivity,
+                                      CBWholeWordSearch, CBSelectFoundRecords, BBSearch,       BBCancel};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) {
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
     }

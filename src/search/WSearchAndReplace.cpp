@@ -6,8 +6,8 @@
 #include "core/MyBevelButton.h"
 #include "core/Say1.h"
 #include "platform/LocalizedText.h"
-#include "projectwindow/MyTextArea.h"
 #include "projectwindow/KeyUpWatcher.h"
+#include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
 
 #include <QCheckBox>
@@ -58,8 +58,8 @@ WSearchAndReplace::WSearchAndReplace() : CSearchSheet(QSize(650, 257), SayTitle(
     GB1->setGeometry(10, 13, 630, 232);
     LSearchQuery = AddLabel("LSearchQuery", QRect(24, 25, 601, 20), SayLSearchQuery());
 
-    BBReplace = AddButton(QStringLiteral("BBReplace"), QRect(340, 207, 140, 22),
-                          &BundleResources::Button_Search_138x20, true, 30);
+    BBReplace = AddButton(QStringLiteral("BBReplace"), QRect(340, 207, 140, 22), &BundleResources::Button_Search_138x20,
+                          true, 30);
     BBReplace->setText(Say1::Replace());
     BBReplace->setEnabled(false);
     BBCancel = AddButton(QStringLiteral("BBCancel"), QRect(492, 207, 133, 22), &BundleResources::Button_Cancel_131x20,
@@ -77,8 +77,7 @@ WSearchAndReplace::WSearchAndReplace() : CSearchSheet(QSize(650, 257), SayTitle(
     PMReplacementLocations = new QComboBox(Content());
     PMReplacementLocations->setObjectName(QStringLiteral("PMReplacementLocations"));
     PMReplacementLocations->setGeometry(359, 99, 266, 20);
-    LReplacementLocations =
-        AddLabel("LReplacementLocations", QRect(359, 78, 266, 20), SayLReplacementLocations());
+    LReplacementLocations = AddLabel("LReplacementLocations", QRect(359, 78, 266, 20), SayLReplacementLocations());
 
     const QList<QWidget*> tabOrder = {TFSearchQuery,     PMSearchType,      TFReplacementString, PMReplacementLocations,
                                       CBCaseSensitivity, CBWholeWordSearch, BBReplace,           BBCancel};

@@ -115,9 +115,9 @@ private Q_SLOTS:
     void quickSearchIgnoresTheSheetsOptions()
     {
         OpenProject();
-        m_window->ProjectSearch = {{Keys::QuickSearch, false},   {Keys::SearchType, Keys::TypeRegEx},
-                                   {Keys::CaseSensitive, true},  {Keys::WholeWord, true},
-                                   {Keys::FilterIndex, false},   {Keys::FilterRecordContents, false},
+        m_window->ProjectSearch = {{Keys::QuickSearch, false},  {Keys::SearchType, Keys::TypeRegEx},
+                                   {Keys::CaseSensitive, true}, {Keys::WholeWord, true},
+                                   {Keys::FilterIndex, false},  {Keys::FilterRecordContents, false},
                                    {Keys::SelectRecords, true}};
         // A keyword, not a pattern: "axb" of record 3 is no hit; case ignored: "A.B" finds "a.b".
         SearchFromField(QStringLiteral("A.B"));
@@ -155,8 +155,10 @@ private Q_SLOTS:
         ShowRecord(*m_window, 1);
         m_window->TARecordContents->setPlainText(QStringLiteral("changed letter"));
         m_window->UpdateGUIRecordModified();
-        m_window->ProjectSearch = {{Keys::QuickSearch, false},         {Keys::SearchType, Keys::TypeString},
-                                   {Keys::FilterIndex, false},         {Keys::FilterRecordContents, true},
+        m_window->ProjectSearch = {{Keys::QuickSearch, false},
+                                   {Keys::SearchType, Keys::TypeString},
+                                   {Keys::FilterIndex, false},
+                                   {Keys::FilterRecordContents, true},
                                    {Keys::SelectRecords, true}};
         QSignalSpy switches(m_window->LBRecordIndex, &CRecordIndexList::SelectionChanged);
 

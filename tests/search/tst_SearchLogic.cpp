@@ -60,7 +60,7 @@ private:
     {
         Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
         return select.BindText(0, IDTag) && select.Step() == Statement::StepResult::Row ? select.ColumnBytes(0)
-                                                                                         : QByteArray();
+                                                                                        : QByteArray();
     }
 
     static StyledText Plain(const QString& text) { return Of({Styled(text)}); }
@@ -72,12 +72,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("full stop") << "a.b" << "a\\.b";
-        QTest::newRow("plus and equals") << "1+1=2" << "1\\+1\\=2";
-        QTest::newRow("backslash doubled") << "C:\\temp" << "C:\\\\temp";
-        QTest::newRow("dollar escaped") << "US$" << "US\\$";
-        QTest::newRow("all the others") << "?*|{}[]()<>!-^" << "\\?\\*\\|\\{\\}\\[\\]\\(\\)\\<\\>\\!\\-\\^";
-        QTest::newRow("nothing special") << "Müller & Co, 50 %" << "Müller & Co, 50 %";
+        QTest::newRow("full stop") << "a.b"
+                                   << "a\\.b";
+        QTest::newRow("plus and equals") << "1+1=2"
+                                         << "1\\+1\\=2";
+        QTest::newRow("backslash doubled") << "C:\\temp"
+                                           << "C:\\\\temp";
+        QTest::newRow("dollar escaped") << "US$"
+                                        << "US\\$";
+        QTest::newRow("all the others") << "?*|{}[]()<>!-^"
+                                        << "\\?\\*\\|\\{\\}\\[\\]\\(\\)\\<\\>\\!\\-\\^";
+        QTest::newRow("nothing special") << "Müller & Co, 50 %"
+                                         << "Müller & Co, 50 %";
     }
 
     void escapeSearchString()
@@ -147,23 +153,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("count");
-        QTest::newRow("keyword stays literal") << "a.b" << false << false << "x.y" << "a.b axb a.b" << "x.y axb x.y" << 2;
-        QTest::newRow("keyword replacement as typed")
-            << "dir" << false << false << "C:\\temp\\1 $1" << "dir" << "C:\\temp\\1 $1" << 1;
-        QTest::newRow("groups") << "(\\w+)@(\\w+)\\b" << true << false << "\\2 at \\1" << "me@home" << "home at me" << 1;
-        QTest::newRow("doubled backslash is one")
-            << "x" << true << false << "a\\\\b" << "x" << "a\\b" << 1;
-        QTest::newRow("other escapes stay as typed")
-            << "x" << true << false << "\\n\\.$1" << "x" << "\\n\\.$1" << 1;
-        QTest::newRow("empty replacement deletes") << "b" << false << false << "" << "abcb" << "ac" << 2;
-        QTest::newRow("lazy quantifiers") << "x.+y" << true << false << "-" << "xAyxBy" << "--" << 2;
+        QTest::newRow("keyword stays literal") << "a.b" << false << false << "x.y"
+                                               << "a.b axb a.b"
+                                               << "x.y axb x.y" << 2;
+        QTest::newRow("keyword replacement as typed") << "dir" << false << false << "C:\\temp\\1 $1"
+                                                      << "dir"
+                                                      << "C:\\temp\\1 $1" << 1;
+        QTest::newRow("groups") << "(\\w+)@(\\w+)\\b" << true << false << "\\2 at \\1"
+                                << "me@home"
+                                << "home at me" << 1;
+        QTest::newRow("doubled backslash is one") << "x" << true << false << "a\\\\b"
+                                                  << "x"
+                                                  << "a\\b" << 1;
+        QTest::newRow("other escapes stay as typed") << "x" << true << false << "\\n\\.$1"
+                                                     << "x"
+                                                     << "\\n\\.$1" << 1;
+        QTest::newRow("empty replacement deletes") << "b" << false << false << ""
+                                                   << "abcb"
+                                                   << "ac" << 2;
+        QTest::newRow("lazy quantifiers") << "x.+y" << true << false << "-"
+                                          << "xAyxBy"
+                                          << "--" << 2;
         // Lazy quantifiers make "x*" match empty before it matches an x; the count is the engine's affair here.
-        QTest::newRow("empty matches end") << "x*" << true << false << "" << "axxb" << "ab" << -1;
-        QTest::newRow("boundaries end") << "\\b" << true << false << "|" << "ab cd" << "|ab| |cd|" << 4;
-        QTest::newRow("anchor matches once") << "^" << true << false << "> " << "line" << "> line" << 1;
-        QTest::newRow("whole words only") << "cat" << false << true << "dog" << "cat concatenate cat."
+        QTest::newRow("empty matches end") << "x*" << true << false << ""
+                                           << "axxb"
+                                           << "ab" << -1;
+        QTest::newRow("boundaries end") << "\\b" << true << false << "|"
+                                        << "ab cd"
+                                        << "|ab| |cd|" << 4;
+        QTest::newRow("anchor matches once") << "^" << true << false << "> "
+                                             << "line"
+                                             << "> line" << 1;
+        QTest::newRow("whole words only") << "cat" << false << true << "dog"
+                                          << "cat concatenate cat."
                                           << "dog concatenate dog." << 2;
-        QTest::newRow("no match") << "zzz" << false << false << "y" << "abc" << "abc" << 0;
+        QTest::newRow("no match") << "zzz" << false << false << "y"
+                                  << "abc"
+                                  << "abc" << 0;
     }
 
     void replaceInStyledText()

@@ -69,8 +69,7 @@ private:
 
     static void ClickArea(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
-                          list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->item(row)).center());
     }
 
     static QList<int> SelectedAreas(const QListWidget* list)

@@ -318,6 +318,25 @@ private Q_SLOTS:
         QCOMPARE(StoredText(*m_window, 2), QStringLiteral("REPORT of the trip"));
     }
 
+    void replacementInTheCurrentRecordOnly()
+    {
+        OpenProject();
+        ShowRecord(*m_window, 0);
+        m_window->LBRecordIndex->topLevelItem(5)->setSelected(true);
+        std::shared_ptr<Shown> notice;
+        QVERIFY(WithSheet<WSearchAndReplace>([&notice](WSearchAndReplace& sheet) {
+            QCOMPARE(sheet.PMReplacementLocations->currentText(), WSearchAndReplace::SayCurrentRecord());
+            QTest::keyClicks(sheet.TFSearchQuery, QStringLiteral("o"));
+            QTest::keyClicks(sheet.TFReplacementString, QStringLiteral("0"));
+            notice = QueueClick(QStringLiteral("BBAction"));
+            QTest::mouseClick(sheet.BBReplace, Qt::LeftButton);
+        }));
+        QCOMPARE(notice->Message, QStringLiteral("1 position replaced in one record."));
+        QCOMPARE(StoredText(*m_window, 0), QStringLiteral("the rep0rt itself"));
+        QCOMPARE(StoredText(*m_window, 5), QStringLiteral("roses"));
+        QCOMPARE(m_window->ProjectSearch.value(Keys::ReplacementTarget), QVariant(Keys::TargetCurrent));
+    }
+
     void replacementWithoutMatchStaysOpen()
     {
         OpenProject();

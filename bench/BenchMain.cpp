@@ -8,6 +8,7 @@
 #include "PaintWatcher.h"
 #include "RawSqlCipher.h"
 #include "RecordRoad.h"
+#include "SearchRoad.h"
 #include "core/App.h"
 #include "core/MyIdentity.h"
 #include "platform/Database.h"
@@ -328,6 +329,49 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
     return rows;
 }
 
+Row MeasureQuickSearch(App& app, const BenchData::Project& project, int runs)
+{
+    const QString word = QStringLiteral("heron");
+    const QString operation =
+        QStringLiteral("quick search of the project for a word in one record in ten (the search field's whole road: "
+                       "every record read and converted, the hits marked, counted and remembered)");
+    const QString goal = QStringLiteral("ratio ≤ 2");
+    if (!SearchRoad::MarkEveryTenthRecord(project.Path, project.IDTags, word)) {
+        return FailedRow(operation, goal, QStringLiteral("cannot put the word into the records"));
+    }
+    qint64 openNs = 0;
+    WProjectView* window = OpenThroughWindow(app, project.Path, openNs);
+    sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
+    if (window == nullptr || db == nullptr) {
+        RawSqlCipher::Close(db);
+        CloseProjectWindows();
+        return FailedRow(operation, goal, QStringLiteral("cannot open the project"));
+    }
+    // Ours and raw take turns; the first round warms the caches and is not counted.
+    QList<qint64> ours;
+    QList<qint64> raw;
+    int found = 0;
+    for (int run = -1; run < runs; ++run) {
+        const qint64 oursNs = SearchRoad::QuickSearch(*window, word, found);
+        const qint64 rawNs = SearchRoad::RawSelectAndScan(db);
+        if (oursNs < 0 || rawNs < 0) {
+            RawSqlCipher::Close(db);
+            CloseProjectWindows();
+            return FailedRow(operation, goal,
+                             oursNs < 0 ? QStringLiteral("the search found nothing") : QStringLiteral("raw failed"));
+        }
+        if (run >= 0) {
+            ours.append(oursNs);
+            raw.append(rawNs);
+        }
+    }
+    RawSqlCipher::Close(db);
+    CloseProjectWindows();
+    Row row = RatioRow(operation, Median(ours), Median(raw), 2.0);
+    row.Ours += QStringLiteral(" (%L1 rows found)").arg(found);
+    return row;
+}
+
 QList<QByteArray> LoadTexts(const QString& path)
 {
     QList<QByteArray> texts;
@@ -610,6 +654,8 @@ int main(int argc, char** argv)
     const QList<Row> rtfRows = MeasureRtf(project, 3);
     Progress(QStringLiteral("Saving and loading records…"));
     rows.append(MeasureRecordRows(app, project));
+    Progress(QStringLiteral("Searching the project…"));
+    rows.append(MeasureQuickSearch(app, project, 5));
     rows.append(rtfRows);
     Progress(QStringLiteral("Starting the program…"));
     rows.append(MeasureProcesses(childRoot, childTemporary, project, 9));
@@ -617,8 +663,9 @@ int main(int argc, char** argv)
     PrintTable(rows);
     out << "\nOpening is measured on the program's own road for a path it is given (the open-document event: a "
            "project window connects, reads `ProjectInfo`, fills the record index list) up to the list's first "
-           "drawing; its raw cost is sqlite3_open_v2, sqlite3_key_v2 and the select of the record index. The byte "
-           "scan reads each byte of the same RTF once and classifies it.\n\n";
+           "drawing; its raw cost is sqlite3_open_v2, sqlite3_key_v2 and the select of the record index. The raw cost "
+           "of the quick search is one select of every record's IDTag, text, attachments and hyperlinks with the text "
+           "bytes scanned. The byte scan reads each byte of the same RTF once and classifies it.\n\n";
     out.flush();
     app.Event_Close();
 

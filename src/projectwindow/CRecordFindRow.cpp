@@ -1,35 +1,20 @@
 #include "CRecordFindRow.h"
 
-#include "KeyCharacters.h"
+#include "KeyUpWatcher.h"
 #include "WProjectView.h"
 #include "core/MyBevelButton.h"
 #include "search/ProjectTasksQuickSearchRecord.h"
 #include "store/SayProject.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 CRecordFindRow::CRecordFindRow(WProjectView& window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("CRecordFindRow"));
-    m_window.TFSearchRecord->installEventFilter(this);
+    // Only a key that went down in the field counts: the Return that closes a notice must not start the next step.
+    new KeyUpWatcher(m_window.TFSearchRecord, [this](const QString& key) { TFSearchRecord_KeyUp(key); });
     connect(m_window.BBSearchRecord, &QAbstractButton::clicked, this, [this] { BBSearchRecord_Action(); });
     connect(m_window.BBSearchRecordClear, &QAbstractButton::clicked, this, [this] { BBSearchRecordClear_Action(); });
-}
-
-bool CRecordFindRow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_window.TFSearchRecord && event->type() == QEvent::KeyPress) {
-        m_keysDown.insert(static_cast<QKeyEvent*>(event)->key());
-    } else if (watched == m_window.TFSearchRecord && event->type() == QEvent::KeyRelease) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Only a key that went down here counts: the Return that closes a notice must not start the next step.
-        if (!key->isAutoRepeat() && m_keysDown.remove(key->key()) && !KeyCharacters::IsModifierOnly(*key)) {
-            TFSearchRecord_KeyUp(KeyCharacters::Of(*key));
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void CRecordFindRow::TFSearchRecord_KeyUp(const QString& key)

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QSet>
 
-class QKeyEvent;
 class WProjectView;
 
 // The find row below the record editor of a project window: the find field, the find button and its clear button.
@@ -21,15 +19,10 @@ public:
     void BBSearchRecord_Action();
     void BBSearchRecordClear_Action();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Prepares RecordSearch for the field's text (keeping the state of an earlier step of the same text) and runs
     // one step.
     void RunStep();
 
     WProjectView& m_window;
-    // Keys that went down in the find field and have not come up yet.
-    QSet<int> m_keysDown;
 };

@@ -22,6 +22,7 @@
 #include "platform/MenuHandlers.h"
 #include "platform/Statement.h"
 #include "projectdialogs/WGetPassword.h"
+#include "search/CProjectSearchRow.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
 #include "store/ProjectFile.h"
@@ -180,6 +181,7 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
     new CProjectBackupHandlers(*this);
+    new CProjectSearchRow(*this);
 }
 
 WProjectView::~WProjectView() = default;

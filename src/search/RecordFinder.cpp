@@ -1,0 +1,64 @@
+#include "RecordFinder.h"
+
+#include "platform/RtfReader.h"
+#include "platform/Statement.h"
+#include "store/RecordIndexText.h"
+
+#include <QSet>
+
+namespace {
+
+bool Matches(const QRegularExpression& pattern, const QString& text)
+{
+    return pattern.match(text).hasMatch();
+}
+
+} // namespace
+
+RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpression& pattern, const Areas& areas)
+{
+    Result result;
+    QSet<QString> found;
+
+    if (areas.Texts || areas.Attachments || areas.Hyperlinks) {
+        Statement select(database, QStringLiteral("SELECT IDTag, Text, Attachments, Hyperlinks FROM Data"));
+        if (!select.IsValid()) {
+            result.Status = Outcome::DataUnreadable;
+            return result;
+        }
+        Statement::StepResult step;
+        while ((step = select.Step()) == Statement::StepResult::Row) {
+            // The short stored texts are tried before the record text, whose conversion is the cost of the search;
+            // which area matches first makes no difference to the result.
+            const bool hit = (areas.Attachments && Matches(pattern, select.ColumnText(2))) ||
+                             (areas.Hyperlinks && Matches(pattern, select.ColumnText(3))) ||
+                             (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytes(1))));
+            if (hit) {
+                const QString IDTag = select.ColumnText(0);
+                if (!found.contains(IDTag)) {
+                    found.insert(IDTag);
+                    result.IDTags.append(IDTag);
+                }
+            }
+        }
+        if (step == Statement::StepResult::Error) {
+            result.Status = Outcome::DataUnreadable;
+            return result;
+        }
+    }
+
+    if (areas.Titles) {
+        Statement select(database, QStringLiteral("SELECT RecordIndex FROM ProjectInfo"));
+        if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+            result.Status = Outcome::IndexUnreadable;
+            return result;
+        }
+        for (const RecordIndexEntry& entry : RecordIndexText::Parse(select.ColumnText(0))) {
+            if (!found.contains(entry.IDTag) && Matches(pattern, entry.Title)) {
+                found.insert(entry.IDTag);
+                result.IDTags.append(entry.IDTag);
+            }
+        }
+    }
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QStringList>
+
+class Database;
+
+// The project search over the stored records of a project file, without a window: which records match a pattern in
+// the chosen areas. Every record is read and its text converted; there is no index to consult.
+class RecordFinder
+{
+public:
+    struct Areas
+    {
+        bool Titles = true;      // the titles in the record index
+        bool Texts = true;       // the plain text of each record's styled text
+        bool Attachments = true; // each record's stored attachments listing (names and sizes)
+        bool Hyperlinks = true;  // each record's stored hyperlinks text (addresses and descriptions)
+    };
+
+    enum class Outcome
+    {
+        Searched,
+        DataUnreadable, // the Data table could not be read
+        IndexUnreadable // the ProjectInfo row with the record index could not be read
+    };
+
+    struct Result
+    {
+        Outcome Status = Outcome::Searched;
+        // Each record found once: first those found in their text, attachments or hyperlinks (in the order the
+        // Data rows come), then those found only by their title (in record index order).
+        QStringList IDTags;
+    };
+
+    // pattern must be valid. Nothing is searched where no area is chosen.
+    static Result Find(Database& database, const QRegularExpression& pattern, const Areas& areas);
+};

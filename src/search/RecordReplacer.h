@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+
+class Database;
+class StyledTextReplacer;
+
+// Search and replace in the stored texts of a project file's records, without a window. The whole run is one
+// transaction: it is written completely or, on any failure, not at all, so that what the user is told is what the
+// file holds. A record without a match is not written.
+class RecordReplacer
+{
+public:
+    enum class Outcome
+    {
+        Done,
+        DataUnreadable,
+        DataUnwritable
+    };
+
+    struct Result
+    {
+        Outcome Status = Outcome::Done;
+        int Positions = 0; // replacements made
+        int Records = 0;   // records rewritten
+    };
+
+    // Replaces in the records of IDTags, in their order; a key named twice counts once and a key without a Data row
+    // is skipped. On a failure the counts are 0.
+    static Result Replace(Database& database, const QStringList& IDTags, const StyledTextReplacer& replacer);
+
+    // Every key of the Data table, in the order the table gives them; false when the table cannot be read.
+    static bool AllIDTags(Database& database, QStringList& IDTags);
+};

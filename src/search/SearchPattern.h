@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+// What a search looks for: a keyword, matched literally, or a regular expression, with the options of the search
+// sheets. Quantifiers are lazy (they match as few characters as they can); letters match in any case unless asked
+// otherwise; word characters, word boundaries and letter case follow Unicode, so that "Ärger" is a whole word.
+class SearchPattern
+{
+public:
+    SearchPattern(const QString& query, bool regularExpression, bool caseSensitive, bool wholeWord);
+
+    // False for a regular expression the engine rejects and for an empty query, which finds nothing.
+    bool IsUsable() const;
+    const QRegularExpression& Expression() const { return m_expression; }
+    bool IsRegularExpression() const { return m_regularExpression; }
+
+    // The text that takes the place of one match. A keyword search inserts the replacement exactly as typed. A
+    // regular-expression search puts in the n-th subexpression for \1 to \9 (nothing when it took no part) and one
+    // backslash for \\; every other character, a backslash before anything else included, stays as typed.
+    QString Replacement(const QString& replacement, const QRegularExpressionMatch& match) const;
+
+private:
+    QRegularExpression m_expression;
+    bool m_regularExpression = false;
+    bool m_empty = true;
+};

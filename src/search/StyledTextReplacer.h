@@ -1,0 +1,22 @@
+#pragma once
+
+#include "SearchPattern.h"
+#include "platform/StyledText.h"
+
+// Replaces the matches of a search pattern in a styled text. Matches are found in the whole plain text, so that a
+// match may cross a change of style and word boundaries are judged on the words as the reader sees them; each match
+// is then replaced at its place in the runs, its replacement taking the style of the match's first character (for
+// an empty match, of the character after it, or at the end of the one before it). All other text keeps its runs.
+class StyledTextReplacer
+{
+public:
+    // pattern must be usable.
+    StyledTextReplacer(const SearchPattern& pattern, const QString& replacement);
+
+    // The text with every match replaced; replacements receives their number (0: the text comes back unchanged).
+    StyledText Replace(const StyledText& text, int& replacements) const;
+
+private:
+    SearchPattern m_pattern;
+    QString m_replacement;
+};

@@ -1,0 +1,324 @@
+#include "StyledTextFixtures.h"
+#include "TestMain.h"
+#include "core/MyIdentity.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "search/ProjectTasksEscapeSearchString.h"
+#include "search/RecordFinder.h"
+#include "search/RecordReplacer.h"
+#include "search/SearchPattern.h"
+#include "search/StyledTextReplacer.h"
+#include "store/ProjectFile.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+// The search and replace over records without a window: the pattern, the replacement in styled text, the search of a
+// project file and the replacement in its records.
+class TestSearchLogic : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_number = 0;
+
+    struct Record
+    {
+        QString IDTag{};
+        QString Title{};
+        StyledText Text{};
+        QString Attachments{};
+        QString Hyperlinks{};
+    };
+
+    // A project file with these records (their index entries and Data rows), connected in database.
+    bool MakeProject(Database& database, const QList<Record>& records)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        if (!ProjectFile::Create(path, QDateTime::currentDateTime()) ||
+            !database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+            return false;
+        }
+        QString index;
+        for (const Record& record : records) {
+            index += record.IDTag + QStringLiteral("\tFALSE\t0\t0|0|0\t") + record.Title + QStringLiteral("\t\t");
+            Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, "
+                                                      "Hyperlinks, AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, "
+                                                      "'2026-01-01 00:00:00', '2026-01-01 00:00:00')"));
+            if (!insert.BindText(0, record.IDTag) || !insert.BindText(1, QString::fromLatin1(record.Text.Rtf())) ||
+                !insert.BindBlob(2, QByteArrayLiteral("None")) || !insert.BindText(3, record.Attachments) ||
+                !insert.BindText(4, record.Hyperlinks) || !insert.Run()) {
+                return false;
+            }
+        }
+        Statement update(database, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?"));
+        return update.BindText(0, index) && update.Run();
+    }
+
+    static QByteArray StoredText(Database& database, const QString& IDTag)
+    {
+        Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
+        return select.BindText(0, IDTag) && select.Step() == Statement::StepResult::Row ? select.ColumnBytes(0)
+                                                                                        : QByteArray();
+    }
+
+    static StyledText Plain(const QString& text) { return Of({Styled(text)}); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
+
+    void escapeSearchString_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("full stop") << "a.b"
+                                   << "a\\.b";
+        QTest::newRow("plus and equals") << "1+1=2"
+                                         << "1\\+1\\=2";
+        QTest::newRow("backslash doubled") << "C:\\temp"
+                                           << "C:\\\\temp";
+        QTest::newRow("dollar escaped") << "US$"
+                                        << "US\\$";
+        QTest::newRow("all the others") << "?*|{}[]()<>!-^"
+                                        << "\\?\\*\\|\\{\\}\\[\\]\\(\\)\\<\\>\\!\\-\\^";
+        QTest::newRow("nothing special") << "Müller & Co, 50 %"
+                                         << "Müller & Co, 50 %";
+    }
+
+    void escapeSearchString()
+    {
+        QFETCH(QString, keyword);
+        QFETCH(QString, pattern);
+        QCOMPARE(ProjectTasks::EscapeSearchString(keyword), pattern);
+        // The escaped keyword finds exactly itself.
+        const QRegularExpression literal(pattern);
+        QVERIFY2(literal.isValid(), qPrintable(literal.errorString()));
+        QCOMPARE(literal.match(QStringLiteral("<") + keyword + QStringLiteral(">")).captured(), keyword);
+    }
+
+    void matching_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("regularExpression");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("keyword is literal") << "a.b" << false << false << false << "axb" << false;
+        QTest::newRow("keyword finds itself") << "a.b" << false << false << false << "see a.b here" << true;
+        QTest::newRow("regex a.b finds axb") << "a.b" << true << false << false << "axb" << true;
+        QTest::newRow("keyword with dollar") << "US$5" << false << false << false << "costs US$5 now" << true;
+        QTest::newRow("case ignored") << "report" << false << false << false << "Annual REPORT" << true;
+        QTest::newRow("case counts") << "report" << false << true << false << "Annual REPORT" << false;
+        QTest::newRow("case ignored beyond ASCII") << "ärger" << false << false << false << "ÄRGER" << true;
+        QTest::newRow("whole word") << "cat" << false << false << true << "cat food" << true;
+        QTest::newRow("not part of a word") << "cat" << false << false << true << "category" << false;
+        QTest::newRow("whole word beyond ASCII") << "Ärger" << false << false << true << "viel Ärger heute" << true;
+        QTest::newRow("umlaut is a word character") << "Müll" << false << false << true << "Müllabfuhr" << false;
+        QTest::newRow("letter before umlaut word") << "rger" << false << false << true << "Ärger" << false;
+        QTest::newRow("punctuation at the edges") << "(draft)" << false << false << true << "a (draft) b" << true;
+        QTest::newRow("whole word ignored for regex") << "cat" << true << false << true << "category" << true;
+    }
+
+    void matching()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, regularExpression);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, text);
+        QFETCH(bool, found);
+        // Whole words are the callers' choice for keywords only; a regular expression is taken as it is.
+        const SearchPattern pattern(query, regularExpression, caseSensitive, wholeWord && !regularExpression);
+        QVERIFY(pattern.IsUsable());
+        QCOMPARE(pattern.Expression().match(text).hasMatch(), found);
+    }
+
+    void unusablePatterns()
+    {
+        QVERIFY(!SearchPattern(QStringLiteral("(unclosed"), true, false, false).IsUsable());
+        QVERIFY(!SearchPattern(QString(), true, false, false).IsUsable());
+        QVERIFY(!SearchPattern(QString(), false, false, false).IsUsable());
+        QVERIFY(SearchPattern(QStringLiteral("(unclosed"), false, false, false).IsUsable());
+    }
+
+    // count: the number of replacements, or -1 where the test does not look at it.
+    void replaceInStyledText_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("regularExpression");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("count");
+        QTest::newRow("keyword stays literal") << "a.b" << false << false << "x.y"
+                                               << "a.b axb a.b"
+                                               << "x.y axb x.y" << 2;
+        QTest::newRow("keyword replacement as typed") << "dir" << false << false << "C:\\temp\\1 $1"
+                                                      << "dir"
+                                                      << "C:\\temp\\1 $1" << 1;
+        QTest::newRow("groups") << "(\\w+)@(\\w+)\\b" << true << false << "\\2 at \\1"
+                                << "me@home"
+                                << "home at me" << 1;
+        QTest::newRow("doubled backslash is one") << "x" << true << false << "a\\\\b"
+                                                  << "x"
+                                                  << "a\\b" << 1;
+        QTest::newRow("other escapes stay as typed") << "x" << true << false << "\\n\\.$1"
+                                                     << "x"
+                                                     << "\\n\\.$1" << 1;
+        QTest::newRow("empty replacement deletes") << "b" << false << false << ""
+                                                   << "abcb"
+                                                   << "ac" << 2;
+        QTest::newRow("lazy quantifiers") << "x.+y" << true << false << "-"
+                                          << "xAyxBy"
+                                          << "--" << 2;
+        // Lazy quantifiers make "x*" match empty before it matches an x; the count is the engine's affair here.
+        QTest::newRow("empty matches end") << "x*" << true << false << ""
+                                           << "axxb"
+                                           << "ab" << -1;
+        QTest::newRow("boundaries end") << "\\b" << true << false << "|"
+                                        << "ab cd"
+                                        << "|ab| |cd|" << 4;
+        QTest::newRow("anchor matches once") << "^" << true << false << "> "
+                                             << "line"
+                                             << "> line" << 1;
+        QTest::newRow("whole words only") << "cat" << false << true << "dog"
+                                          << "cat concatenate cat."
+                                          << "dog concatenate dog." << 2;
+        QTest::newRow("no match") << "zzz" << false << false << "y"
+                                  << "abc"
+                                  << "abc" << 0;
+    }
+
+    void replaceInStyledText()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, regularExpression);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, replacement);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        QFETCH(int, count);
+        const SearchPattern pattern(query, regularExpression, false, wholeWord);
+        int replacements = -1;
+        const StyledText replaced = StyledTextReplacer(pattern, replacement).Replace(Plain(text), replacements);
+        QCOMPARE(replaced.PlainText(), result);
+        if (count >= 0) {
+            QCOMPARE(replacements, count);
+        }
+    }
+
+    void replacementKeepsStyles()
+    {
+        const StyleRun bold = Styled(QString(), QStringLiteral("Times"), 14, true);
+        const StyleRun red = Styled(QString(), QStringLiteral("Courier"), 10, false, true, true, QColor(255, 0, 0));
+        const auto run = [](StyleRun style, const QString& text) {
+            style.text = text;
+            return style;
+        };
+        const StyledText text = Of({run(bold, QStringLiteral("Hello ")), run(red, QStringLiteral("wor")),
+                                    run(bold, QStringLiteral("ld and world"))});
+        const SearchPattern pattern(QStringLiteral("world"), false, false, true);
+        int replacements = 0;
+        const StyledText replaced = StyledTextReplacer(pattern, QStringLiteral("Erde")).Replace(text, replacements);
+        // The word that crosses a change of style is replaced too, in the style of its first character; the rest
+        // keeps its runs.
+        const StyledText expected = Of({run(bold, QStringLiteral("Hello ")), run(red, QStringLiteral("Erde")),
+                                        run(bold, QStringLiteral(" and Erde"))});
+        QVERIFY2(replaced == expected, qPrintable(Describe(replaced)));
+        QCOMPARE(replacements, 2);
+    }
+
+    void wholeWordAcrossAStyleChangeInsideAWord()
+    {
+        const StyleRun bold = Styled(QStringLiteral("cat"), QStringLiteral("Helvetica"), 12, true);
+        const StyledText text = Of({Styled(QStringLiteral("con")), bold, Styled(QStringLiteral("enate"))});
+        const SearchPattern pattern(QStringLiteral("cat"), false, false, true);
+        int replacements = -1;
+        const StyledText replaced = StyledTextReplacer(pattern, QStringLiteral("dog")).Replace(text, replacements);
+        QCOMPARE(replacements, 0);
+        QVERIFY(replaced == text);
+    }
+
+    void findRecords()
+    {
+        Database database;
+        QVERIFY(MakeProject(
+            database,
+            {Record{QStringLiteral("A"), QStringLiteral("Annual report"), Plain(QStringLiteral("the report"))},
+             Record{QStringLiteral("B"), QStringLiteral("Letters"), Plain(QStringLiteral("nothing here"))},
+             Record{QStringLiteral("C"), QStringLiteral("Travel"), Plain(QStringLiteral("Report of the trip"))},
+             Record{QStringLiteral("D"), QStringLiteral("Scans"), Plain(QStringLiteral("none")),
+                    QStringLiteral("1234\tReport scan.pdf\t")},
+             Record{QStringLiteral("E"), QStringLiteral("Links"), Plain(QStringLiteral("none")), QString(),
+                    QStringLiteral("2026-01-01 10:00:00 ... 1\thttps://example.org/report\tThe site\t")},
+             Record{QStringLiteral("F"), QStringLiteral("Monthly report"), Plain(QStringLiteral("none"))}}));
+        const SearchPattern pattern(QStringLiteral("report"), false, false, false);
+        const auto find = [&](const RecordFinder::Areas& areas) {
+            const RecordFinder::Result result = RecordFinder::Find(database, pattern.Expression(), areas);
+            return result.Status == RecordFinder::Outcome::Searched ? result.IDTags : QStringList{QStringLiteral("!")};
+        };
+        // A found in its text and its title stands once.
+        QCOMPARE(find({}), QStringList({"A", "C", "D", "E", "F"}));
+        QCOMPARE(find({true, false, false, false}), QStringList({"A", "F"}));
+        QCOMPARE(find({false, true, false, false}), QStringList({"A", "C"}));
+        QCOMPARE(find({false, false, true, false}), QStringList({"D"}));
+        QCOMPARE(find({false, false, false, true}), QStringList({"E"}));
+
+        QVERIFY(database.Execute(QStringLiteral("DROP TABLE Data")));
+        QCOMPARE(RecordFinder::Find(database, pattern.Expression(), {}).Status, RecordFinder::Outcome::DataUnreadable);
+        QCOMPARE(RecordFinder::Find(database, pattern.Expression(), {true, false, false, false}).IDTags,
+                 QStringList({"A", "F"}));
+    }
+
+    void replaceInRecords()
+    {
+        Database database;
+        const StyledText untouched = Plain(QStringLiteral("no match here"));
+        QVERIFY(MakeProject(database, {Record{QStringLiteral("A"), QString(), Plain(QStringLiteral("a cat, a cat"))},
+                                       Record{QStringLiteral("B"), QString(), untouched},
+                                       Record{QStringLiteral("C"), QString(), Plain(QStringLiteral("cat"))}}));
+        const QByteArray storedB = StoredText(database, QStringLiteral("B"));
+        const SearchPattern pattern(QStringLiteral("cat"), false, false, false);
+        const StyledTextReplacer replacer(pattern, QStringLiteral("dog"));
+
+        // Only the targets, each once; a key without a row is passed over.
+        const RecordReplacer::Result result = RecordReplacer::Replace(
+            database, {QStringLiteral("A"), QStringLiteral("missing"), QStringLiteral("B"), QStringLiteral("A")},
+            replacer);
+        QCOMPARE(result.Status, RecordReplacer::Outcome::Done);
+        QCOMPARE(result.Positions, 2);
+        QCOMPARE(result.Records, 1);
+        QCOMPARE(StyledText::FromRtf(StoredText(database, QStringLiteral("A"))).PlainText(), "a dog, a dog");
+        QCOMPARE(StoredText(database, QStringLiteral("B")), storedB);
+        QCOMPARE(StyledText::FromRtf(StoredText(database, QStringLiteral("C"))).PlainText(), "cat");
+
+        QStringList all;
+        QVERIFY(RecordReplacer::AllIDTags(database, all));
+        QCOMPARE(all, QStringList({"A", "B", "C"}));
+    }
+
+    void aFailureInTheMiddleRollsBack()
+    {
+        Database database;
+        QVERIFY(MakeProject(database, {Record{QStringLiteral("A"), QString(), Plain(QStringLiteral("cat"))},
+                                       Record{QStringLiteral("B"), QString(), Plain(QStringLiteral("cat"))},
+                                       Record{QStringLiteral("C"), QString(), Plain(QStringLiteral("cat"))}}));
+        QVERIFY(database.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Data WHEN NEW.IDTag = 'B' "
+                                                "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        const QByteArray storedA = StoredText(database, QStringLiteral("A"));
+        const SearchPattern pattern(QStringLiteral("cat"), false, false, false);
+        const RecordReplacer::Result result =
+            RecordReplacer::Replace(database, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")},
+                                    StyledTextReplacer(pattern, QStringLiteral("dog")));
+        QCOMPARE(result.Status, RecordReplacer::Outcome::DataUnwritable);
+        QCOMPARE(result.Positions, 0);
+        QCOMPARE(StoredText(database, QStringLiteral("A")), storedA);
+        QVERIFY(!database.InTransaction());
+    }
+};
+
+BWK_TEST_MAIN(TestSearchLogic)
+#include "tst_SearchLogic.moc"

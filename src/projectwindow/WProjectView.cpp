@@ -6,6 +6,7 @@
 #include "CRecordIndexHandlers.h"
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
+#include "ProjectDatabaseJob.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/MenuBarMain.h"
@@ -180,7 +181,11 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CRecordIndexHandlers(*this);
 }
 
-WProjectView::~WProjectView() = default;
+WProjectView::~WProjectView()
+{
+    // A job on the connection must end before the connection goes.
+    ProjectDatabaseJob::WaitFor(*this);
+}
 
 void WProjectView::Layout()
 {
@@ -891,6 +896,7 @@ void WProjectView::Event_Close()
     } catch (...) {
     }
     try {
+        ProjectDatabaseJob::WaitFor(*this);
         ProjectDatabase.Close();
     } catch (...) {
     }

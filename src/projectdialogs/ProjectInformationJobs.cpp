@@ -48,8 +48,8 @@ bool RekeyAndVerify(Database& database, const QByteArray& newKey)
     }
     Database probe;
     if (!probe.Connect(database.Path(), newKey, Database::Mode::ReadOnly)) {
-        database.SetError(probe.ErrorCode(), QStringLiteral("the file does not open with the new key (%1)")
-                                                 .arg(probe.ErrorMessage()));
+        database.SetError(probe.ErrorCode(),
+                          QStringLiteral("the file does not open with the new key (%1)").arg(probe.ErrorMessage()));
         return false;
     }
     return true;
@@ -60,8 +60,7 @@ QByteArray KeyFor(const SaveInput& input)
     return input.EncryptionFlag ? input.ProjectPassword.toUtf8() : MyIdentity::DefaultDatabaseKey();
 }
 
-SaveResult SaveSettings(Database& database, const SaveInput& input, const QDateTime& moment,
-                        const RekeyFunction& rekey)
+SaveResult SaveSettings(Database& database, const SaveInput& input, const QDateTime& moment, const RekeyFunction& rekey)
 {
     if (input.PasswordChanged &&
         ProjectInformationRules::TooShortForKey(input.EncryptionFlag, input.ProjectPassword.size())) {
@@ -93,9 +92,8 @@ bool CleanUp(Database& database, QString* error)
     QStringList failures;
     for (const QString& statement : {QStringLiteral("ANALYZE"), QStringLiteral("VACUUM")}) {
         if (!database.Execute(statement)) {
-            failures.append(QStringLiteral("%1: %2 (%3)")
-                                .arg(statement, database.ErrorMessage())
-                                .arg(database.ErrorCode()));
+            failures.append(
+                QStringLiteral("%1: %2 (%3)").arg(statement, database.ErrorMessage()).arg(database.ErrorCode()));
         }
     }
     if (error != nullptr) {

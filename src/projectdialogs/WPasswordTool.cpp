@@ -111,8 +111,8 @@ WPasswordTool::WPasswordTool() : CMessageWindow(QSize(510, 202))
     CBOptionsNumbers = MakeCheckBox(GB1, "CBOptionsNumbers", SayCBOptionsNumbers(), QRect(15, 124, 225, 22), true);
     CBOptionsSpecialChars =
         MakeCheckBox(GB1, "CBOptionsSpecialChars", SayCBOptionsSpecialChars(), QRect(250, 124, 225, 22), false);
-    CBOptionsEasyToRemember = MakeCheckBox(GB1, "CBOptionsEasyToRemember", SayCBOptionsEasyToRemember(),
-                                           QRect(15, 148, 460, 22), true);
+    CBOptionsEasyToRemember =
+        MakeCheckBox(GB1, "CBOptionsEasyToRemember", SayCBOptionsEasyToRemember(), QRect(15, 148, 460, 22), true);
 
     connect(BBCreatePassword, &QAbstractButton::clicked, this, &WPasswordTool::BBCreatePassword_Action);
     connect(BBClose, &QAbstractButton::clicked, this, &WPasswordTool::BBClose_Action);

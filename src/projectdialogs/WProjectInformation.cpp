@@ -467,12 +467,12 @@ void WProjectInformation::TimerCleanupProject_Action()
         SetTextColour(LInformation2, QColor(0, 153, 114));
         LInformation2->setText(SayLProjectFileCleanedUp());
     } else {
-        MyLog::WriteEntry(QStringLiteral("Error"),
-                          QStringLiteral("WProjectInformation.ThreadCleanupProject: The project file %1 could not "
-                                         "be cleaned up: %2")
-                              .arg(MyParentWindow->ProjectData.value(QStringLiteral("FileName")).toString(),
-                                   communication->Error),
-                          false);
+        MyLog::WriteEntry(
+            QStringLiteral("Error"),
+            QStringLiteral("WProjectInformation.ThreadCleanupProject: The project file %1 could not "
+                           "be cleaned up: %2")
+                .arg(MyParentWindow->ProjectData.value(QStringLiteral("FileName")).toString(), communication->Error),
+            false);
         SetTextColour(LInformation2, QColor(255, 0, 0));
         LInformation2->setText(SayLProjectFileCleanUpFailed());
     }

@@ -47,8 +47,8 @@ bool ProjectDatabaseJob::Start(WProjectView& window, Job job)
 
 void ProjectDatabaseJob::WaitFor(WProjectView& window)
 {
-    auto* owner = window.findChild<ProjectDatabaseJob*>(QStringLiteral("ProjectDatabaseJob"),
-                                                        Qt::FindDirectChildrenOnly);
+    auto* owner =
+        window.findChild<ProjectDatabaseJob*>(QStringLiteral("ProjectDatabaseJob"), Qt::FindDirectChildrenOnly);
     if (owner != nullptr && owner->m_thread != nullptr) {
         owner->m_thread->wait();
         owner->Ended();

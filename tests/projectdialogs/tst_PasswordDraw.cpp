@@ -62,8 +62,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("poolsDrawnFrom");
 
         // Defaults: vowels of either case (10) at 1, 3, 5; consonants of either case and digits (52) between.
-        QTest::newRow("defaults, digit drawn") << Make(true, true, true, false, true, 6) << QList<int>{0, 0, 5, 21, 9, 42}
-                                               << QStringLiteral("ABabu0") << QList<int>{9, 51, 9, 51, 9, 51};
+        QTest::newRow("defaults, digit drawn")
+            << Make(true, true, true, false, true, 6) << QList<int>{0, 0, 5, 21, 9, 42} << QStringLiteral("ABabu0")
+            << QList<int>{9, 51, 9, 51, 9, 51};
         QTest::newRow("defaults, no digit: digit in front, last dropped")
             << Make(true, true, true, false, true, 6) << QList<int>{1, 1, 1, 1, 1, 1, 7} << QStringLiteral("7ECECE")
             << QList<int>{9, 51, 9, 51, 9, 51, 9};

@@ -75,9 +75,9 @@ private Q_SLOTS:
         const QColor yellow(255, 250, 138);
         const QColor mint(178, 243, 226);
         const QColor blue(200, 208, 255);
-        const QList<std::pair<int, std::optional<QColor>>> cases = {
-            {0, red},    {3, red},   {4, yellow},         {6, yellow}, {7, mint},
-            {8, mint},   {9, std::nullopt}, {10, blue}, {40, blue}};
+        const QList<std::pair<int, std::optional<QColor>>> cases = {{0, red},          {3, red},   {4, yellow},
+                                                                    {6, yellow},       {7, mint},  {8, mint},
+                                                                    {9, std::nullopt}, {10, blue}, {40, blue}};
         for (const auto& [length, colour] : cases) {
             QTest::addRow("%d characters", length) << length << colour;
         }
@@ -112,8 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("colour");
         QTest::newRow("ready to save") << true << true << true << true << 2 << QColor(178, 243, 226);
         QTest::newRow("new password too short") << true << false << true << true << 3 << QColor(255, 112, 112);
-        QTest::newRow("new password long enough, save held") << true << false << true << true << 4
-                                                             << QColor(120, 152, 255);
+        QTest::newRow("new password long enough, save held")
+            << true << false << true << true << 4 << QColor(120, 152, 255);
         QTest::newRow("standard mode") << true << false << false << true << 0 << QColor(120, 152, 255);
         QTest::newRow("nothing changed") << false << true << true << false << 0 << QColor(120, 152, 255);
     }
@@ -181,8 +181,8 @@ private Q_SLOTS:
         {
             Database database;
             QVERIFY(database.Connect(path, password));
-            QCOMPARE(ProjectInformationJobs::SaveSettings(database, Input(QStringLiteral("New summary"), true, QString(),
-                                                                          false),
+            QCOMPARE(ProjectInformationJobs::SaveSettings(database,
+                                                          Input(QStringLiteral("New summary"), true, QString(), false),
                                                           QDateTime::currentDateTime(), rekey),
                      SaveResult::Saved);
         }
@@ -201,7 +201,8 @@ private Q_SLOTS:
         {
             Database database;
             QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
-            QCOMPARE(ProjectInformationJobs::SaveSettings(database, Input(QString(), true, QStringLiteral("abcdef"), true),
+            QCOMPARE(ProjectInformationJobs::SaveSettings(database,
+                                                          Input(QString(), true, QStringLiteral("abcdef"), true),
                                                           QDateTime::currentDateTime(), failing),
                      SaveResult::KeyNotChanged);
             QCOMPARE(database.ErrorMessage(), QStringLiteral("disk I/O error"));
@@ -216,7 +217,8 @@ private Q_SLOTS:
         Database database;
         QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
         const QString before = Info(path, MyIdentity::DefaultDatabaseKey()).ProjectDescription;
-        QCOMPARE(ProjectInformationJobs::SaveSettings(database, Input(QStringLiteral("x"), true, QStringLiteral("ab"), true),
+        QCOMPARE(ProjectInformationJobs::SaveSettings(database,
+                                                      Input(QStringLiteral("x"), true, QStringLiteral("ab"), true),
                                                       QDateTime::currentDateTime()),
                  SaveResult::PasswordTooShort);
         QCOMPARE(Info(path, MyIdentity::DefaultDatabaseKey()).ProjectDescription, before);

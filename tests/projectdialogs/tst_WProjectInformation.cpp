@@ -197,9 +197,9 @@ private Q_SLOTS:
             };
             Click(sheet.BBSave);
             QCOMPARE(sheet.BBSave->text(), QStringLiteral("Please wait..."));
-            for (QWidget* control : std::initializer_list<QWidget*>{
-                     sheet.BBSave, sheet.BBClose, sheet.BBCleanProject, sheet.BBPasswordTool,
-                     sheet.TFProjectDescription, sheet.TFProjectPassword, sheet.CBEncryption}) {
+            for (QWidget* control : std::initializer_list<QWidget*>{sheet.BBSave, sheet.BBClose, sheet.BBCleanProject,
+                                                                    sheet.BBPasswordTool, sheet.TFProjectDescription,
+                                                                    sheet.TFProjectPassword, sheet.CBEncryption}) {
                 QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
             }
             jobStateSeen = ProjectDatabaseJob::IsRunning(*window);
@@ -286,7 +286,7 @@ private Q_SLOTS:
             QCOMPARE(TextColour(sheet.LInformation1), QColor(255, 0, 0));
             QCOMPARE(sheet.BBSave->text(), QStringLiteral("Save"));
             for (QWidget* control : std::initializer_list<QWidget*>{sheet.BBSave, sheet.BBClose, sheet.BBCleanProject,
-                                                                     sheet.TFProjectPassword, sheet.CBEncryption}) {
+                                                                    sheet.TFProjectPassword, sheet.CBEncryption}) {
                 QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
             }
             QVERIFY(sheet.isVisible());
@@ -381,8 +381,8 @@ private Q_SLOTS:
         QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("DELETE FROM ProjectInfo")));
         ErrorCapture errors;
         QVERIFY(!WProjectInformation::Instance()->ShowMe(*window));
-        const QString message =
-            QStringLiteral("WProjectInformation.ShowMe: Error in project file; cannot read data from table 'ProjectInfo'.");
+        const QString message = QStringLiteral(
+            "WProjectInformation.ShowMe: Error in project file; cannot read data from table 'ProjectInfo'.");
         QCOMPARE(errors.Messages, QStringList{message});
         QCOMPARE(LogLevelsAndMessages().constLast(), QStringLiteral("Error | ") + message);
     }

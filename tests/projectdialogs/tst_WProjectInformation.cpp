@@ -279,6 +279,16 @@ private Q_SLOTS:
                 return false;
             };
             Click(sheet.CBEncryption);
+            Type(sheet.TFProjectPassword, QStringLiteral("abcd"));
+            QVERIFY(sheet.BBSave->isEnabled());
+            // Cut to two characters with the mouse (no key released): Save refuses and starts nothing.
+            sheet.TFProjectPassword->setText(QStringLiteral("ab"));
+            Click(sheet.BBSave);
+            QVERIFY(!sheet.BBSave->isEnabled());
+            QCOMPARE(sheet.BBSave->text(), QStringLiteral("Save"));
+            QVERIFY(!ProjectDatabaseJob::IsRunning(*window));
+
+            sheet.TFProjectPassword->clear();
             Type(sheet.TFProjectPassword, QStringLiteral("never the key"));
             Click(sheet.BBSave);
             QTRY_COMPARE(sheet.LInformation1->text(),

@@ -185,6 +185,12 @@ WProjectView::~WProjectView()
 {
     // A job on the connection must end before the connection goes.
     ProjectDatabaseJob::WaitFor(*this);
+    // The handler objects filter the controls' events and reach into this window; they go while it is still whole,
+    // before the controls' destruction sends its last events.
+    delete findChild<CRecordEditorTools*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CRecordFindRow*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CAttachmentsPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CRecordIndexHandlers*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void WProjectView::Layout()

@@ -4,10 +4,12 @@
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/WindowFrame.h"
+#include "platform/ModalSeam.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <cmath>
 
@@ -78,9 +80,9 @@ QLabel* CMessageWindow::AddMessage(const QRect& geometry)
 }
 
 MyBevelButton* CMessageWindow::AddButton(const QString& name, const QRect& geometry, std::function<QPixmap()> face,
-                                         bool bold, int captionDelta)
+                                         bool bold, int captionDelta, QWidget* parent)
 {
-    auto* button = new MyBevelButton(m_content);
+    auto* button = new MyBevelButton(parent != nullptr ? parent : m_content);
     button->setObjectName(name);
     button->setGeometry(geometry);
     button->SetPicture(std::move(face), MyBevelButton::PictureUse::Face);
@@ -95,6 +97,29 @@ MyLine* CMessageWindow::AddLine(const QRect& geometry)
     line->setObjectName(QStringLiteral("MyLine1"));
     line->setGeometry(geometry);
     return line;
+}
+
+void CMessageWindow::SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+bool CMessageWindow::ExecSheetOn(QWidget& parent)
+{
+    setParent(parent.window(), windowFlags());
+    setWindowModality(Qt::WindowModal);
+    const QPointer<CMessageWindow> self(this);
+    ModalSeam::Exec(*this);
+    return !self.isNull();
+}
+
+void CMessageWindow::Dismiss()
+{
+    hide();
+    setParent(nullptr);
+    deleteLater();
 }
 
 void CMessageWindow::keyPressEvent(QKeyEvent* event)

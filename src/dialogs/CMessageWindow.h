@@ -35,9 +35,17 @@ protected:
     CPictureCanvas* AddPicture(const QRect& geometry, std::function<QPixmap()> accessor);
     QLabel* AddHeadline(const QRect& geometry);
     QLabel* AddMessage(const QRect& geometry);
+    // parent: the widget the button is placed in; the content area when none is given.
     MyBevelButton* AddButton(const QString& name, const QRect& geometry, std::function<QPixmap()> face, bool bold,
-                             int captionDelta);
+                             int captionDelta, QWidget* parent = nullptr);
     MyLine* AddLine(const QRect& geometry);
+    static void SetTextColour(QLabel* label, const QColor& colour);
+
+    // Shows the window as a sheet, modal within parent's window, through the modal seam and waits until it has
+    // closed. False when the window was destroyed meanwhile.
+    bool ExecSheetOn(QWidget& parent);
+    // Ends a sheet after its showing: hidden, taken out of its parent and deleted later.
+    void Dismiss();
 
     // What Return does: the window's first (bold) button.
     virtual void ReturnPressed() = 0;

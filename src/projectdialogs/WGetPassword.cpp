@@ -6,7 +6,6 @@
 #include "core/Say1.h"
 #include "core/WMain.h"
 #include "platform/LocalizedText.h"
-#include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectFile.h"
 #include "store/SayProject.h"
@@ -29,13 +28,6 @@ QPointer<WGetPassword>& Current()
 {
     static QPointer<WGetPassword> prompt;
     return prompt;
-}
-
-void SetTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 } // namespace
@@ -115,12 +107,8 @@ WGetPassword::WGetPassword() : CMessageWindow(QSize(450, 165))
 bool WGetPassword::ShowMe(WProjectView& parent)
 {
     MyParentWindow = &parent;
-    setParent(parent.window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
     TFPassword->setFocus();
-    const QPointer<WGetPassword> self(this);
-    ModalSeam::Exec(*this);
-    if (self.isNull()) {
+    if (!ExecSheetOn(parent)) {
         return false;
     }
     const bool success = SuccessFlag;
@@ -129,9 +117,7 @@ bool WGetPassword::ShowMe(WProjectView& parent)
     if (Current() == this) {
         Current() = nullptr;
     }
-    hide();
-    setParent(nullptr);
-    deleteLater();
+    Dismiss();
     if (success && WMain::Exists()) {
         WMain::Instance()->close();
     }

@@ -8,6 +8,7 @@
 #include "core/Say1.h"
 #include "platform/MenuHandlers.h"
 #include "platform/ModalSeam.h"
+#include "projectdialogs/WPasswordTool.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectTasksRecordLoad.h"
 #include "store/ProjectTasksRecordSave.h"
@@ -342,8 +343,7 @@ bool CRecordEditorTools::TARecordContents_ConstructContextualMenu(QMenu& menu)
         menu.addAction(WProjectView::SayRecordsContextMenu6())->setEnabled(false);
         menu.addSeparator();
     }
-    // The password generator comes with the project dialogues; until then the item is shown but not offered.
-    menu.addAction(WProjectView::SayRecordsContextMenu5())->setEnabled(false);
+    menu.addAction(WProjectView::SayRecordsContextMenu5());
     return true;
 }
 
@@ -360,6 +360,8 @@ void CRecordEditorTools::TARecordContents_ContextualMenuAction(const QString& it
     } else if (is(WProjectView::SayRecordsContextMenu3())) {
         ReplaceSelection(locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+    } else if (is(WProjectView::SayRecordsContextMenu5())) {
+        WPasswordTool::Instance()->ShowMe2(m_window);
     }
     m_window.UpdateGUIRecordModified();
 }

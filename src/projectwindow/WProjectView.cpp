@@ -7,6 +7,7 @@
 #include "CRecordIndexHandlers.h"
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
+#include "ProjectDatabaseJob.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/MenuBarMain.h"
@@ -184,7 +185,17 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CProjectSearchRow(*this);
 }
 
-WProjectView::~WProjectView() = default;
+WProjectView::~WProjectView()
+{
+    // A job on the connection must end before the connection goes.
+    ProjectDatabaseJob::WaitFor(*this);
+    // The handler objects filter the controls' events and reach into this window; they go while it is still whole,
+    // before the controls' destruction sends its last events.
+    delete findChild<CRecordEditorTools*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CRecordFindRow*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CAttachmentsPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CRecordIndexHandlers*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void WProjectView::Layout()
 {
@@ -895,6 +906,7 @@ void WProjectView::Event_Close()
     } catch (...) {
     }
     try {
+        ProjectDatabaseJob::WaitFor(*this);
         ProjectDatabase.Close();
     } catch (...) {
     }

@@ -9,6 +9,7 @@
 #include "projectwindow/CProjectBackupHandlers.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/MyTextArea.h"
+#include "projectwindow/ProjectDatabaseJob.h"
 #include "projectwindow/WProjectView.h"
 
 #include <QDateTime>
@@ -40,6 +41,8 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
 {
     const QString currentIDTag = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
     const QString key = IDTag.isEmpty() ? currentIDTag : IDTag;
+    // A change of key or a clean-up holds the connection; the record is written once it has ended.
+    ProjectDatabaseJob::WaitFor(window);
     window.ProjectData.insert(KeySaving, true);
     window.LBRecordIndex->SetBusy(true);
     window.CStatus->repaint();

@@ -369,8 +369,7 @@ private Q_SLOTS:
         QVERIFY(m_tools->TARecordContents_ConstructContextualMenu(plain));
         QCOMPARE(Texts(plain), (QStringList{date, time, both, QStringLiteral("-"), password}));
         QCOMPARE(password, QStringLiteral("Suggest a password\u2026"));
-        // The generator comes later; until then its item is not offered.
-        QVERIFY(!plain.actions().constLast()->isEnabled());
+        QVERIFY(plain.actions().constLast()->isEnabled());
 
         Select(0, 4);
         QMenu selected;
@@ -383,9 +382,12 @@ private Q_SLOTS:
         QCOMPARE(Editor().toPlainText(), stamp + QStringLiteral(" text"));
         QVERIFY(Modified());
 
-        // Every item marks the record, even one that changed nothing.
+        // Every item marks the record, even one that changed nothing: here the generator closed without a suggestion.
         ClearModified();
+        const QString before = Editor().toPlainText();
+        QueueClick(QStringLiteral("BBClose"));
         m_tools->TARecordContents_ContextualMenuAction(password);
+        QCOMPARE(Editor().toPlainText(), before);
         QVERIFY(Modified());
 
         Editor().setEnabled(false);

@@ -1,5 +1,6 @@
 #include "ProjectDatabaseJob.h"
 
+#include "ProjectBackupHold.h"
 #include "WProjectView.h"
 
 #include <QThread>
@@ -35,6 +36,7 @@ bool ProjectDatabaseJob::Start(WProjectView& window, Job job)
     if (owner->m_thread != nullptr || IsRunning(window)) {
         return false;
     }
+    owner->m_backupHold = std::make_unique<ProjectBackupHold>(window);
     Database* database = &window.ProjectDatabase;
     owner->m_thread = QThread::create([database, job = std::move(job)]() { job(*database); });
     owner->m_thread->setObjectName(QStringLiteral("ProjectDatabaseJobThread"));
@@ -65,5 +67,6 @@ void ProjectDatabaseJob::Ended()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    m_backupHold.reset();
     m_window.ProjectData.insert(RunningKey(), false);
 }

@@ -3,14 +3,17 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class Database;
+class ProjectBackupHold;
 class QThread;
 class WProjectView;
 
 // The one long database job (a change of key, a clean-up) that a project window may run at a time, on its own
 // connection, in a worker thread. While it runs, the window's ProjectData holds RunningKey = true: whatever else
-// would use the connection or copy the file (record saves, the timed backup) waits for the job or skips its turn.
+// would use the connection or copy the file (record saves, the timed backup) waits for the job or skips its turn;
+// a backup copy under way is cancelled and waited for when the job starts.
 // The job gets the connection and nothing else; it reports through state that its starter shares with it.
 class ProjectDatabaseJob : public QObject
 {
@@ -37,4 +40,6 @@ private:
 
     WProjectView& m_window;
     QThread* m_thread = nullptr;
+    // The file is rewritten as a whole while the job runs: no backup copy may be taken of it meanwhile.
+    std::unique_ptr<ProjectBackupHold> m_backupHold;
 };

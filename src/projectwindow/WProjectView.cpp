@@ -195,6 +195,8 @@ WProjectView::~WProjectView()
     delete findChild<CRecordFindRow*>(QString(), Qt::FindDirectChildrenOnly);
     delete findChild<CAttachmentsPanel*>(QString(), Qt::FindDirectChildrenOnly);
     delete findChild<CRecordIndexHandlers*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CProjectSearchRow*>(QString(), Qt::FindDirectChildrenOnly);
+    delete findChild<CProjectBackupHandlers*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void WProjectView::Layout()

@@ -8,17 +8,6 @@
 #include <QComboBox>
 #include <QLabel>
 
-namespace {
-
-void SetTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-} // namespace
-
 CSearchSheet::CSearchSheet(const QSize& contentSize, const QString& title) : CMessageWindow(contentSize)
 {
     setWindowTitle(TitlePrefix() + title);

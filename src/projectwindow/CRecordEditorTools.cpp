@@ -9,6 +9,7 @@
 #include "platform/MenuHandlers.h"
 #include "platform/ModalSeam.h"
 #include "store/GeneralTasks.h"
+#include "store/ProjectTasksHyperlinks.h"
 #include "store/ProjectTasksRecordLoad.h"
 #include "store/ProjectTasksRecordSave.h"
 
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTime>
 #include <cmath>
 #include <exception>
@@ -338,8 +340,7 @@ bool CRecordEditorTools::TARecordContents_ConstructContextualMenu(QMenu& menu)
     menu.addAction(WProjectView::SayRecordsContextMenu3());
     menu.addSeparator();
     if (m_window.TARecordContents->textCursor().hasSelection()) {
-        // The hyperlink sheets come with the hyperlinks of a record; until then the item is shown but not offered.
-        menu.addAction(WProjectView::SayRecordsContextMenu6())->setEnabled(false);
+        menu.addAction(WProjectView::SayRecordsContextMenu6());
         menu.addSeparator();
     }
     // The password generator comes with the project dialogues; until then the item is shown but not offered.
@@ -360,6 +361,9 @@ void CRecordEditorTools::TARecordContents_ContextualMenuAction(const QString& it
     } else if (is(WProjectView::SayRecordsContextMenu3())) {
         ReplaceSelection(locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+    } else if (is(WProjectView::SayRecordsContextMenu6())) {
+        const QString selected = m_window.TARecordContents->textCursor().selection().toPlainText();
+        ProjectTasks::AddHyperlink(m_window, QString(selected).remove(QChar(u'\t')));
     }
     m_window.UpdateGUIRecordModified();
 }

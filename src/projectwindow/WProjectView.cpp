@@ -1,6 +1,8 @@
 #include "WProjectView.h"
 
 #include "CAttachmentsPanel.h"
+#include "CHyperlinksPanel.h"
+#include "CListDeleteKey.h"
 #include "CRecordEditorTools.h"
 #include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
@@ -172,12 +174,15 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    // The record editor's tools, the find row, the attachments panel and the record index list with its buttons keep
-    // their handlers in objects of their own.
+    // The record editor's tools, the find row, the attachments and hyperlinks panels and the record index list with
+    // its buttons keep their handlers in objects of their own.
     new CRecordEditorTools(*this);
     new CRecordFindRow(*this);
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
+    new CHyperlinksPanel(*this);
+    new CListDeleteKey(*LBAttachments, *BBAttachmentsDelete);
+    new CListDeleteKey(*LBHyperlinks, *BBHyperlinksDelete);
 }
 
 WProjectView::~WProjectView() = default;

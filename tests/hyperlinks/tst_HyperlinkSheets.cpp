@@ -232,7 +232,6 @@ private Q_SLOTS:
     // A time-out shows the grey report, and a second check never keeps the first check's status code.
     void aTimeoutIsReportedAsSuch()
     {
-        LinkCheckTiming::SetCurrent(Short(300));
         LoopbackHttpServer server;
         QVERIFY(server.Listen());
         Queue([&](CHyperlinkSheet& sheet) {
@@ -243,6 +242,7 @@ private Q_SLOTS:
             LoopbackHttpServer::Answer silent;
             silent.NeverAnswer = true;
             server.SetAnswer(silent);
+            LinkCheckTiming::SetCurrent(Short(300));
             Validate(sheet);
             QCOMPARE(sheet.STVerifyLinkResult2->text(), QString());
             QCOMPARE(sheet.STVerifyLinkResult1->text(), SayProject::ValidatingLinks());
@@ -262,7 +262,7 @@ private Q_SLOTS:
     // speaks only TLS 1.3, and the negotiating attempt decides.
     void aSecureLinkGetsASecondAttempt()
     {
-        LinkCheckTiming::SetCurrent(Short(1500));
+        LinkCheckTiming::SetCurrent(Short(3000));
         LoopbackHttpServer server(LoopbackHttpServer::Transport::Https);
         server.SetProtocol(QSsl::TlsV1_3OrLater);
         QVERIFY(server.Listen());

@@ -12,16 +12,23 @@
 #include <QListWidget>
 #include <QMouseEvent>
 
-CHyperlinksPanel::CHyperlinksPanel(WProjectView& window) : QObject(&window), m_window(window)
+CHyperlinksPanel::CHyperlinksPanel(WProjectView& window)
+    : QObject(&window), m_window(window), m_list(window.LBHyperlinks), m_viewport(window.LBHyperlinks->viewport()),
+      m_model(window.LBHyperlinks->model())
 {
     setObjectName(QStringLiteral("CHyperlinksPanel"));
     m_rowButtons = {m_window.BBHyperlinksDelete, m_window.BBHyperlinksEdit, m_window.BBHyperlinksView};
-    QListWidget* list = m_window.LBHyperlinks;
-    list->viewport()->installEventFilter(this);
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { LBHyperlinks_Change(); });
+    m_viewport->installEventFilter(this);
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { LBHyperlinks_Change(); });
     // Emptying or refilling the list drops its selection without a selection signal.
-    connect(list->model(), &QAbstractItemModel::rowsRemoved, this, [this] { LBHyperlinks_Change(); });
-    connect(list->model(), &QAbstractItemModel::modelReset, this, [this] { LBHyperlinks_Change(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { LBHyperlinks_Change(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { LBHyperlinks_Change(); });
+    // The list empties its model while it is destroyed with the window; its viewport goes first, and with it the
+    // panel stops listening, so that nothing reaches a window that is half gone.
+    connect(m_viewport, &QObject::destroyed, this, [this] {
+        m_list->disconnect(this);
+        m_model->disconnect(this);
+    });
 
     connect(m_window.BBHyperlinksAdd, &QAbstractButton::clicked, this, [this] { BBHyperlinksAdd_Action(); });
     connect(m_window.BBHyperlinksDelete, &QAbstractButton::clicked, this, [this] { BBHyperlinksDelete_Action(); });
@@ -31,8 +38,7 @@ CHyperlinksPanel::CHyperlinksPanel(WProjectView& window) : QObject(&window), m_w
 
 void CHyperlinksPanel::LBHyperlinks_Change()
 {
-    // The list empties itself as the window is destroyed, when the buttons may already be gone.
-    const bool selected = !m_window.LBHyperlinks->selectedItems().isEmpty();
+    const bool selected = !m_list->selectedItems().isEmpty();
     for (const QPointer<MyBevelButton>& button : std::as_const(m_rowButtons)) {
         if (!button.isNull()) {
             button->setEnabled(selected);
@@ -74,14 +80,10 @@ void CHyperlinksPanel::BBHyperlinksView_Action()
 
 bool CHyperlinksPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    QListWidget* list = m_window.LBHyperlinks;
-    if (watched != list->viewport()) {
-        return QObject::eventFilter(watched, event);
-    }
-    if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonDblClick) {
         // Below the last row the double-click means the selected link.
         const auto* click = static_cast<QMouseEvent*>(event);
-        const QModelIndex index = list->indexAt(click->position().toPoint());
+        const QModelIndex index = m_list->indexAt(click->position().toPoint());
         LBHyperlinks_DoubleClick(index.isValid() ? index.row() : -1);
         return true;
     }

@@ -5,6 +5,8 @@
 #include <QPointer>
 
 class MyBevelButton;
+class QAbstractItemModel;
+class QListWidget;
 class WProjectView;
 
 // The hyperlinks panel of a project window: the hyperlink list with its double-click, and the add, delete, edit and
@@ -30,6 +32,9 @@ protected:
 
 private:
     WProjectView& m_window;
+    QListWidget* m_list;
+    QWidget* m_viewport;
+    QAbstractItemModel* m_model;
     // Enabled while a row is selected: delete, edit and view, in this order.
     QList<QPointer<MyBevelButton>> m_rowButtons;
 };

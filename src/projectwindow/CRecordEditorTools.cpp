@@ -10,6 +10,7 @@
 #include "platform/ModalSeam.h"
 #include "projectdialogs/WPasswordTool.h"
 #include "store/GeneralTasks.h"
+#include "store/ProjectTasksHyperlinks.h"
 #include "store/ProjectTasksRecordLoad.h"
 #include "store/ProjectTasksRecordSave.h"
 
@@ -25,6 +26,7 @@
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTime>
 #include <cmath>
 #include <exception>
@@ -339,8 +341,7 @@ bool CRecordEditorTools::TARecordContents_ConstructContextualMenu(QMenu& menu)
     menu.addAction(WProjectView::SayRecordsContextMenu3());
     menu.addSeparator();
     if (m_window.TARecordContents->textCursor().hasSelection()) {
-        // The hyperlink sheets come with the hyperlinks of a record; until then the item is shown but not offered.
-        menu.addAction(WProjectView::SayRecordsContextMenu6())->setEnabled(false);
+        menu.addAction(WProjectView::SayRecordsContextMenu6());
         menu.addSeparator();
     }
     menu.addAction(WProjectView::SayRecordsContextMenu5());
@@ -362,6 +363,9 @@ void CRecordEditorTools::TARecordContents_ContextualMenuAction(const QString& it
                          locale.toString(QTime::currentTime(), QLocale::ShortFormat));
     } else if (is(WProjectView::SayRecordsContextMenu5())) {
         WPasswordTool::Instance()->ShowMe2(m_window);
+    } else if (is(WProjectView::SayRecordsContextMenu6())) {
+        const QString selected = m_window.TARecordContents->textCursor().selection().toPlainText();
+        ProjectTasks::AddHyperlink(m_window, QString(selected).remove(QChar(u'\t')));
     }
     m_window.UpdateGUIRecordModified();
 }

@@ -2,6 +2,8 @@
 
 #include "CAttachmentsPanel.h"
 #include "CProjectBackupHandlers.h"
+#include "CHyperlinksPanel.h"
+#include "CListDeleteKey.h"
 #include "CRecordEditorTools.h"
 #include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
@@ -175,14 +177,17 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    // The record editor's tools, the find row, the attachments panel and the record index list with its buttons keep
-    // their handlers in objects of their own.
+    // The record editor's tools, the find row, the attachments and hyperlinks panels and the record index list with
+    // its buttons keep their handlers in objects of their own.
     new CRecordEditorTools(*this);
     new CRecordFindRow(*this);
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
     new CProjectBackupHandlers(*this);
     new CProjectSearchRow(*this);
+    new CHyperlinksPanel(*this);
+    new CListDeleteKey(*LBAttachments, *BBAttachmentsDelete);
+    new CListDeleteKey(*LBHyperlinks, *BBHyperlinksDelete);
 }
 
 WProjectView::~WProjectView()

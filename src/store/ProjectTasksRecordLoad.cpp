@@ -1,6 +1,7 @@
 #include "ProjectTasksRecordLoad.h"
 
 #include "GeneralTasks.h"
+#include "HyperlinkRows.h"
 #include "ProjectFormat.h"
 #include "ProjectTasksRecordIndexRows.h"
 #include "ProjectTasksRecordSave.h"
@@ -153,8 +154,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     }
     window.LBHyperlinks->clear();
     for (const ProjectFormat::HyperlinkEntry& link : ProjectFormat::ParseHyperlinks(stored.Hyperlinks)) {
-        auto* item =
-            new QListWidgetItem(link.Title.isEmpty() ? link.URL : link.Title + QStringLiteral(" | ") + link.URL);
+        auto* item = new QListWidgetItem(HyperlinkRows::RowText(link.URL, link.Title));
         item->setData(WProjectView::RowTagRole, ProjectFormat::HyperlinkRowTag(link));
         window.LBHyperlinks->addItem(item);
     }

@@ -1,0 +1,94 @@
+#include "TestMain.h"
+#include "hyperlinks/HyperlinkInput.h"
+#include "store/HyperlinkRows.h"
+
+// The rules by which the hyperlink sheets read a link, and by which a stored link is opened.
+class TestHyperlinkInput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linkRules_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("canValidate");
+        QTest::addColumn<bool>("canAccept");
+        QTest::addColumn<QString>("completed");
+        QTest::newRow("empty") << QString() << false << false << QStringLiteral("https://");
+        QTest::newRow("bare https") << QStringLiteral("https://") << false << false << QStringLiteral("https://");
+        QTest::newRow("bare http, capitals")
+            << QStringLiteral("HTTP://") << false << false << QStringLiteral("HTTP://");
+        QTest::newRow("bare mailto") << QStringLiteral("mailto:") << false << false << QStringLiteral("mailto:");
+        QTest::newRow("mail link") << QStringLiteral("MailTo:ann@example.org") << false << true
+                                   << QStringLiteral("MailTo:ann@example.org");
+        QTest::newRow("host and path") << QStringLiteral("example.org/a.b/c") << true << true
+                                       << QStringLiteral("https://example.org/a.b/c");
+        QTest::newRow("web link kept") << QStringLiteral("HTTPS://Example.org") << true << true
+                                       << QStringLiteral("HTTPS://Example.org");
+        QTest::newRow("bare e-mail address") << QStringLiteral("Ann.Lee-1_x@mail.Example.org") << true << true
+                                             << QStringLiteral("mailto:Ann.Lee-1_x@mail.Example.org");
+        QTest::newRow("address without a dotted domain")
+            << QStringLiteral("ann@localhost") << true << true << QStringLiteral("https://ann@localhost");
+        QTest::newRow("two at signs") << QStringLiteral("a@b@c.org") << true << true
+                                      << QStringLiteral("https://a@b@c.org");
+        QTest::newRow("another scheme") << QStringLiteral("ftp://files.example.org") << true << true
+                                        << QStringLiteral("https://ftp://files.example.org");
+    }
+
+    void linkRules()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, canValidate);
+        QFETCH(bool, canAccept);
+        QFETCH(QString, completed);
+        QCOMPARE(HyperlinkInput::CanValidate(link), canValidate);
+        QCOMPARE(HyperlinkInput::CanAccept(link), canAccept);
+        QCOMPARE(HyperlinkInput::Complete(link), completed);
+    }
+
+    void separatorsBecomeBlanks()
+    {
+        QCOMPARE(HyperlinkInput::WithoutSeparators(QStringLiteral("a\tb\vc\td")), QStringLiteral("a b c d"));
+    }
+
+    // Only web and mail links are handed to the desktop; a received project file may hold anything.
+    void openableLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("https") << QStringLiteral("https://example.org/a?b=c") << true;
+        QTest::newRow("http, capitals") << QStringLiteral("HTTP://Example.org") << true;
+        QTest::newRow("mail") << QStringLiteral("mailto:ann@example.org") << true;
+        QTest::newRow("local file") << QStringLiteral("file:///etc/passwd") << false;
+        QTest::newRow("script") << QStringLiteral("javascript:alert(1)") << false;
+        QTest::newRow("network share") << QStringLiteral("smb://server/share") << false;
+        QTest::newRow("web link without host") << QStringLiteral("https://") << false;
+        QTest::newRow("empty mail link") << QStringLiteral("mailto:") << false;
+        QTest::newRow("no scheme") << QStringLiteral("example.org") << false;
+        QTest::newRow("does not parse") << QStringLiteral("http://exa mple.org") << false;
+    }
+
+    void openableLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, openable);
+        QCOMPARE(HyperlinkInput::OpenableUrl(link).isValid(), openable);
+    }
+
+    void rowsOfTheList()
+    {
+        QCOMPARE(HyperlinkRows::RowText(QStringLiteral("https://a.org"), QStringLiteral("Home")),
+                 QStringLiteral("Home | https://a.org"));
+        QCOMPARE(HyperlinkRows::RowText(QStringLiteral("https://a.org"), QString()), QStringLiteral("https://a.org"));
+        QCOMPARE(HyperlinkRows::RowTag(QStringLiteral("id"), QStringLiteral("u"), QString()),
+                 QStringLiteral("id\tu\t"));
+        // The identifier is the first field, whatever its length.
+        QCOMPARE(HyperlinkRows::LinkIDOf(QStringLiteral("short\thttps://a.org\tA")), QStringLiteral("short"));
+        QCOMPARE(HyperlinkRows::LinkIDOf(QStringLiteral("only")), QStringLiteral("only"));
+        QCOMPARE(HyperlinkRows::UrlOf(QStringLiteral("id\thttps://a.org")), QStringLiteral("https://a.org"));
+        QCOMPARE(HyperlinkRows::UrlOf(QStringLiteral("id")), QString());
+    }
+};
+
+BWK_TEST_MAIN(TestHyperlinkInput)
+#include "tst_HyperlinkInput.moc"

@@ -147,7 +147,9 @@ private Q_SLOTS:
         }
         Click(*window, {1});
         QCOMPARE(Text(*window), QStringLiteral("fourth"));
-        QVERIFY(window->BBHyperlinksAdd->isEnabled());
+        QVERIFY(window->BBAttachmentsAdd->isEnabled());
+        // The add sheet of hyperlinks is not built yet.
+        QVERIFY(!window->BBHyperlinksAdd->isEnabled());
     }
 
     void attachmentsAndHyperlinksComeBackUnchanged()

@@ -712,10 +712,10 @@ private:
     std::vector<GroupState> m_stack;
     GroupState m_state;
     int m_overflow = 0;
-    int m_pendingSkip = 0; // fallback characters of the last \uN still to skip
-    int m_leadByte = -1;    // the first byte of a two-byte character, waiting for its second
+    int m_pendingSkip = 0;        // fallback characters of the last \uN still to skip
+    int m_leadByte = -1;          // the first byte of a two-byte character, waiting for its second
     char16_t m_highSurrogate = 0; // waiting for its low half
-    bool m_starred = false; // the last control was \*
+    bool m_starred = false;       // the last control was \*
     Destination m_destinationBeforeStar = Destination::Text;
     const RtfCodePage* m_page = nullptr;
     int m_pageNumber = 0;

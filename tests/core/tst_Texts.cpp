@@ -90,9 +90,12 @@ private Q_SLOTS:
         QTest::newRow("Say1.Okay") << "Say1.Okay" << QStringLiteral("Okay");
         QTest::newRow("Say1.Cancel") << "Say1.Cancel" << QStringLiteral("Cancel");
         QTest::newRow("Say1.MenuAssistance") << "Say1.MenuAssistance" << QStringLiteral("Assistance");
-        QTest::newRow("Say1.MenuAssistanceChkUpdates") << "Say1.MenuAssistanceChkUpdates" << QStringLiteral("→ Check for updates now...");
-        QTest::newRow("Say1.MenuAssistanceAbout") << "Say1.MenuAssistanceAbout" << QStringLiteral("☆ About this software");
-        QTest::newRow("Say1.MenuAssistanceCustServ") << "Say1.MenuAssistanceCustServ" << QStringLiteral("⁈ Help and Support Center");
+        QTest::newRow("Say1.MenuAssistanceChkUpdates")
+            << "Say1.MenuAssistanceChkUpdates" << QStringLiteral("→ Check for updates now...");
+        QTest::newRow("Say1.MenuAssistanceAbout")
+            << "Say1.MenuAssistanceAbout" << QStringLiteral("☆ About this software");
+        QTest::newRow("Say1.MenuAssistanceCustServ")
+            << "Say1.MenuAssistanceCustServ" << QStringLiteral("⁈ Help and Support Center");
         QTest::newRow("Say1.OpenFile") << "Say1.OpenFile" << QStringLiteral("Open file...");
         QTest::newRow("Say1.Save") << "Say1.Save" << QStringLiteral("Save");
         QTest::newRow("Say1.Print") << "Say1.Print" << QStringLiteral("Print...");
@@ -105,7 +108,8 @@ private Q_SLOTS:
         QTest::newRow("Say1.Replace") << "Say1.Replace" << QStringLiteral("Replace");
         QTest::newRow("Say1.Close") << "Say1.Close" << QStringLiteral("Close");
         QTest::newRow("Say1.MenuAdmin") << "Say1.MenuAdmin" << QStringLiteral("Administration");
-        QTest::newRow("Say1.MenuAdminMyPreferences") << "Say1.MenuAdminMyPreferences" << QStringLiteral("Preferences...");
+        QTest::newRow("Say1.MenuAdminMyPreferences")
+            << "Say1.MenuAdminMyPreferences" << QStringLiteral("Preferences...");
         QTest::newRow("Say1.MenuAdminLogs") << "Say1.MenuAdminLogs" << QStringLiteral("☺ Software health report...");
         QTest::newRow("Say1.QuitAppNow") << "Say1.QuitAppNow" << QStringLiteral("Quit application now");
         QTest::newRow("Say1.MenuFileQuit") << "Say1.MenuFileQuit" << QStringLiteral("¦ Quit application");
@@ -121,9 +125,11 @@ private Q_SLOTS:
         QTest::newRow("Say1.Timeout") << "Say1.Timeout" << QStringLiteral("Timeout");
         QTest::newRow("Say1.PleaseWait") << "Say1.PleaseWait" << QStringLiteral("Please wait...");
         QTest::newRow("Say1.MoreTasks") << "Say1.MoreTasks" << QStringLiteral("More tasks...");
-        QTest::newRow("Say1.MenuAssistanceDocumentation") << "Say1.MenuAssistanceDocumentation" << QStringLiteral("☼ Documentation");
+        QTest::newRow("Say1.MenuAssistanceDocumentation")
+            << "Say1.MenuAssistanceDocumentation" << QStringLiteral("☼ Documentation");
         QTest::newRow("Say1.QuitAppShort") << "Say1.QuitAppShort" << QStringLiteral("Quit app");
-        QTest::newRow("SayMe.SoftwarePackage") << "SayMe.SoftwarePackage" << QStringLiteral("BWK_SoftwarePackage_AppIB");
+        QTest::newRow("SayMe.SoftwarePackage")
+            << "SayMe.SoftwarePackage" << QStringLiteral("BWK_SoftwarePackage_AppIB");
         QTest::newRow("SayMe.SoftwareLanguage") << "SayMe.SoftwareLanguage" << QStringLiteral("english");
     }
 

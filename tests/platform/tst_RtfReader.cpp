@@ -214,8 +214,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Central European") << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'c8l\\'e1nek}")
-                                          << QStringLiteral("\u010Cl\u00E1nek");
+        QTest::newRow("Central European")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'c8l\\'e1nek}") << QStringLiteral("\u010Cl\u00E1nek");
         QTest::newRow("Cyrillic") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'ef\\'f0\\'e8\\'e2\\'e5\\'f2}")
                                   << QStringLiteral("\u043F\u0440\u0438\u0432\u0435\u0442");
         QTest::newRow("Greek") << QByteArray("{\\rtf1\\ansicpg1253 \\'e1\\'e2}") << QStringLiteral("\u03B1\u03B2");
@@ -231,23 +231,25 @@ private Q_SLOTS:
         // The second byte of a two-byte character may come escaped, as a brace, or as a plain letter.
         QTest::newRow("Japanese") << QByteArray("{\\rtf1\\ansicpg932 \\'93\\'fa\\'96\\{\\'83A!}")
                                   << QStringLiteral("\u65E5\u672C\u30A2!");
-        QTest::newRow("Simplified Chinese") << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}")
-                                            << QStringLiteral("\u4E2D\u6587");
-        QTest::newRow("Traditional Chinese") << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4\\'a4\\'e5}")
-                                             << QStringLiteral("\u4E2D\u6587");
-        QTest::newRow("Korean") << QByteArray("{\\rtf1\\ansicpg949 \\'c7\\'d1\\'b1\\'b9}") << QStringLiteral("\uD55C\uAD6D");
-        QTest::newRow("raw two-byte characters") << QByteArray("{\\rtf1\\ansicpg936 \xD6\xD0\xCE\xC4}")
-                                                 << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("Simplified Chinese")
+            << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("Traditional Chinese")
+            << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4\\'a4\\'e5}") << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("Korean") << QByteArray("{\\rtf1\\ansicpg949 \\'c7\\'d1\\'b1\\'b9}")
+                                << QStringLiteral("\uD55C\uAD6D");
+        QTest::newRow("raw two-byte characters")
+            << QByteArray("{\\rtf1\\ansicpg936 \xD6\xD0\xCE\xC4}") << QStringLiteral("\u4E2D\u6587");
         QTest::newRow("two-byte fallback of unicode is skipped whole")
-            << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b.}") << QStringLiteral("\u65E5\u672C.");
+            << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b.}")
+            << QStringLiteral("\u65E5\u672C.");
         QTest::newRow("lead byte without its second byte")
             << QByteArray("{\\rtf1\\ansicpg932 \\'93{x}\\'93\\par\\'93}") << QStringLiteral("\uFFFDx\uFFFD\n\uFFFD");
         QTest::newRow("charset of a font")
             << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset238 C;}"
                           "{\\f3\\fcharset128 D;}}\\f1\\'ef\\f0\\'ef\\f2\\'c8\\f3\\'93\\'fa}")
             << QStringLiteral("\u043F\u00EF\u010C\u65E5");
-        QTest::newRow("byte that the code page leaves undefined") << QByteArray("{\\rtf1\\ansi \\'81\\'8d}")
-                                                                   << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("byte that the code page leaves undefined")
+            << QByteArray("{\\rtf1\\ansi \\'81\\'8d}") << QStringLiteral("\uFFFD\uFFFD");
         QTest::newRow("unknown code page reads as Windows-1252")
             << QByteArray("{\\rtf1\\ansicpg99999 \\'80\\ansicpg-5 \\'e9}") << QStringLiteral("\u20AC\u00E9");
     }

@@ -126,9 +126,8 @@ private Q_SLOTS:
         QTest::newRow("a level beyond the drawn indentation is kept")
             << QList<Record>{r("deep", 150), r("b")} << QList<int>{1} << "right"
             << QStringList{"0;F;150;0|0|0;deep", "1;F;1;0|0|0;b"} << QList<int>{1};
-        QTest::newRow("right beyond the drawn indentation")
-            << QList<Record>{r("deep", 100)} << QList<int>{0} << "right" << QStringList{"0;F;101;0|0|0;deep"}
-            << QList<int>{0};
+        QTest::newRow("right beyond the drawn indentation") << QList<Record>{r("deep", 100)} << QList<int>{0} << "right"
+                                                            << QStringList{"0;F;101;0|0|0;deep"} << QList<int>{0};
         QTest::newRow("right on an empty title")
             << QList<Record>{r("")} << QList<int>{0} << "right" << QStringList{"0;F;1;0|0|0;"} << QList<int>{0};
         QTest::newRow("orange") << QList<Record>{r("a"), r("b"), r("c"), r("d")} << QList<int>{0, 2, 3} << "colour"

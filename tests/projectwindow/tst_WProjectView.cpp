@@ -78,7 +78,10 @@ public:
     ReadOnlyFile(const ReadOnlyFile&) = delete;
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-    bool IsReadOnly() const { return m_readOnly; }
+    bool IsReadOnly() const
+    {
+        return m_readOnly;
+    }
 
 private:
     QString m_path;
@@ -157,18 +160,17 @@ private Q_SLOTS:
         QVERIFY(window.LInformation->text().isEmpty());
 
         const QStringList disabled = {
-            "BBRecordsDelete",     "BBRecordClone",         "BBRecordsTextColour",   "BBSearchClear",
-            "BBNavigateRecordsUp", "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight",
-            "BBResetRecord",       "BBUpdateRecord",        "BBSearchRecordClear",   "BBAttachmentsAdd",
-            "BBAttachmentsDelete", "BBAttachmentsDownload", "BBAttachmentsExecute",  "BBHyperlinksAdd",
-            "BBHyperlinksDelete",  "BBHyperlinksEdit",      "BBHyperlinksView",
+            "BBRecordsDelete", "BBRecordClone", "BBRecordsTextColour", "BBSearchClear", "BBNavigateRecordsUp",
+            "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight", "BBResetRecord",
+            "BBUpdateRecord", "BBSearchRecordClear", "BBAttachmentsAdd", "BBAttachmentsDelete", "BBAttachmentsDownload",
+            "BBAttachmentsExecute", "BBHyperlinksAdd", "BBHyperlinksDelete", "BBHyperlinksEdit", "BBHyperlinksView",
             // features not built yet
             "BBSearch", "BBRecordTasks"};
-        const QStringList enabled = {"BBRecordsAdd",     "BBSearchRecord",
-                                     "BBToggleBold",     "BBToggleItalic", "BBToggleUnderline", "BBToggleNormal",
-                                     "BBInsertTextTab",  "BBTextColour",   "BBTextColourReset", "PMFont",
-                                     "PMFontSize",       "TFSearch",       "TFSearchRecord",    "LBRecordIndex",
-                                     "TARecordContents", "LBAttachments",  "LBHyperlinks"};
+        const QStringList enabled = {"BBRecordsAdd",      "BBSearchRecord", "BBToggleBold",     "BBToggleItalic",
+                                     "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",  "BBTextColour",
+                                     "BBTextColourReset", "PMFont",         "PMFontSize",       "TFSearch",
+                                     "TFSearchRecord",    "LBRecordIndex",  "TARecordContents", "LBAttachments",
+                                     "LBHyperlinks"};
         for (const QString& name : disabled) {
             QWidget* control = window.findChild<QWidget*>(name);
             QVERIFY2(control != nullptr, qPrintable(name));
@@ -548,44 +550,104 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("english");
-        QTest::newRow("LBRecordIndex") << QStringLiteral("LBRecordIndex") << QStringLiteral("Project overview. Click to select or double-click to edit. Drag entries with mouse to rearrange records. Context menu for additional tasks.");
-        QTest::newRow("BBRecordsAdd") << QStringLiteral("BBRecordsAdd") << QStringLiteral("Add a record to the database.");
-        QTest::newRow("BBRecordsDelete") << QStringLiteral("BBRecordsDelete") << QStringLiteral("Delete all marked records from the database.");
-        QTest::newRow("BBRecordClone") << QStringLiteral("BBRecordClone") << QStringLiteral("Insert a copy of the selected record.");
-        QTest::newRow("BBNavigateRecordsUp") << QStringLiteral("BBNavigateRecordsUp") << QStringLiteral("Move record one step up (or drag & drop entries with the mouse).");
-        QTest::newRow("BBNavigateRecordsDown") << QStringLiteral("BBNavigateRecordsDown") << QStringLiteral("Move record one step down (or drag & drop entries with the mouse).");
-        QTest::newRow("BBNavigateRecordsLeft") << QStringLiteral("BBNavigateRecordsLeft") << QStringLiteral("Move record to the left.");
-        QTest::newRow("BBNavigateRecordsRight") << QStringLiteral("BBNavigateRecordsRight") << QStringLiteral("Move record to the right.");
-        QTest::newRow("BBRecordsTextColour") << QStringLiteral("BBRecordsTextColour") << QStringLiteral("Choose a different text colour for this record.");
-        QTest::newRow("BBRecordTasks") << QStringLiteral("BBRecordTasks") << QStringLiteral("Perform various tasks related to the project.");
-        QTest::newRow("TFSearch") << QStringLiteral("TFSearch") << QStringLiteral("Search the entire project by keywords or phrases (index, record contents, attachments, hyperlinks).");
-        QTest::newRow("BBSearch") << QStringLiteral("BBSearch") << QStringLiteral("Start searching (found records will be highlighted in the index). Press CTRL/Command + E to search and replace.");
-        QTest::newRow("BBSearchClear") << QStringLiteral("BBSearchClear") << QStringLiteral("Reset the current search.");
-        QTest::newRow("TARecordContents") << QStringLiteral("TARecordContents") << QStringLiteral("Contents of the currently selected record. Context menu for tools.");
-        QTest::newRow("BBUpdateRecord") << QStringLiteral("BBUpdateRecord") << QStringLiteral("Save the current record to the project file.");
-        QTest::newRow("BBResetRecord") << QStringLiteral("BBResetRecord") << QStringLiteral("Discard unsaved changes of the current record.");
-        QTest::newRow("PMFont") << QStringLiteral("PMFont") << QStringLiteral("Change font size and style. Change existing text by selecting it first.");
-        QTest::newRow("PMFontSize") << QStringLiteral("PMFontSize") << QStringLiteral("Change font size and style. Change existing text by selecting it first.");
-        QTest::newRow("BBToggleBold") << QStringLiteral("BBToggleBold") << QStringLiteral("Toggle bold text style (shortcut: CTRL/Command + B). Change existing text by selecting it first.");
-        QTest::newRow("BBToggleItalic") << QStringLiteral("BBToggleItalic") << QStringLiteral("Toggle italic text style (shortcut: CTRL/Command + I). Change existing text by selecting it first.");
-        QTest::newRow("BBToggleUnderline") << QStringLiteral("BBToggleUnderline") << QStringLiteral("Toggle underline text style (shortcut: CTRL/Command + U). Change existing text by selecting it first.");
-        QTest::newRow("BBToggleNormal") << QStringLiteral("BBToggleNormal") << QStringLiteral("Toggle normal text style. Change existing text by selecting it first.");
-        QTest::newRow("BBTextColour") << QStringLiteral("BBTextColour") << QStringLiteral("Choose a different text colour. Change existing text by selecting it first.");
-        QTest::newRow("BBTextColourReset") << QStringLiteral("BBTextColourReset") << QStringLiteral("Reset the text colour to its default value.");
-        QTest::newRow("BBInsertTextTab") << QStringLiteral("BBInsertTextTab") << QStringLiteral("Insert a tabulator (used to build tables or to create hierarchical lists).");
-        QTest::newRow("TFSearchRecord") << QStringLiteral("TFSearchRecord") << QStringLiteral("Do a quick search for keywords or phrases.");
-        QTest::newRow("BBSearchRecord") << QStringLiteral("BBSearchRecord") << QStringLiteral("Start searching. Press CTRL/Command + E to search and replace.");
-        QTest::newRow("BBSearchRecordClear") << QStringLiteral("BBSearchRecordClear") << QStringLiteral("Reset the current search.");
-        QTest::newRow("LBAttachments") << QStringLiteral("LBAttachments") << QStringLiteral("Attachments. Click to select, double-click to execute, context menu for tasks, DEL key removes an entry, drag & drop supported.");
-        QTest::newRow("BBAttachmentsAdd") << QStringLiteral("BBAttachmentsAdd") << QStringLiteral("Add an attachment to the current record (file will be saved encrypted).");
-        QTest::newRow("BBAttachmentsDelete") << QStringLiteral("BBAttachmentsDelete") << QStringLiteral("Delete the selected attachment from the current record.");
-        QTest::newRow("BBAttachmentsDownload") << QStringLiteral("BBAttachmentsDownload") << QStringLiteral("Save the selected file to your local computer.");
-        QTest::newRow("BBAttachmentsExecute") << QStringLiteral("BBAttachmentsExecute") << QStringLiteral("Open the selected file (by using its default app).");
-        QTest::newRow("LBHyperlinks") << QStringLiteral("LBHyperlinks") << QStringLiteral("Hyperlinks of the current record. Click to select or double-click to open. Press DEL key to remove an entry.");
-        QTest::newRow("BBHyperlinksAdd") << QStringLiteral("BBHyperlinksAdd") << QStringLiteral("Add a hyperlink to the current record.");
-        QTest::newRow("BBHyperlinksDelete") << QStringLiteral("BBHyperlinksDelete") << QStringLiteral("Delete the selected hyperlink from the current record.");
-        QTest::newRow("BBHyperlinksView") << QStringLiteral("BBHyperlinksView") << QStringLiteral("Visit all selected hyperlinks using your webbrowser.");
-        QTest::newRow("BBHyperlinksEdit") << QStringLiteral("BBHyperlinksEdit") << QStringLiteral("Edit the selected hyperlink.");
+        QTest::newRow("LBRecordIndex") << QStringLiteral("LBRecordIndex")
+                                       << QStringLiteral(
+                                              "Project overview. Click to select or double-click to edit. Drag entries "
+                                              "with mouse to rearrange records. Context menu for additional tasks.");
+        QTest::newRow("BBRecordsAdd") << QStringLiteral("BBRecordsAdd")
+                                      << QStringLiteral("Add a record to the database.");
+        QTest::newRow("BBRecordsDelete") << QStringLiteral("BBRecordsDelete")
+                                         << QStringLiteral("Delete all marked records from the database.");
+        QTest::newRow("BBRecordClone") << QStringLiteral("BBRecordClone")
+                                       << QStringLiteral("Insert a copy of the selected record.");
+        QTest::newRow("BBNavigateRecordsUp")
+            << QStringLiteral("BBNavigateRecordsUp")
+            << QStringLiteral("Move record one step up (or drag & drop entries with the mouse).");
+        QTest::newRow("BBNavigateRecordsDown")
+            << QStringLiteral("BBNavigateRecordsDown")
+            << QStringLiteral("Move record one step down (or drag & drop entries with the mouse).");
+        QTest::newRow("BBNavigateRecordsLeft")
+            << QStringLiteral("BBNavigateRecordsLeft") << QStringLiteral("Move record to the left.");
+        QTest::newRow("BBNavigateRecordsRight")
+            << QStringLiteral("BBNavigateRecordsRight") << QStringLiteral("Move record to the right.");
+        QTest::newRow("BBRecordsTextColour") << QStringLiteral("BBRecordsTextColour")
+                                             << QStringLiteral("Choose a different text colour for this record.");
+        QTest::newRow("BBRecordTasks") << QStringLiteral("BBRecordTasks")
+                                       << QStringLiteral("Perform various tasks related to the project.");
+        QTest::newRow("TFSearch") << QStringLiteral("TFSearch")
+                                  << QStringLiteral("Search the entire project by keywords or phrases (index, record "
+                                                    "contents, attachments, hyperlinks).");
+        QTest::newRow("BBSearch") << QStringLiteral("BBSearch")
+                                  << QStringLiteral("Start searching (found records will be highlighted in the index). "
+                                                    "Press CTRL/Command + E to search and replace.");
+        QTest::newRow("BBSearchClear") << QStringLiteral("BBSearchClear")
+                                       << QStringLiteral("Reset the current search.");
+        QTest::newRow("TARecordContents")
+            << QStringLiteral("TARecordContents")
+            << QStringLiteral("Contents of the currently selected record. Context menu for tools.");
+        QTest::newRow("BBUpdateRecord") << QStringLiteral("BBUpdateRecord")
+                                        << QStringLiteral("Save the current record to the project file.");
+        QTest::newRow("BBResetRecord") << QStringLiteral("BBResetRecord")
+                                       << QStringLiteral("Discard unsaved changes of the current record.");
+        QTest::newRow("PMFont") << QStringLiteral("PMFont")
+                                << QStringLiteral(
+                                       "Change font size and style. Change existing text by selecting it first.");
+        QTest::newRow("PMFontSize") << QStringLiteral("PMFontSize")
+                                    << QStringLiteral(
+                                           "Change font size and style. Change existing text by selecting it first.");
+        QTest::newRow("BBToggleBold")
+            << QStringLiteral("BBToggleBold")
+            << QStringLiteral(
+                   "Toggle bold text style (shortcut: CTRL/Command + B). Change existing text by selecting it first.");
+        QTest::newRow("BBToggleItalic") << QStringLiteral("BBToggleItalic")
+                                        << QStringLiteral("Toggle italic text style (shortcut: CTRL/Command + I). "
+                                                          "Change existing text by selecting it first.");
+        QTest::newRow("BBToggleUnderline") << QStringLiteral("BBToggleUnderline")
+                                           << QStringLiteral("Toggle underline text style (shortcut: CTRL/Command + "
+                                                             "U). Change existing text by selecting it first.");
+        QTest::newRow("BBToggleNormal") << QStringLiteral("BBToggleNormal")
+                                        << QStringLiteral(
+                                               "Toggle normal text style. Change existing text by selecting it first.");
+        QTest::newRow("BBTextColour")
+            << QStringLiteral("BBTextColour")
+            << QStringLiteral("Choose a different text colour. Change existing text by selecting it first.");
+        QTest::newRow("BBTextColourReset")
+            << QStringLiteral("BBTextColourReset") << QStringLiteral("Reset the text colour to its default value.");
+        QTest::newRow("BBInsertTextTab")
+            << QStringLiteral("BBInsertTextTab")
+            << QStringLiteral("Insert a tabulator (used to build tables or to create hierarchical lists).");
+        QTest::newRow("TFSearchRecord") << QStringLiteral("TFSearchRecord")
+                                        << QStringLiteral("Do a quick search for keywords or phrases.");
+        QTest::newRow("BBSearchRecord") << QStringLiteral("BBSearchRecord")
+                                        << QStringLiteral(
+                                               "Start searching. Press CTRL/Command + E to search and replace.");
+        QTest::newRow("BBSearchRecordClear")
+            << QStringLiteral("BBSearchRecordClear") << QStringLiteral("Reset the current search.");
+        QTest::newRow("LBAttachments") << QStringLiteral("LBAttachments")
+                                       << QStringLiteral(
+                                              "Attachments. Click to select, double-click to execute, context menu for "
+                                              "tasks, DEL key removes an entry, drag & drop supported.");
+        QTest::newRow("BBAttachmentsAdd")
+            << QStringLiteral("BBAttachmentsAdd")
+            << QStringLiteral("Add an attachment to the current record (file will be saved encrypted).");
+        QTest::newRow("BBAttachmentsDelete")
+            << QStringLiteral("BBAttachmentsDelete")
+            << QStringLiteral("Delete the selected attachment from the current record.");
+        QTest::newRow("BBAttachmentsDownload") << QStringLiteral("BBAttachmentsDownload")
+                                               << QStringLiteral("Save the selected file to your local computer.");
+        QTest::newRow("BBAttachmentsExecute") << QStringLiteral("BBAttachmentsExecute")
+                                              << QStringLiteral("Open the selected file (by using its default app).");
+        QTest::newRow("LBHyperlinks") << QStringLiteral("LBHyperlinks")
+                                      << QStringLiteral("Hyperlinks of the current record. Click to select or "
+                                                        "double-click to open. Press DEL key to remove an entry.");
+        QTest::newRow("BBHyperlinksAdd") << QStringLiteral("BBHyperlinksAdd")
+                                         << QStringLiteral("Add a hyperlink to the current record.");
+        QTest::newRow("BBHyperlinksDelete") << QStringLiteral("BBHyperlinksDelete")
+                                            << QStringLiteral("Delete the selected hyperlink from the current record.");
+        QTest::newRow("BBHyperlinksView") << QStringLiteral("BBHyperlinksView")
+                                          << QStringLiteral("Visit all selected hyperlinks using your webbrowser.");
+        QTest::newRow("BBHyperlinksEdit")
+            << QStringLiteral("BBHyperlinksEdit") << QStringLiteral("Edit the selected hyperlink.");
     }
 
     void hoverTextOfEveryControl()

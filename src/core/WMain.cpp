@@ -44,7 +44,8 @@ WMain::WMain() : QWidget(nullptr)
                    Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("KEVO Burrowkeep"));
 
-    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), QColor(232, 232, 232));
+    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), QColor(232, 232, 232),
+                                                    WindowFrame::MenuBar::Shown);
 
     m_timerAutoCloseWindow = new QTimer(this);
     m_timerAutoCloseWindow->setObjectName(QStringLiteral("TimerAutoCloseWindow"));
@@ -90,6 +91,8 @@ WMain::WMain() : QWidget(nullptr)
     setTabOrder(m_bbCreateNewProject, m_bbLoadProject);
     setTabOrder(m_bbLoadProject, m_bbPreferences);
     setTabOrder(m_bbPreferences, m_bbQuit);
+    // The first button of the focus order has the focus when the window opens, not the first one created.
+    m_bbCreateNewProject->setFocus();
 
     connect(m_bbCreateNewProject, &QAbstractButton::clicked, this, &WMain::BBCreateNewProject_Action);
     connect(m_bbLoadProject, &QAbstractButton::clicked, this, &WMain::BBLoadProject_Action);

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-QWidget* WindowFrame::AddFixedContent(QWidget& window, const QSize& size, const QColor& background)
+QWidget* WindowFrame::AddFixedContent(QWidget& window, const QSize& size, const QColor& background, MenuBar menuBar)
 {
     auto* content = new QWidget(&window);
     content->setObjectName(QStringLiteral("Content"));
@@ -23,8 +23,10 @@ QWidget* WindowFrame::AddFixedContent(QWidget& window, const QSize& size, const 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(&window)) {
-        layout->setMenuBar(bar);
+    if (menuBar == MenuBar::Shown) {
+        if (QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(&window)) {
+            layout->setMenuBar(bar);
+        }
     }
     layout->addWidget(content);
     return content;

@@ -6,13 +6,20 @@
 class QWidget;
 
 // The frame that the start window and the common dialogues share: one content area of a fixed size, filled with a
-// background colour, under the application's menu bar where the platform shows it inside the window, and the window
-// sized exactly to fit them.
+// background colour, for an ordinary window under the application's menu bar where the platform shows it inside the
+// window, and the window sized exactly to fit them.
 namespace WindowFrame {
+
+// Dialogues and sheets carry no menu bar of their own, as modal dialogues on the desktop do not.
+enum class MenuBar
+{
+    Shown,
+    None,
+};
 
 // Adds the content area (objectName "Content") to window and lays the window out around it; returns the area, in
 // which the window's controls are placed by pixel.
-QWidget* AddFixedContent(QWidget& window, const QSize& size, const QColor& background);
+QWidget* AddFixedContent(QWidget& window, const QSize& size, const QColor& background, MenuBar menuBar);
 
 // Moves window so that content (its content area's size) is centred across the main screen with its middle at a
 // quarter of the screen's height, each figure rounded down to whole pixels.

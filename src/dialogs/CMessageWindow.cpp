@@ -16,7 +16,7 @@
 CMessageWindow::CMessageWindow(const QSize& contentSize) : QDialog(nullptr)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_content = WindowFrame::AddFixedContent(*this, contentSize, BackgroundColour());
+    m_content = WindowFrame::AddFixedContent(*this, contentSize, BackgroundColour(), WindowFrame::MenuBar::None);
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
     m_content->setPalette(palette);

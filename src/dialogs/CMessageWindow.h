@@ -10,8 +10,8 @@ class MyBevelButton;
 class MyLine;
 class QLabel;
 
-// The frame shared by the common dialogues: a grey content area of a fixed size under the application's menu bar,
-// controls placed by pixel, a product-prefixed title, no close button, and keys that do nothing except Return,
+// The frame shared by the common dialogues: a grey content area of a fixed size without a menu bar, controls placed
+// by pixel, a product-prefixed title, no close button, and keys that do nothing except Return,
 // which presses the window's first button.
 class CMessageWindow : public QDialog
 {

@@ -54,6 +54,7 @@ constexpr std::array Entries = {
     Entry{"fcharset", K::FontCharset},
     Entry{"filetbl", K::SkipDestination},
     Entry{"fldinst", K::SkipDestination},
+    Entry{"fldrslt", K::FieldResult},
     Entry{"fonttbl", K::FontTable},
     Entry{"footer", K::SkipDestination},
     Entry{"footerf", K::SkipDestination},

@@ -40,6 +40,7 @@ public:
         UnicodeSkip,
         Unicode,
         Binary,
+        FieldResult,
         // text
         Paragraph,
         Line,

@@ -52,6 +52,7 @@ struct FontEntry
 };
 
 constexpr int MaximumUnicodeSkip = 16;
+constexpr char16_t Replacement = 0xFFFD;
 constexpr int MaximumHalfPoints = 32767;
 
 inline bool IsLetter(unsigned char c)
@@ -134,7 +135,7 @@ public:
                 } else {
                     ++m_p;
                     if (c >= 0x80) {
-                        EmitUnit(RtfCodePage::Decode(CodePage(), c));
+                        EmitByte(c);
                     } else if (m_pendingSkip > 0) {
                         // Other control bytes carry nothing, but still count as a fallback character.
                         --m_pendingSkip;
@@ -143,6 +144,7 @@ public:
                 break;
             }
         }
+        FlushPending();
     }
 
     // The text is gathered in one buffer with the positions where the style changes; each run's text is copied out
@@ -208,7 +210,9 @@ private:
 
     void OpenGroup()
     {
+        FlushPending();
         m_pendingSkip = 0;
+        m_starred = false;
         if (m_stack.size() >= static_cast<size_t>(RtfReader::MaximumDepth)) {
             m_overflow = 1;
             return;
@@ -219,7 +223,9 @@ private:
     // False when the outermost group has ended.
     bool CloseGroup()
     {
+        FlushPending();
         m_pendingSkip = 0;
+        m_starred = false;
         if (m_state.destination == Destination::FontTable) {
             FinishFontEntry();
         }
@@ -234,6 +240,7 @@ private:
     // A stretch of printable ASCII.
     void Stretch()
     {
+        m_starred = false;
         const unsigned char* start = m_p;
         while (m_p < m_end && IsPlainByte(*m_p)) {
             ++m_p;
@@ -248,6 +255,15 @@ private:
         if (length == 0) {
             return;
         }
+        if (m_leadByte >= 0) {
+            // The second byte of a two-byte character may be a printable ASCII byte.
+            EmitByte(*start);
+            ++start;
+            if (--length == 0) {
+                return;
+            }
+        }
+        FlushPending();
         const char* text = reinterpret_cast<const char*>(start);
         switch (m_state.destination) {
         case Destination::Text:
@@ -285,6 +301,81 @@ private:
             --m_pendingSkip;
             return;
         }
+        EmitChecked(unit);
+    }
+
+    // Surrogate halves only ever reach the text as a pair: a half without its partner becomes U+FFFD, so that the
+    // text always has a valid UTF-8 form.
+    void EmitChecked(char16_t unit)
+    {
+        FlushLeadByte();
+        if (QChar::isHighSurrogate(unit)) {
+            FlushHighSurrogate();
+            m_highSurrogate = unit;
+            return;
+        }
+        if (QChar::isLowSurrogate(unit)) {
+            if (m_highSurrogate != 0) {
+                Put(m_highSurrogate);
+                m_highSurrogate = 0;
+                Put(unit);
+            } else {
+                Put(Replacement);
+            }
+            return;
+        }
+        FlushHighSurrogate();
+        Put(unit);
+    }
+
+    // A byte of the current code page, from \'hh or raw; the first byte of a two-byte character waits for its second.
+    void EmitByte(unsigned char byte)
+    {
+        if (m_pendingSkip > 0) {
+            --m_pendingSkip;
+            return;
+        }
+        const RtfCodePage& page = Page();
+        if (m_leadByte >= 0) {
+            const unsigned char lead = static_cast<unsigned char>(m_leadByte);
+            m_leadByte = -1;
+            for (const QChar unit : page.DecodePair(lead, byte)) {
+                EmitChecked(unit.unicode());
+            }
+            return;
+        }
+        if (page.IsLeadByte(byte)) {
+            FlushHighSurrogate();
+            m_leadByte = byte;
+            return;
+        }
+        EmitChecked(page.Decode(byte));
+    }
+
+    void FlushLeadByte()
+    {
+        if (m_leadByte >= 0) {
+            m_leadByte = -1;
+            Put(Replacement);
+        }
+    }
+
+    void FlushHighSurrogate()
+    {
+        if (m_highSurrogate != 0) {
+            m_highSurrogate = 0;
+            Put(Replacement);
+        }
+    }
+
+    void FlushPending()
+    {
+        FlushLeadByte();
+        FlushHighSurrogate();
+    }
+
+    void Put(char16_t unit)
+    {
         switch (m_state.destination) {
         case Destination::Text:
             if (!m_state.hidden) {
@@ -320,6 +411,16 @@ private:
         }
         m_fontEntryOpen = false;
         m_fontName.clear();
+    }
+
+    const RtfCodePage& Page()
+    {
+        const int number = CodePage();
+        if (m_page == nullptr || number != m_pageNumber) {
+            m_page = &RtfCodePage::Of(number);
+            m_pageNumber = number;
+        }
+        return *m_page;
     }
 
     int CodePage() const
@@ -376,11 +477,18 @@ private:
 
     void Symbol(unsigned char c)
     {
+        if (c != '*') {
+            m_starred = false;
+        }
         switch (c) {
         case '\\':
         case '{':
         case '}':
-            EmitUnit(c);
+            if (m_leadByte >= 0) {
+                EmitByte(c); // the second byte of a two-byte character, escaped
+            } else {
+                EmitUnit(c);
+            }
             break;
         case '\'': {
             int byte = 0;
@@ -391,7 +499,7 @@ private:
                 ++digits;
             }
             if (digits > 0) {
-                EmitUnit(RtfCodePage::Decode(CodePage(), static_cast<unsigned char>(byte)));
+                EmitByte(static_cast<unsigned char>(byte));
             }
             break;
         }
@@ -402,6 +510,11 @@ private:
             EmitUnit(u'\u2011');
             break;
         case '*':
+            // The group is skipped unless the word after the star names a destination that is read.
+            if (m_state.destination != Destination::Skip) {
+                m_destinationBeforeStar = m_state.destination;
+                m_starred = true;
+            }
             m_state.destination = Destination::Skip;
             break;
         case '\r':
@@ -423,6 +536,14 @@ private:
     void Word(RtfKeyword::Id id, bool hasParameter, int parameter)
     {
         const bool on = !hasParameter || parameter != 0;
+        if (m_starred) {
+            m_starred = false;
+            if (id == RtfKeyword::FieldResult) {
+                // Some writers mark the result of a field as ignorable; it is still the field's visible text.
+                m_state.destination = m_destinationBeforeStar;
+            }
+            return;
+        }
         if (m_pendingSkip > 0) {
             // Part of the fallback after \uN.
             --m_pendingSkip;
@@ -434,6 +555,7 @@ private:
         switch (id) {
         case RtfKeyword::Unknown:
         case RtfKeyword::Rtf:
+        case RtfKeyword::FieldResult:
             break;
         case RtfKeyword::SkipDestination:
             m_state.destination = Destination::Skip;
@@ -441,7 +563,7 @@ private:
         case RtfKeyword::Ansi:
         case RtfKeyword::Pc:
         case RtfKeyword::Pca:
-            m_documentCodePage = RtfCodePage::Windows1252;
+            m_documentCodePage = id == RtfKeyword::Ansi ? RtfCodePage::Windows1252 : id == RtfKeyword::Pc ? 437 : 850;
             break;
         case RtfKeyword::Mac:
             m_documentCodePage = RtfCodePage::MacRoman;
@@ -590,7 +712,13 @@ private:
     std::vector<GroupState> m_stack;
     GroupState m_state;
     int m_overflow = 0;
-    int m_pendingSkip = 0; // fallback characters of the last \uN still to skip
+    int m_pendingSkip = 0;        // fallback characters of the last \uN still to skip
+    int m_leadByte = -1;          // the first byte of a two-byte character, waiting for its second
+    char16_t m_highSurrogate = 0; // waiting for its low half
+    bool m_starred = false;       // the last control was \*
+    Destination m_destinationBeforeStar = Destination::Text;
+    const RtfCodePage* m_page = nullptr;
+    int m_pageNumber = 0;
 
     int m_documentCodePage = RtfCodePage::Windows1252;
     int m_defaultFont = 0;

@@ -1,6 +1,7 @@
 #include "CRecordIndexHandlers.h"
 
 #include "CRecordIndexList.h"
+#include "UnbuiltControls.h"
 #include "WProjectView.h"
 #include "core/MyBevelButton.h"
 #include "core/Say1.h"
@@ -108,7 +109,7 @@ void CRecordIndexHandlers::LBRecordIndex_Change()
     const bool anySelected = list->FirstSelectedRow() >= 0;
     for (QWidget* button : QList<QWidget*>{m_window.BBRecordsDelete, m_window.BBRecordsTextColour,
                                            m_window.BBAttachmentsAdd, m_window.BBHyperlinksAdd}) {
-        button->setEnabled(anySelected);
+        UnbuiltControls::SetEnabled(button, anySelected);
     }
     ProjectTasks::UpdateNavigationButtons(m_window);
     // A window that has closed its project (it is closing) neither saves nor loads.
@@ -324,7 +325,7 @@ void CRecordIndexHandlers::BBRecordsTextColour_Action(int menuRow)
 
 void CRecordIndexHandlers::TFSearch_TextChange()
 {
-    m_window.BBSearch->setEnabled(!m_window.TFSearch->text().isEmpty());
+    UnbuiltControls::SetEnabled(m_window.BBSearch, !m_window.TFSearch->text().isEmpty());
 }
 
 void CRecordIndexHandlers::BBSearchClear_Action()

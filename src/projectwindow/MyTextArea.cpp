@@ -1,10 +1,26 @@
 #include "MyTextArea.h"
 
+#include "CScrollBarWhileDisabled.h"
+
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 
-MyTextArea::MyTextArea(QWidget* parent) : QTextEdit(parent) {}
+MyTextArea::MyTextArea(QWidget* parent) : QTextEdit(parent)
+{
+    setVerticalScrollBar(new CScrollBarWhileDisabled(Qt::Vertical, this));
+    viewport()->installEventFilter(this);
+}
+
+bool MyTextArea::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == viewport() && event->type() == QEvent::Wheel && !isEnabled()) {
+        QCoreApplication::sendEvent(verticalScrollBar(), event);
+        return true;
+    }
+    return QTextEdit::eventFilter(watched, event);
+}
 
 bool MyTextArea::_EditPaste_Action()
 {

@@ -2,8 +2,8 @@
 
 #include <QTextEdit>
 
-// The record editor: a rich-text area whose only addition is that pasting brings plain text alone into a record,
-// whatever styles, pictures or files the clipboard carries.
+// The record editor: a rich-text area whose additions are that pasting brings plain text alone into a record,
+// whatever styles, pictures or files the clipboard carries, and that its text can be scrolled while it is disabled.
 class MyTextArea : public QTextEdit
 {
     Q_OBJECT
@@ -23,4 +23,6 @@ protected:
     // Keyboard paste and drops take the same road as the menu item: characters only.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // The wheel over the disabled area scrolls it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -4,12 +4,14 @@
 #include "CProjectBackupHandlers.h"
 #include "CHyperlinksPanel.h"
 #include "CListDeleteKey.h"
+#include "CPanelList.h"
 #include "CRecordEditorTools.h"
 #include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
 #include "ProjectDatabaseJob.h"
+#include "UnbuiltControls.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/MenuBarMain.h"
@@ -29,6 +31,7 @@
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
 #include "store/ProjectFile.h"
+#include "store/ProjectFileSaving.h"
 #include "store/ProjectTasksRecordIndexFill.h"
 #include "store/ProjectTasksRecordSave.h"
 #include "store/ProjectTasksWindowLabels.h"
@@ -61,9 +64,9 @@ BWK_LOCALIZED_TEXT(WProjectView, SayInfoDeleteRecord, "Delete all marked records
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoCloneRecord, "Insert a copy of the selected record.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoIndexColour, "Choose a different text colour for this record.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoMoveRecordUp,
-                   "Move record one step up (or drag && drop entries with the mouse).")
+                   "Move record one step up (or drag & drop entries with the mouse).")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoMoveRecordDown,
-                   "Move record one step down (or drag && drop entries with the mouse).")
+                   "Move record one step down (or drag & drop entries with the mouse).")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoMoveRecordLeft, "Move record to the left.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoMoveRecordRight, "Move record to the right.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoRecordTasks, "Perform various tasks related to the project.")
@@ -102,7 +105,7 @@ BWK_LOCALIZED_TEXT(WProjectView, SayInfoInsertTab,
                    "Insert a tabulator (used to build tables or to create hierarchical lists).")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoRecordAttachmentsArea,
                    "Attachments. Click to select, double-click to execute, context menu for tasks, DEL key removes an "
-                   "entry, drag && drop supported.")
+                   "entry, drag & drop supported.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoAddAttachment,
                    "Add an attachment to the current record (file will be saved encrypted).")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoDeleteAttachments, "Delete the selected attachment from the current record.")
@@ -134,6 +137,9 @@ BWK_LOCALIZED_TEXT(WProjectView, SayInfoTextBoxInitialHelp,
                    "click on the „Save“ button to do so.\n\n"
                    "➔ Hint: If you move the mouse over a user interface element, a short help text is shown in the "
                    "status bar at the bottom of this window.")
+BWK_LOCALIZED_TEXT(WProjectView, SayNoteReadOnlyProjectFile,
+                   "This project file cannot be written to (it is read-only, or its folder is). You can read it, but "
+                   "changes cannot be saved.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoTextBoxInitialHelpSetKeyNote,
                    "★ Important security note !\n"
                    "By default, your project file is encrypted using a hard-coded key. If not already done, you "
@@ -304,6 +310,7 @@ void WProjectView::_CreateControls0()
                           &BundleResources::Button_Search_108x20, Say1::Search());
 
     BBSearch->SetCaptionDelta(30);
+    UnbuiltControls::SetEnabled(BBSearch, true);
 
     LTotalRecords = Place(new QLabel(m_content), "LTotalRecords", QRect(136, 14, 153, 20), LockLeft | LockTop);
     LTotalRecords->setFont(SizedFont(font(), 11));
@@ -341,6 +348,7 @@ void WProjectView::_CreateControls0()
     BBRecordTasks = MakeButton("BBRecordTasks", QRect(184, 523, 105, 22), LockLeft | LockBottom,
                                &BundleResources::Button_General_103x20, SayButtonRecordTasks());
     BBRecordTasks->SetCaptionDelta(20);
+    UnbuiltControls::SetEnabled(BBRecordTasks, true);
     BBRecordTasksMenu = new QMenu(BBRecordTasks);
     BBRecordTasksMenu->setObjectName(QStringLiteral("BBRecordTasksMenu"));
 
@@ -355,7 +363,7 @@ void WProjectView::_CreateControls0()
     BBUpdateRecord->setEnabled(false);
 
     const auto makePanelList = [this](const char* name, const QRect& design) {
-        auto* list = Place(new QListWidget(m_content), name, design, LockLeft | LockRight | LockBottom);
+        auto* list = Place(new CPanelList(m_content), name, design, LockLeft | LockRight | LockBottom);
         list->setFont(SizedFont(font(), 11));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -388,7 +396,7 @@ void WProjectView::_CreateControls0()
 void WProjectView::_CreateControls1()
 {
     LBHyperlinks =
-        Place(new QListWidget(m_content), "LBHyperlinks", QRect(573, 396, 257, 69), LockLeft | LockRight | LockBottom);
+        Place(new CPanelList(m_content), "LBHyperlinks", QRect(573, 396, 257, 69), LockLeft | LockRight | LockBottom);
     LBHyperlinks->setFont(SizedFont(font(), 11));
     LBHyperlinks->setSelectionMode(QAbstractItemView::SingleSelection);
     LBHyperlinks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -723,6 +731,11 @@ bool WProjectView::ShowMe(const QString& filePath)
                 this, SayProject::WindowNotificationProjectExceedsSizeHeadline(),
                 SayProject::WindowNotificationProjectExceedsSizeMessage(), Say1::Proceed());
         }
+        // Said at once rather than at the first save that fails.
+        if (!ProjectFile::ChangesCanBeSaved(ProjectDatabase)) {
+            WGenericOneButtonDialogue::Instance()->ShowMe(this, SayProject::WindowImportantInformationHeadline(),
+                                                          SayNoteReadOnlyProjectFile(), Say1::Okay());
+        }
 
         LBRecordIndex->setFocus();
         return true;
@@ -841,7 +854,7 @@ void WProjectView::UpdateGUI()
         BBSearch->setEnabled(false);
     } else {
         TFSearch->setEnabled(true);
-        BBSearch->setEnabled(!TFSearch->text().isEmpty());
+        UnbuiltControls::SetEnabled(BBSearch, !TFSearch->text().isEmpty());
     }
 
     CStatus->repaint();

@@ -120,6 +120,7 @@ public:
     static QString SayAttachmentsContextMenu2(const QString& language = QString());
     static QString SayInfoTextBoxInitialHelp(const QString& language = QString());
     static QString SayInfoTextBoxInitialHelpSetKeyNote(const QString& language = QString());
+    static QString SayNoteReadOnlyProjectFile(const QString& language = QString());
 
     // State of the open project.
     QVariantMap ProjectData;

@@ -109,7 +109,24 @@ QVariantMap CreateProjectFile()
         result.insert(QStringLiteral("Status"), false);
         return result;
     }
-    const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());
+    // A name typed without the project suffix gets it, or the open dialogue's filter would hide the new file.
+    QString named = chosen;
+    const QString suffix = QStringLiteral(".burrow");
+    const bool suffixAdded = !QFileInfo(chosen).fileName().endsWith(suffix, Qt::CaseInsensitive);
+    if (suffixAdded) {
+        named += suffix;
+    }
+    const QString path = QDir::toNativeSeparators(QFileInfo(named).absoluteFilePath());
+    if (suffixAdded && QFileInfo::exists(path)) {
+        // The dialogue asked about replacing the name as typed, not about this file: it is kept.
+        WGenericOneButtonNote::Instance()->ShowMe(
+            SayProject::WindowErrorHeadline(),
+            QFileInfo(path).fileName() + QStringLiteral(": a file of this name exists already; choose it by its whole "
+                                                        "name to replace it"),
+            Say1::Okay());
+        result.insert(QStringLiteral("Status"), false);
+        return result;
+    }
     if (!ClaimProjectPath(path)) {
         result.insert(QStringLiteral("Status"), false);
         return result;

@@ -3,6 +3,7 @@
 #include "store/ProjectFormat.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace RecordIndexText {
 namespace {
@@ -27,7 +28,7 @@ RecordIndexEntry EntryFromMatch(const QRegularExpressionMatch& match)
 
 int ClampLevel(qint64 level)
 {
-    return static_cast<int>(std::clamp<qint64>(level, 0, MaxLevel));
+    return static_cast<int>(std::clamp<qint64>(level, 0, std::numeric_limits<int>::max()));
 }
 
 QString StoredTitle(const QString& title)
@@ -54,7 +55,7 @@ QString StoredTitle(const QString& title)
 
 QString Indentation(int level)
 {
-    return QString(3 * ClampLevel(level), QLatin1Char(' '));
+    return QString(3 * std::clamp(level, 0, MaxLevel), QLatin1Char(' '));
 }
 
 QList<RecordIndexEntry> Parse(const QString& text)

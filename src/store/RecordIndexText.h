@@ -10,14 +10,15 @@
 // followed by TAB, and one more TAB. Nothing in it is escaped, so what is written is kept free of the characters that
 // would break an entry apart.
 namespace RecordIndexText {
-// Levels are kept between 0 and this: deeper outlines are of no use, and a level read from a damaged file must not
-// turn into an indentation of millions of blanks.
+// A level is a whole number from 0 up, kept as stored; only its drawn indentation stops at this many steps, since
+// deeper outlines show nothing more and a level read from a damaged file must not turn into millions of blanks.
 inline constexpr int MaxLevel = 100;
+// The level as kept: below 0 is 0, beyond the range of int is the largest int.
 int ClampLevel(qint64 level);
 
 // The title as stored: TAB and line breaks replaced by a blank, white space at either end removed.
 QString StoredTitle(const QString& title);
-// Three blanks per level.
+// Three blanks per level, for at most MaxLevel levels.
 QString Indentation(int level);
 
 // The entries in stored order. Text between entries that no entry covers is skipped; a level that is no number

@@ -86,24 +86,51 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("english");
-        QTest::newRow("symbol and blank") << "Say1.MenuFileQuit"
-                                          << "¦ Quit application";
-        QTest::newRow("arrow and full stops") << "Say1.MenuAssistanceChkUpdates"
-                                              << "→ Check for updates now...";
-        QTest::newRow("interrobang") << "Say1.MenuAssistanceCustServ"
-                                     << "⁈ Help and Support Center";
-        QTest::newRow("star") << "Say1.MenuAssistanceAbout"
-                              << "☆ About this software";
-        QTest::newRow("smile") << "Say1.MenuAdminLogs"
-                               << "☺ Software health report...";
-        QTest::newRow("sun") << "Say1.MenuAssistanceDocumentation"
-                             << "☼ Documentation";
-        QTest::newRow("three full stops") << "Say1.MenuAdminMyPreferences"
-                                          << "Preferences...";
-        QTest::newRow("package") << "SayMe.SoftwarePackage"
-                                 << "BWK_SoftwarePackage_AppIB";
-        QTest::newRow("language") << "SayMe.SoftwareLanguage"
-                                  << "english";
+        // Every text of the two modules, as the design gives it.
+        QTest::newRow("Say1.Okay") << "Say1.Okay" << QStringLiteral("Okay");
+        QTest::newRow("Say1.Cancel") << "Say1.Cancel" << QStringLiteral("Cancel");
+        QTest::newRow("Say1.MenuAssistance") << "Say1.MenuAssistance" << QStringLiteral("Assistance");
+        QTest::newRow("Say1.MenuAssistanceChkUpdates")
+            << "Say1.MenuAssistanceChkUpdates" << QStringLiteral("→ Check for updates now...");
+        QTest::newRow("Say1.MenuAssistanceAbout")
+            << "Say1.MenuAssistanceAbout" << QStringLiteral("☆ About this software");
+        QTest::newRow("Say1.MenuAssistanceCustServ")
+            << "Say1.MenuAssistanceCustServ" << QStringLiteral("⁈ Help and Support Center");
+        QTest::newRow("Say1.OpenFile") << "Say1.OpenFile" << QStringLiteral("Open file...");
+        QTest::newRow("Say1.Save") << "Say1.Save" << QStringLiteral("Save");
+        QTest::newRow("Say1.Print") << "Say1.Print" << QStringLiteral("Print...");
+        QTest::newRow("Say1.Import") << "Say1.Import" << QStringLiteral("Import...");
+        QTest::newRow("Say1.Cut") << "Say1.Cut" << QStringLiteral("Cut");
+        QTest::newRow("Say1.Edit") << "Say1.Edit" << QStringLiteral("Edit");
+        QTest::newRow("Say1.Copy") << "Say1.Copy" << QStringLiteral("Copy");
+        QTest::newRow("Say1.Insert") << "Say1.Insert" << QStringLiteral("Insert");
+        QTest::newRow("Say1.Search") << "Say1.Search" << QStringLiteral("Search...");
+        QTest::newRow("Say1.Replace") << "Say1.Replace" << QStringLiteral("Replace");
+        QTest::newRow("Say1.Close") << "Say1.Close" << QStringLiteral("Close");
+        QTest::newRow("Say1.MenuAdmin") << "Say1.MenuAdmin" << QStringLiteral("Administration");
+        QTest::newRow("Say1.MenuAdminMyPreferences")
+            << "Say1.MenuAdminMyPreferences" << QStringLiteral("Preferences...");
+        QTest::newRow("Say1.MenuAdminLogs") << "Say1.MenuAdminLogs" << QStringLiteral("☺ Software health report...");
+        QTest::newRow("Say1.QuitAppNow") << "Say1.QuitAppNow" << QStringLiteral("Quit application now");
+        QTest::newRow("Say1.MenuFileQuit") << "Say1.MenuFileQuit" << QStringLiteral("¦ Quit application");
+        QTest::newRow("Say1.MenuFile") << "Say1.MenuFile" << QStringLiteral("File");
+        QTest::newRow("Say1.SelectAll") << "Say1.SelectAll" << QStringLiteral("Select all");
+        QTest::newRow("Say1.Undo") << "Say1.Undo" << QStringLiteral("Undo");
+        QTest::newRow("Say1.Reload") << "Say1.Reload" << QStringLiteral("Reload");
+        QTest::newRow("Say1.Proceed") << "Say1.Proceed" << QStringLiteral("Proceed");
+        QTest::newRow("Say1.No") << "Say1.No" << QStringLiteral("No");
+        QTest::newRow("Say1.Ignore") << "Say1.Ignore" << QStringLiteral("Ignore");
+        QTest::newRow("Say1.SaveSettings") << "Say1.SaveSettings" << QStringLiteral("Save settings");
+        QTest::newRow("Say1.Notification") << "Say1.Notification" << QStringLiteral("Notification");
+        QTest::newRow("Say1.Timeout") << "Say1.Timeout" << QStringLiteral("Timeout");
+        QTest::newRow("Say1.PleaseWait") << "Say1.PleaseWait" << QStringLiteral("Please wait...");
+        QTest::newRow("Say1.MoreTasks") << "Say1.MoreTasks" << QStringLiteral("More tasks...");
+        QTest::newRow("Say1.MenuAssistanceDocumentation")
+            << "Say1.MenuAssistanceDocumentation" << QStringLiteral("☼ Documentation");
+        QTest::newRow("Say1.QuitAppShort") << "Say1.QuitAppShort" << QStringLiteral("Quit app");
+        QTest::newRow("SayMe.SoftwarePackage")
+            << "SayMe.SoftwarePackage" << QStringLiteral("BWK_SoftwarePackage_AppIB");
+        QTest::newRow("SayMe.SoftwareLanguage") << "SayMe.SoftwareLanguage" << QStringLiteral("english");
     }
 
     void englishDefaultsByteForByte()

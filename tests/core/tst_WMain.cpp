@@ -91,6 +91,23 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
     }
 
+    void opensWithTheFocusOnNewProjectSoThatSpaceStartsIt()
+    {
+        if (WMain::Exists()) {
+            WMain::Instance()->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        WMain* window = WMain::Instance();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), window->findChild<QWidget*>(QStringLiteral("BBCreateNewProject")));
+        // Space presses the focused button: the new-project road asks for a file name (cancelled), not the quit
+        // question.
+        ModalSeam::QueueFileName(QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+        QVERIFY(window->isVisible());
+    }
+
     void quitCancelledLeavesTheWindowOpen()
     {
         WMain* window = WMain::Instance();

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 #include <functional>
@@ -162,16 +163,20 @@ private Q_SLOTS:
         QString title;
         QPoint position;
         QSize content;
+        bool hasMenuBar = true;
         ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
             title = dialog.windowTitle();
             position = dialog.pos();
             content = dialog.findChild<QWidget*>(QStringLiteral("Content"))->size();
+            hasMenuBar = dialog.findChild<QMenuBar*>() != nullptr;
             dialog.close();
             return 0;
         });
         Ask(kind, nullptr);
         QCOMPARE(title, QStringLiteral("KEVO Burrowkeep | Notification"));
         QCOMPARE(content, QSize(width, 160));
+        // A dialogue has no menu bar of its own.
+        QVERIFY(!hasMenuBar);
         QCOMPARE(position.y(), qRound(screen.height() * 0.15));
         QCOMPARE(position.x(), qRound(screen.width() / 2.0 - width / 2.0));
     }

@@ -182,6 +182,14 @@ private Q_SLOTS:
             << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt here}} and "
                           "{\\field{\\fldinst PAGE}{\\fldrslt 3}}}")
             << QStringLiteral("see here and 3");
+        QTest::newRow("field result marked as ignorable")
+            << QByteArray("{\\rtf1 see {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\*\\fldrslt {\\ul here}}} end"
+                          "{\\header{\\field{\\*\\fldrslt h}}}{\\*\\fldinst{\\*\\fldrslt i}}}")
+            << QStringLiteral("see here end");
+        QTest::newRow("surrogate halves only as pairs")
+            << QByteArray("{\\rtf1 \\u55296?x\\u56320?\\u-10179?\\u-8704?\\u55357?\\u55357?y{\\u55357?}{\\u56832?}"
+                          "\\u55357?}")
+            << QStringLiteral("\uFFFDx\uFFFD\U0001F600\uFFFD\uFFFDy\uFFFD\uFFFD\uFFFD");
         QTest::newRow("hidden text") << QByteArray("{\\rtf1 a\\v hidden\\v0 b{\\v c}d}") << QStringLiteral("abd");
         QTest::newRow("list text stays") << QByteArray("{\\rtf1{\\listtext\\'95\\tab}item}")
                                          << QStringLiteral("\u2022\titem");
@@ -195,6 +203,58 @@ private Q_SLOTS:
     }
 
     void controlWordsAndSymbols()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(RtfReader::Read(rtf).PlainText(), expected);
+        QCOMPARE(RtfReader::ReadPlainText(rtf), expected);
+    }
+
+    void codePagesOfDocumentAndFonts_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Central European")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'c8l\\'e1nek}") << QStringLiteral("\u010Cl\u00E1nek");
+        QTest::newRow("Cyrillic") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'ef\\'f0\\'e8\\'e2\\'e5\\'f2}")
+                                  << QStringLiteral("\u043F\u0440\u0438\u0432\u0435\u0442");
+        QTest::newRow("Greek") << QByteArray("{\\rtf1\\ansicpg1253 \\'e1\\'e2}") << QStringLiteral("\u03B1\u03B2");
+        QTest::newRow("Turkish") << QByteArray("{\\rtf1\\ansicpg1254 \\'f0\\'fe}") << QStringLiteral("\u011F\u015F");
+        QTest::newRow("Hebrew") << QByteArray("{\\rtf1\\ansicpg1255 \\'f9\\'ec\\'e5\\'ed}")
+                                << QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+        QTest::newRow("Arabic") << QByteArray("{\\rtf1\\ansicpg1256 \\'da\\'d1\\'c8\\'ed}")
+                                << QStringLiteral("\u0639\u0631\u0628\u064A");
+        QTest::newRow("Baltic") << QByteArray("{\\rtf1\\ansicpg1257 \\'e0\\'e8}") << QStringLiteral("\u0105\u010D");
+        QTest::newRow("Vietnamese") << QByteArray("{\\rtf1\\ansicpg1258 \\'f5.}") << QStringLiteral("\u01A1.");
+        QTest::newRow("Thai") << QByteArray("{\\rtf1\\ansicpg874 \\'e4\\'b7\\'c2}")
+                              << QStringLiteral("\u0E44\u0E17\u0E22");
+        // The second byte of a two-byte character may come escaped, as a brace, or as a plain letter.
+        QTest::newRow("Japanese") << QByteArray("{\\rtf1\\ansicpg932 \\'93\\'fa\\'96\\{\\'83A!}")
+                                  << QStringLiteral("\u65E5\u672C\u30A2!");
+        QTest::newRow("Simplified Chinese")
+            << QByteArray("{\\rtf1\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("Traditional Chinese")
+            << QByteArray("{\\rtf1\\ansicpg950 \\'a4\\'a4\\'a4\\'e5}") << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("Korean") << QByteArray("{\\rtf1\\ansicpg949 \\'c7\\'d1\\'b1\\'b9}")
+                                << QStringLiteral("\uD55C\uAD6D");
+        QTest::newRow("raw two-byte characters")
+            << QByteArray("{\\rtf1\\ansicpg936 \xD6\xD0\xCE\xC4}") << QStringLiteral("\u4E2D\u6587");
+        QTest::newRow("two-byte fallback of unicode is skipped whole")
+            << QByteArray("{\\rtf1\\ansicpg932\\uc2\\u26085\\'93\\'fa\\u26412\\'96\\'7b.}")
+            << QStringLiteral("\u65E5\u672C.");
+        QTest::newRow("lead byte without its second byte")
+            << QByteArray("{\\rtf1\\ansicpg932 \\'93{x}\\'93\\par\\'93}") << QStringLiteral("\uFFFDx\uFFFD\n\uFFFD");
+        QTest::newRow("charset of a font")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1\\fcharset204 B;}{\\f2\\fcharset238 C;}"
+                          "{\\f3\\fcharset128 D;}}\\f1\\'ef\\f0\\'ef\\f2\\'c8\\f3\\'93\\'fa}")
+            << QStringLiteral("\u043F\u00EF\u010C\u65E5");
+        QTest::newRow("byte that the code page leaves undefined")
+            << QByteArray("{\\rtf1\\ansi \\'81\\'8d}") << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("unknown code page reads as Windows-1252")
+            << QByteArray("{\\rtf1\\ansicpg99999 \\'80\\ansicpg-5 \\'e9}") << QStringLiteral("\u20AC\u00E9");
+    }
+
+    void codePagesOfDocumentAndFonts()
     {
         QFETCH(QByteArray, rtf);
         QFETCH(QString, expected);

@@ -38,7 +38,7 @@ private Q_SLOTS:
             << Of({Styled(QStringLiteral("a")), Styled(QStringLiteral("  b "), QStringLiteral("Helvetica"), 12, true),
                    Styled(QStringLiteral("1 2"), QStringLiteral("Helvetica"), 13), Styled(QStringLiteral("\t x"))});
         QTest::newRow("control characters and non-characters")
-            << Plain(QStringLiteral("a") + QChar(0) + QChar(11) + QChar(0x7F) + QChar(0xFFFF) + QChar(0xD800));
+            << Plain(QStringLiteral("a") + QChar(0) + QChar(11) + QChar(0x7F) + QChar(0xFFFF));
         QTest::newRow("every attribute") << Of({
             Styled(QStringLiteral("normal "), QStringLiteral("Helvetica"), 12),
             Styled(QStringLiteral("bold"), QStringLiteral("Helvetica"), 12, true),
@@ -100,10 +100,18 @@ private Q_SLOTS:
         }
     }
 
-    void lineEndsOfImportedTextBecomeParagraphs()
+    // Intended: RTF knows one break of a line of text, and the editor shows a line separator and a lone carriage
+    // return as that break; they come back as the line feed that every other line end becomes.
+    void lineSeparatorsAndBareCarriageReturnsComeBackAsLineFeeds()
     {
         const QByteArray rtf = RtfWriter::Write(Plain(QStringLiteral("a\r\nb\rc\u2028d\u2029e")));
         QCOMPARE(RtfReader::ReadPlainText(rtf), QStringLiteral("a\nb\nc\nd\ne"));
+    }
+
+    void aSurrogateHalfAloneComesBackAsTheReplacementCharacter()
+    {
+        const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);
+        QCOMPARE(RtfReader::ReadPlainText(RtfWriter::Write(Plain(text))), QStringLiteral("a\uFFFDb\uFFFD"));
     }
 
     void sizesAreKeptToHalfPoints_data()

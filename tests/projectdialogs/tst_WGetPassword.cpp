@@ -6,10 +6,10 @@
 #include "projectwindow/WProjectView.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace ProjectFixture;
@@ -32,11 +32,7 @@ private:
         return window;
     }
 
-    static void PressReturn(WGetPassword& prompt)
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QApplication::sendEvent(prompt.TFPassword, &press);
-    }
+    static void PressReturn(WGetPassword& prompt) { QTest::keyClick(prompt.TFPassword, Qt::Key_Return); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -64,10 +60,12 @@ private Q_SLOTS:
                 QVERIFY(prompt.TFPassword->text().isEmpty());
                 QVERIFY(prompt.LStatus->text().isEmpty());
                 QVERIFY(!prompt.BBAction1->isEnabled());
-                // Return on an empty field does nothing.
+                // Return on an empty field does nothing: no attempt to open, so no answer and no status.
+                QSignalSpy finished(&prompt, &QDialog::finished);
                 PressReturn(prompt);
-                QVERIFY(prompt.isVisible() || prompt.result() == QDialog::Rejected);
+                QCOMPARE(finished.count(), 0);
                 QVERIFY(prompt.LStatus->text().isEmpty());
+                QVERIFY(!window->ProjectDatabase.IsConnected());
                 prompt.TFPassword->setText(QStringLiteral("x"));
                 QVERIFY(prompt.BBAction1->isEnabled());
                 prompt.TFPassword->clear();

@@ -64,12 +64,20 @@ private:
         QVERIFY(drop.isAccepted());
     }
 
+    // Through the window, as the window system delivers it: press, release, and the second press as a double-click.
     void DoubleClick(const QPoint& point)
     {
-        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(point), List().viewport()->mapToGlobal(QPointF(point)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(List().viewport(), &click);
+        QWidget* viewport = List().viewport();
+        QTest::mouseDClick(viewport->window()->windowHandle(), Qt::LeftButton, {},
+                           viewport->mapTo(viewport->window(), point));
     }
+
+    void ClickRow(QListWidget& list, int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.visualItemRect(list.item(row)).center());
+    }
+
+    static QPoint BelowTheRows(const QListWidget& list) { return QPoint(5, list.viewport()->height() - 2); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
@@ -206,6 +214,7 @@ private Q_SLOTS:
         QVERIFY(ProjectTasks::AddAttachmentFile(*m_window, Outside(QStringLiteral("a.txt"), "a")));
         QVERIFY(ProjectTasks::AddAttachmentFile(*m_window, Outside(QStringLiteral("b.txt"), "b")));
         m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QList<QUrl> opened;
         DesktopOpener::SetOpener([&opened](const QUrl& url) {
             opened.append(url);
@@ -216,15 +225,44 @@ private Q_SLOTS:
         };
 
         // Below the last row with nothing selected: nothing.
-        DoubleClick(QPoint(5, List().viewport()->height() - 2));
+        DoubleClick(BelowTheRows(List()));
         QVERIFY(opened.isEmpty());
 
-        List().setCurrentRow(0);
+        ClickRow(List(), 0);
         DoubleClick(List().visualItemRect(List().item(1)).center());
         QCOMPARE(opened, QList<QUrl>{fileOf(QStringLiteral("b.txt"))});
-        List().setCurrentRow(0);
-        DoubleClick(QPoint(5, List().viewport()->height() - 2));
+        ClickRow(List(), 0);
+        DoubleClick(BelowTheRows(List()));
+        QCOMPARE(opened.size(), 2);
         QCOMPARE(opened.constLast(), fileOf(QStringLiteral("a.txt")));
+    }
+
+    void aSelectionOnceMadeStays_data()
+    {
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("attachments") << QStringLiteral("LBAttachments");
+        QTest::newRow("hyperlinks") << QStringLiteral("LBHyperlinks");
+    }
+
+    void aSelectionOnceMadeStays()
+    {
+        QFETCH(QString, listName);
+        auto* list = m_window->findChild<QListWidget*>(listName);
+        QVERIFY(list != nullptr);
+        list->clear();
+        list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        list->setEnabled(true);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+        ClickRow(*list, 1);
+        QCOMPARE(list->currentRow(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, BelowTheRows(*list));
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+        ClickRow(*list, 1, Qt::ControlModifier);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+        ClickRow(*list, 0);
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
     }
 
     void attachmentsSurviveSaveAndReopen()

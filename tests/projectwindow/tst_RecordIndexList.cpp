@@ -4,6 +4,7 @@
 #include "store/ProjectFormat.h"
 #include "store/ProjectTasksRecordIndexSave.h"
 #include "store/ProjectTasksRecordLoad.h"
+#include "store/RecordIndexText.h"
 
 #include <QAction>
 #include <QDate>
@@ -122,6 +123,11 @@ private Q_SLOTS:
                               << QStringList{"0;F;1;0|0|0;a", "1;F;0;0|0|0;b", "2;F;0;0|0|0;c"} << QList<int>{0, 1, 2};
         QTest::newRow("right") << QList<Record>{r("deep", 25)} << QList<int>{0} << "right"
                                << QStringList{"0;F;26;0|0|0;deep"} << QList<int>{0};
+        QTest::newRow("a level beyond the drawn indentation is kept")
+            << QList<Record>{r("deep", 150), r("b")} << QList<int>{1} << "right"
+            << QStringList{"0;F;150;0|0|0;deep", "1;F;1;0|0|0;b"} << QList<int>{1};
+        QTest::newRow("right beyond the drawn indentation") << QList<Record>{r("deep", 100)} << QList<int>{0} << "right"
+                                                            << QStringList{"0;F;101;0|0|0;deep"} << QList<int>{0};
         QTest::newRow("right on an empty title")
             << QList<Record>{r("")} << QList<int>{0} << "right" << QStringList{"0;F;1;0|0|0;"} << QList<int>{0};
         QTest::newRow("orange") << QList<Record>{r("a"), r("b"), r("c"), r("d")} << QList<int>{0, 2, 3} << "colour"
@@ -177,17 +183,60 @@ private Q_SLOTS:
         }
         QCOMPARE(StoredIndex(m_path), text);
         QCOMPARE(window->LBRecordIndex->SelectedRows(), selectedAfter);
-        // The list shows what is stored, each title behind three blanks per level.
+        // The list shows what is stored, each title behind three blanks per level, up to the drawn bound.
         const QList<RecordIndexEntry> rows = window->LBRecordIndex->Entries();
         for (int row = 0; row < rows.size(); ++row) {
             QCOMPARE(window->LBRecordIndex->topLevelItem(row)->text(0),
-                     QString(3 * rows.at(row).Level, u' ') + rows.at(row).Title);
+                     QString(3 * std::min(rows.at(row).Level, ::RecordIndexText::MaxLevel), u' ') + rows.at(row).Title);
         }
         QCOMPARE(DataRowCount(m_path), static_cast<int>(rows.size()));
         if (!made.isEmpty()) {
             QCOMPARE(rows.size(), rowsBefore + 1);
             QVERIFY(window->BBRecordsDelete->isEnabled() == !window->LBRecordIndex->SelectedRows().isEmpty());
         }
+    }
+
+    void aFailedStoreOfTheIndexIsReported_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no ProjectInfo row") << "DELETE FROM ProjectInfo"
+                                            << "Error in project file; cannot read data from table 'ProjectInfo'.";
+        // A file that refuses writes, as a read-only or locked one does.
+        QTest::newRow("ProjectInfo refuses writes")
+            << "CREATE TRIGGER Refuse BEFORE UPDATE ON ProjectInfo BEGIN SELECT RAISE(ABORT, 'read-only'); END"
+            << "Error in project file; cannot write data to table 'ProjectInfo'.";
+        QTest::newRow("Data refuses the new row")
+            << "CREATE TRIGGER Refuse BEFORE INSERT ON Data BEGIN SELECT RAISE(ABORT, 'read-only'); END"
+            << "Error in project file; cannot write data to table 'Data'.";
+    }
+
+    void aFailedStoreOfTheIndexIsReported()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        const QPointer<WProjectView> window = OpenNew({{QStringLiteral("A")}});
+        QVERIFY(window);
+        QVERIFY(Store(m_path, damage, {}));
+        const QString before = StoredIndex(m_path);
+        ErrorCapture errors;
+        Handlers(*window).BBRecordsAdd_Action();
+        QCOMPARE(errors.Messages, QStringList{QStringLiteral("ProjectTasks.SaveRecordIndex: ") + reason});
+        QVERIFY(!ProjectTasks::SaveRecordIndex(*window));
+        QCOMPARE(errors.Messages.size(), 2);
+        // Nothing of the failed store is left in the file: the index and the rows are as they were.
+        QCOMPARE(StoredIndex(m_path), before);
+        QCOMPARE(DataRowCount(m_path), 1);
+    }
+
+    void aVanishedProjectFileIsReportedWhenTheIndexIsStored()
+    {
+        const QPointer<WProjectView> window = OpenNew({{QStringLiteral("A")}});
+        QVERIFY(window);
+        QVERIFY(QFile::remove(m_path));
+        ErrorCapture errors;
+        QVERIFY(!ProjectTasks::SaveRecordIndex(*window));
+        QCOMPARE(errors.Messages.size(), 1);
     }
 
     void savingTheIndexAgainAddsNoRows()
@@ -336,19 +385,32 @@ private Q_SLOTS:
             OpenNew({{QStringLiteral("Top")}, {QStringLiteral("Old"), false, 2}, {QStringLiteral("Other")}});
         QVERIFY(window);
         CRecordIndexList* list = window->LBRecordIndex;
-        CRecordIndexHandlers& handlers = Handlers(*window);
         Click(*window, {1});
         const QString stored = StoredIndex(m_path);
 
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Through the window, as the window system delivers it: press, release, and the second press as a
+        // double-click.
+        const auto doubleClick = [list](const QPoint& point) {
+            QTest::mouseDClick(list->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                               list->viewport()->mapTo(list->window(), point));
+        };
+        const QPoint titleOfRow1 = list->visualRect(list->model()->index(1, 0)).center();
+
         // Cancelled: the indentation comes back, nothing is stored.
-        handlers.LBRecordIndex_DoubleClick(1);
+        doubleClick(titleOfRow1);
         QVERIFY(window->RecordIndexEditFlag);
         QVERIFY(window->ProjectData.value(QStringLiteral("RecordEditFlag")).toBool());
         QLineEdit* editor = list->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
         QCOMPARE(editor->text(), QStringLiteral("Old"));
         // Delete and Backspace edit the title only.
-        handlers.LBRecordIndex_KeyUp(QString(QChar(127)));
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QCOMPARE(editor->text(), QStringLiteral("Ol"));
+        QCOMPARE(list->topLevelItemCount(), 3);
         QTest::keyClick(editor, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("      Old"));
@@ -356,11 +418,13 @@ private Q_SLOTS:
         QVERIFY(!window->ProjectData.value(QStringLiteral("RecordEditFlag")).toBool());
         QCOMPARE(StoredIndex(m_path), stored);
 
-        // Committed, on the check-box column too: blanks at either end go, a TAB becomes a blank.
-        handlers.LBRecordIndex_DoubleClick(1);
+        // Committed: blanks at either end go, a TAB becomes a blank.
+        doubleClick(titleOfRow1);
         editor = list->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
-        editor->setText(QStringLiteral(" New\ttitle  "));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral(" New"));
+        editor->insert(QStringLiteral("\ttitle  "));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(list->topLevelItem(1)->text(0), QStringLiteral("      New title"));
         QVERIFY(!window->RecordIndexEditFlag);
@@ -368,8 +432,9 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItemCount(), 3);
 
         // Nothing happens outside the rows.
-        handlers.LBRecordIndex_DoubleClick(-1);
+        doubleClick(QPoint(5, list->viewport()->height() - 2));
         QVERIFY(!window->RecordIndexEditFlag);
+        QVERIFY(list->findChild<QLineEdit*>() == nullptr || !list->findChild<QLineEdit*>()->isVisible());
     }
 
     void toggledCheckBoxIsStoredAtOnce()

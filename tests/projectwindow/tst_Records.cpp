@@ -147,6 +147,7 @@ private Q_SLOTS:
         }
         Click(*window, {1});
         QCOMPARE(Text(*window), QStringLiteral("fourth"));
+        QVERIFY(window->BBAttachmentsAdd->isEnabled());
         QVERIFY(window->BBHyperlinksAdd->isEnabled());
     }
 

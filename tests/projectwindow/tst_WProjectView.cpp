@@ -22,12 +22,73 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <fcntl.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 using namespace ProjectFixture;
 using namespace ProjectWindowFixture;
+
+namespace {
+// Makes a file read-only for the running user while it lives: by its permissions, or for the administrator, whom
+// permissions do not stop, by the file system's immutable flag where there is one.
+class ReadOnlyFile
+{
+public:
+    explicit ReadOnlyFile(const QString& path) : m_path(path)
+    {
+        if (::geteuid() != 0) {
+            m_readOnly = QFile::setPermissions(path, QFile::ReadOwner);
+            return;
+        }
+#ifdef Q_OS_LINUX
+        m_descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        int flags = 0;
+        if (m_descriptor >= 0 && ::ioctl(m_descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_readOnly = ::ioctl(m_descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+#endif
+    }
+
+    ~ReadOnlyFile()
+    {
+#ifdef Q_OS_LINUX
+        if (m_descriptor >= 0) {
+            int flags = 0;
+            if (m_readOnly && ::ioctl(m_descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(m_descriptor, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(m_descriptor);
+            return;
+        }
+#endif
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool IsReadOnly() const
+    {
+        return m_readOnly;
+    }
+
+private:
+    QString m_path;
+    int m_descriptor = -1;
+    bool m_readOnly = false;
+};
+} // namespace
 
 class TestWProjectView : public QObject
 {
@@ -99,16 +160,17 @@ private Q_SLOTS:
         QVERIFY(window.LInformation->text().isEmpty());
 
         const QStringList disabled = {
-            "BBRecordsDelete",     "BBRecordClone",         "BBRecordsTextColour",   "BBSearchClear",
-            "BBNavigateRecordsUp", "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight",
-            "BBResetRecord",       "BBUpdateRecord",        "BBSearchRecordClear",   "BBAttachmentsAdd",
-            "BBAttachmentsDelete", "BBAttachmentsDownload", "BBAttachmentsExecute",  "BBHyperlinksAdd",
-            "BBHyperlinksDelete",  "BBHyperlinksEdit",      "BBHyperlinksView"};
-        const QStringList enabled = {"BBRecordsAdd",     "BBSearch",       "BBRecordTasks",     "BBSearchRecord",
-                                     "BBToggleBold",     "BBToggleItalic", "BBToggleUnderline", "BBToggleNormal",
-                                     "BBInsertTextTab",  "BBTextColour",   "BBTextColourReset", "PMFont",
-                                     "PMFontSize",       "TFSearch",       "TFSearchRecord",    "LBRecordIndex",
-                                     "TARecordContents", "LBAttachments",  "LBHyperlinks"};
+            "BBRecordsDelete", "BBRecordClone", "BBRecordsTextColour", "BBSearchClear", "BBNavigateRecordsUp",
+            "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight", "BBResetRecord",
+            "BBUpdateRecord", "BBSearchRecordClear", "BBAttachmentsAdd", "BBAttachmentsDelete", "BBAttachmentsDownload",
+            "BBAttachmentsExecute", "BBHyperlinksAdd", "BBHyperlinksDelete", "BBHyperlinksEdit", "BBHyperlinksView",
+            // features not built yet
+            "BBSearch", "BBRecordTasks"};
+        const QStringList enabled = {"BBRecordsAdd",      "BBSearchRecord", "BBToggleBold",     "BBToggleItalic",
+                                     "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",  "BBTextColour",
+                                     "BBTextColourReset", "PMFont",         "PMFontSize",       "TFSearch",
+                                     "TFSearchRecord",    "LBRecordIndex",  "TARecordContents", "LBAttachments",
+                                     "LBHyperlinks"};
         for (const QString& name : disabled) {
             QWidget* control = window.findChild<QWidget*>(name);
             QVERIFY2(control != nullptr, qPrintable(name));
@@ -306,12 +368,62 @@ private Q_SLOTS:
         QCOMPARE(window->TFSearchRecord->text().isEmpty(), !selected);
         QVERIFY(!window->BBUpdateRecord->isEnabled());
         QVERIFY(!window->BBResetRecord->isEnabled());
-        // With records present the project search field is open and its button follows the field's text.
+        // With records present the project search field is open; its button follows whether the field holds text.
         QVERIFY(window->TFSearch->isEnabled());
         QVERIFY(!window->BBSearch->isEnabled());
-        window->TFSearch->setText(QStringLiteral("query"));
+        QTest::keyClicks(window->TFSearch, QStringLiteral("query"));
         window->UpdateGUI();
         QVERIFY(window->BBSearch->isEnabled());
+        QVERIFY(!window->BBRecordTasks->isEnabled());
+    }
+
+    void theHelpTextOfANewProjectCanBeScrolledToItsEnd()
+    {
+        const QPointer<WProjectView> window = Open(NewProject({}));
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(!window->TARecordContents->isEnabled());
+        QVERIFY(window->TARecordContents->toPlainText().contains(QStringLiteral("Important security note")));
+        QScrollBar* bar = window->TARecordContents->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+
+        // A click on the scroll bar's track below its handle pages down.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
+        QTRY_VERIFY(bar->value() > 0);
+        const int paged = bar->value();
+        // The wheel over the text scrolls on.
+        QWidget* viewport = window->TARecordContents->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY(bar->value() > paged || bar->value() == bar->maximum());
+        // The text itself stays out of reach of the keyboard and the mouse.
+        QVERIFY(!window->TARecordContents->isEnabled());
+    }
+
+    void aProjectFileThatCannotBeWrittenIsAnnouncedAtOpening()
+    {
+        const QString path = NewProject({{QStringLiteral("A")}});
+        const ReadOnlyFile readOnly(path);
+        if (!readOnly.IsReadOnly()) {
+            QSKIP("this system offers no way to make a file read-only for this user");
+        }
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        const QPointer<WProjectView> window = Open(path);
+        QVERIFY(window);
+        QCOMPARE(note->Headline, QStringLiteral("Important note !"));
+        QVERIFY(note->Message.contains(QStringLiteral("changes cannot be saved")));
+        window->close();
+    }
+
+    void aWritableProjectFileOpensWithoutANote()
+    {
+        const QPointer<WProjectView> window = Open(NewProject({{QStringLiteral("A")}}));
+        QVERIFY(window);
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        window->close();
     }
 
     void emptyProjectDisablesSearchAndRecordButtons()
@@ -431,6 +543,126 @@ private Q_SLOTS:
         // Controls without help leave the line alone.
         QApplication::sendEvent(window.LTotalRecords, &leave);
         QCOMPARE(window.LInformation->text(), QStringLiteral("Reset the current search."));
+    }
+
+    void hoverTextOfEveryControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("LBRecordIndex") << QStringLiteral("LBRecordIndex")
+                                       << QStringLiteral(
+                                              "Project overview. Click to select or double-click to edit. Drag entries "
+                                              "with mouse to rearrange records. Context menu for additional tasks.");
+        QTest::newRow("BBRecordsAdd") << QStringLiteral("BBRecordsAdd")
+                                      << QStringLiteral("Add a record to the database.");
+        QTest::newRow("BBRecordsDelete") << QStringLiteral("BBRecordsDelete")
+                                         << QStringLiteral("Delete all marked records from the database.");
+        QTest::newRow("BBRecordClone") << QStringLiteral("BBRecordClone")
+                                       << QStringLiteral("Insert a copy of the selected record.");
+        QTest::newRow("BBNavigateRecordsUp")
+            << QStringLiteral("BBNavigateRecordsUp")
+            << QStringLiteral("Move record one step up (or drag & drop entries with the mouse).");
+        QTest::newRow("BBNavigateRecordsDown")
+            << QStringLiteral("BBNavigateRecordsDown")
+            << QStringLiteral("Move record one step down (or drag & drop entries with the mouse).");
+        QTest::newRow("BBNavigateRecordsLeft")
+            << QStringLiteral("BBNavigateRecordsLeft") << QStringLiteral("Move record to the left.");
+        QTest::newRow("BBNavigateRecordsRight")
+            << QStringLiteral("BBNavigateRecordsRight") << QStringLiteral("Move record to the right.");
+        QTest::newRow("BBRecordsTextColour") << QStringLiteral("BBRecordsTextColour")
+                                             << QStringLiteral("Choose a different text colour for this record.");
+        QTest::newRow("BBRecordTasks") << QStringLiteral("BBRecordTasks")
+                                       << QStringLiteral("Perform various tasks related to the project.");
+        QTest::newRow("TFSearch") << QStringLiteral("TFSearch")
+                                  << QStringLiteral("Search the entire project by keywords or phrases (index, record "
+                                                    "contents, attachments, hyperlinks).");
+        QTest::newRow("BBSearch") << QStringLiteral("BBSearch")
+                                  << QStringLiteral("Start searching (found records will be highlighted in the index). "
+                                                    "Press CTRL/Command + E to search and replace.");
+        QTest::newRow("BBSearchClear") << QStringLiteral("BBSearchClear")
+                                       << QStringLiteral("Reset the current search.");
+        QTest::newRow("TARecordContents")
+            << QStringLiteral("TARecordContents")
+            << QStringLiteral("Contents of the currently selected record. Context menu for tools.");
+        QTest::newRow("BBUpdateRecord") << QStringLiteral("BBUpdateRecord")
+                                        << QStringLiteral("Save the current record to the project file.");
+        QTest::newRow("BBResetRecord") << QStringLiteral("BBResetRecord")
+                                       << QStringLiteral("Discard unsaved changes of the current record.");
+        QTest::newRow("PMFont") << QStringLiteral("PMFont")
+                                << QStringLiteral(
+                                       "Change font size and style. Change existing text by selecting it first.");
+        QTest::newRow("PMFontSize") << QStringLiteral("PMFontSize")
+                                    << QStringLiteral(
+                                           "Change font size and style. Change existing text by selecting it first.");
+        QTest::newRow("BBToggleBold")
+            << QStringLiteral("BBToggleBold")
+            << QStringLiteral(
+                   "Toggle bold text style (shortcut: CTRL/Command + B). Change existing text by selecting it first.");
+        QTest::newRow("BBToggleItalic") << QStringLiteral("BBToggleItalic")
+                                        << QStringLiteral("Toggle italic text style (shortcut: CTRL/Command + I). "
+                                                          "Change existing text by selecting it first.");
+        QTest::newRow("BBToggleUnderline") << QStringLiteral("BBToggleUnderline")
+                                           << QStringLiteral("Toggle underline text style (shortcut: CTRL/Command + "
+                                                             "U). Change existing text by selecting it first.");
+        QTest::newRow("BBToggleNormal") << QStringLiteral("BBToggleNormal")
+                                        << QStringLiteral(
+                                               "Toggle normal text style. Change existing text by selecting it first.");
+        QTest::newRow("BBTextColour")
+            << QStringLiteral("BBTextColour")
+            << QStringLiteral("Choose a different text colour. Change existing text by selecting it first.");
+        QTest::newRow("BBTextColourReset")
+            << QStringLiteral("BBTextColourReset") << QStringLiteral("Reset the text colour to its default value.");
+        QTest::newRow("BBInsertTextTab")
+            << QStringLiteral("BBInsertTextTab")
+            << QStringLiteral("Insert a tabulator (used to build tables or to create hierarchical lists).");
+        QTest::newRow("TFSearchRecord") << QStringLiteral("TFSearchRecord")
+                                        << QStringLiteral("Do a quick search for keywords or phrases.");
+        QTest::newRow("BBSearchRecord") << QStringLiteral("BBSearchRecord")
+                                        << QStringLiteral(
+                                               "Start searching. Press CTRL/Command + E to search and replace.");
+        QTest::newRow("BBSearchRecordClear")
+            << QStringLiteral("BBSearchRecordClear") << QStringLiteral("Reset the current search.");
+        QTest::newRow("LBAttachments") << QStringLiteral("LBAttachments")
+                                       << QStringLiteral(
+                                              "Attachments. Click to select, double-click to execute, context menu for "
+                                              "tasks, DEL key removes an entry, drag & drop supported.");
+        QTest::newRow("BBAttachmentsAdd")
+            << QStringLiteral("BBAttachmentsAdd")
+            << QStringLiteral("Add an attachment to the current record (file will be saved encrypted).");
+        QTest::newRow("BBAttachmentsDelete")
+            << QStringLiteral("BBAttachmentsDelete")
+            << QStringLiteral("Delete the selected attachment from the current record.");
+        QTest::newRow("BBAttachmentsDownload") << QStringLiteral("BBAttachmentsDownload")
+                                               << QStringLiteral("Save the selected file to your local computer.");
+        QTest::newRow("BBAttachmentsExecute") << QStringLiteral("BBAttachmentsExecute")
+                                              << QStringLiteral("Open the selected file (by using its default app).");
+        QTest::newRow("LBHyperlinks") << QStringLiteral("LBHyperlinks")
+                                      << QStringLiteral("Hyperlinks of the current record. Click to select or "
+                                                        "double-click to open. Press DEL key to remove an entry.");
+        QTest::newRow("BBHyperlinksAdd") << QStringLiteral("BBHyperlinksAdd")
+                                         << QStringLiteral("Add a hyperlink to the current record.");
+        QTest::newRow("BBHyperlinksDelete") << QStringLiteral("BBHyperlinksDelete")
+                                            << QStringLiteral("Delete the selected hyperlink from the current record.");
+        QTest::newRow("BBHyperlinksView") << QStringLiteral("BBHyperlinksView")
+                                          << QStringLiteral("Visit all selected hyperlinks using your webbrowser.");
+        QTest::newRow("BBHyperlinksEdit")
+            << QStringLiteral("BBHyperlinksEdit") << QStringLiteral("Edit the selected hyperlink.");
+    }
+
+    void hoverTextOfEveryControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, english);
+        WProjectView window;
+        window.ProjectData.insert(QStringLiteral("Description"), QStringLiteral("My vault"));
+        QWidget* hovered = window.findChild<QWidget*>(control);
+        QVERIFY(hovered != nullptr);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(hovered, &enter);
+        QCOMPARE(window.LInformation->text(), english);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(hovered, &leave);
+        QCOMPARE(window.LInformation->text(), QStringLiteral("My vault"));
     }
 
     void statusLamp_data()

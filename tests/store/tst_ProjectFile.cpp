@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "store/ProjectFile.h"
+#include "store/ProjectFileSaving.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
 
@@ -164,6 +165,23 @@ private Q_SLOTS:
         QCOMPARE(db.ErrorCode(), SQLITE_BUSY);
         QVERIFY(writer.Execute(QStringLiteral("ROLLBACK")));
         QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+    }
+
+    void changesCanBeSavedOnlyToAWritableFile()
+    {
+        const QString path = NewPath(QStringLiteral("writable.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+        Database closed;
+        QVERIFY(!ProjectFile::ChangesCanBeSaved(closed));
+        Database writable;
+        QVERIFY(writable.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        QVERIFY(ProjectFile::ChangesCanBeSaved(writable));
+        // Opened read-only, as the engine does by itself with a file that refuses writing.
+        Database readOnly;
+        QVERIFY(readOnly.Connect(path, MyIdentity::DefaultDatabaseKey(), Database::Mode::ReadOnly));
+        QVERIFY(!ProjectFile::ChangesCanBeSaved(readOnly));
+        // The probe leaves nothing behind.
+        QVERIFY(FolderContents().filter(QStringLiteral("write-probe")).isEmpty());
     }
 
     void recordRowsAndIndex()

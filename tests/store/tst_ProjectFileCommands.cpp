@@ -143,6 +143,35 @@ private Q_SLOTS:
         QCOMPARE(info.ColumnInteger(8), 0);
     }
 
+    void aNameWithoutTheProjectSuffixGetsIt()
+    {
+        ModalSeam::QueueFileName(PathOf(QStringLiteral("Typed bare")));
+        const QVariantMap created = GeneralTasks::CreateProjectFile();
+        QCOMPARE(created.value(QStringLiteral("Status")), QVariant(true));
+        const QString path = PathOf(QStringLiteral("Typed bare.burrow"));
+        QCOMPARE(created.value(QStringLiteral("FilePath")).toString(), path);
+        QVERIFY(QFile::exists(path));
+        QVERIFY(!QFile::exists(PathOf(QStringLiteral("Typed bare"))));
+        GeneralTasks::ReleaseProjectPath(path);
+
+        // The suffix in other letter case is the suffix.
+        ModalSeam::QueueFileName(PathOf(QStringLiteral("Upper.BURROW")));
+        QCOMPARE(GeneralTasks::CreateProjectFile().value(QStringLiteral("FilePath")).toString(),
+                 PathOf(QStringLiteral("Upper.BURROW")));
+        GeneralTasks::ReleaseProjectPath(PathOf(QStringLiteral("Upper.BURROW")));
+
+        // Nobody confirmed replacing the file that the suffix leads to: it stays as it is.
+        const QString kept = PathOf(QStringLiteral("Kept.burrow"));
+        QVERIFY(MakeProject(kept, {{QStringLiteral("Keep me")}}));
+        const QByteArray before = Bytes(kept);
+        ModalSeam::QueueFileName(PathOf(QStringLiteral("Kept")));
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QCOMPARE(GeneralTasks::CreateProjectFile().value(QStringLiteral("Status")), QVariant(false));
+        QCOMPARE(note->Headline, QStringLiteral("An error occurred"));
+        QVERIFY(note->Message.startsWith(QStringLiteral("Kept.burrow: ")));
+        QCOMPARE(Bytes(kept), before);
+    }
+
     void creatingOverAnOpenProjectIsRefused()
     {
         const QString path = PathOf(QStringLiteral("Open one.burrow"));

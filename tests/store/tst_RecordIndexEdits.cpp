@@ -3,6 +3,8 @@
 #include "store/RecordIndexEdits.h"
 #include "store/RecordIndexText.h"
 
+#include <limits>
+
 namespace {
 RecordIndexEntry Entry(const QString& idTag, int level, const QString& title = QString(),
                        const QString& colour = QStringLiteral("0|0|0"), bool completed = false)
@@ -175,9 +177,14 @@ private Q_SLOTS:
         QCOMPARE(entries[3].Level, 26);
         QCOMPARE(RecordIndexEdits::RowText(entries[3]), QString(78, QLatin1Char(' ')) + QStringLiteral("r3"));
 
+        // Right has no upper limit but the range of the stored number; the drawn indentation stops at its bound.
         entries[3].Level = RecordIndexText::MaxLevel;
+        QVERIFY(RecordIndexEdits::MoveRight(entries, {3}));
+        QCOMPARE(entries[3].Level, RecordIndexText::MaxLevel + 1);
+        QCOMPARE(RecordIndexEdits::RowText(entries[3]), QString(3 * RecordIndexText::MaxLevel, u' ') + "r3");
+        entries[3].Level = std::numeric_limits<int>::max();
         QVERIFY(!RecordIndexEdits::MoveRight(entries, {3}));
-        QCOMPARE(entries[3].Level, RecordIndexText::MaxLevel);
+        QCOMPARE(entries[3].Level, std::numeric_limits<int>::max());
     }
 
     void colourAndCompletedMark()

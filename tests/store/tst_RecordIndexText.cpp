@@ -1,6 +1,8 @@
 #include "TestMain.h"
 #include "store/RecordIndexText.h"
 
+#include <limits>
+
 namespace {
 const QString IdA = QStringLiteral("2026-12-17 03:25:28 ... 12345678111111111111111110");
 const QString IdB = QStringLiteral("2026-12-17 03:25:29 ... 87654321222222222222222220");
@@ -68,35 +70,38 @@ private Q_SLOTS:
         QCOMPARE(read[1], Entry(IdB, true, 1, QStringLiteral("255|0|0"), QStringLiteral("B")));
     }
 
-    void levelsAreKeptInRange_data()
+    void levelsAreKeptAsStoredAndOnlyTheIndentationIsBounded_data()
     {
         QTest::addColumn<QString>("levelText");
         QTest::addColumn<int>("level");
-        QTest::newRow("two") << QStringLiteral("2") << 2;
-        QTest::newRow("twenty-six") << QStringLiteral("26") << 26;
-        QTest::newRow("negative") << QStringLiteral("-3") << 0;
-        QTest::newRow("not a number") << QStringLiteral("x") << 0;
-        QTest::newRow("huge") << QStringLiteral("99999999999999") << RecordIndexText::MaxLevel;
+        QTest::addColumn<int>("indentedLevels");
+        QTest::newRow("two") << QStringLiteral("2") << 2 << 2;
+        QTest::newRow("twenty-six") << QStringLiteral("26") << 26 << 26;
+        QTest::newRow("above the indentation bound") << QStringLiteral("150") << 150 << RecordIndexText::MaxLevel;
+        QTest::newRow("negative") << QStringLiteral("-3") << 0 << 0;
+        QTest::newRow("not a number") << QStringLiteral("x") << 0 << 0;
+        QTest::newRow("beyond int") << QStringLiteral("99999999999999") << std::numeric_limits<int>::max()
+                                    << RecordIndexText::MaxLevel;
     }
 
-    void levelsAreKeptInRange()
+    void levelsAreKeptAsStoredAndOnlyTheIndentationIsBounded()
     {
         QFETCH(QString, levelText);
         QFETCH(int, level);
+        QFETCH(int, indentedLevels);
         const QList<RecordIndexEntry> read =
             RecordIndexText::Parse(IdA + QStringLiteral("\tTRUE\t") + levelText + QStringLiteral("\t0|0|0\tT\t\t"));
         QCOMPARE(read.size(), 1);
         QCOMPARE(read[0].Level, level);
-        QCOMPARE(RecordIndexText::Indentation(read[0].Level).size(), 3 * level);
+        QCOMPARE(RecordIndexText::Indentation(read[0].Level).size(), 3 * indentedLevels);
+        QCOMPARE(RecordIndexText::EntryText(read[0]),
+                 IdA + QStringLiteral("\tTRUE\t") + QString::number(level) + QStringLiteral("\t0|0|0\tT\t\t"));
     }
 
-    void writtenLevelsAreClamped()
+    void negativeLevelsAreWrittenAsZero()
     {
         QCOMPARE(RecordIndexText::EntryText(Entry(IdA, false, -1, QStringLiteral("0|0|0"), QStringLiteral("T"))),
                  IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tT\t\t"));
-        QCOMPARE(RecordIndexText::EntryText(Entry(IdA, false, 5000, QStringLiteral("0|0|0"), QStringLiteral("T"))),
-                 IdA + QStringLiteral("\tFALSE\t") + QString::number(RecordIndexText::MaxLevel) +
-                     QStringLiteral("\t0|0|0\tT\t\t"));
     }
 
     void completedMarkIgnoresLetterCase()

@@ -214,7 +214,8 @@ WManageConfiguration::WManageConfiguration() : QWidget(nullptr)
 
 void WManageConfiguration::CreateControls()
 {
-    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), QColor(232, 232, 232));
+    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), QColor(232, 232, 232),
+                                                    WindowFrame::MenuBar::Shown);
 
     BBClose = MakeButton(content, "BBClose", Say1::Close(), &BundleResources::Button_Cancel_138x20, 35);
     BBClose->setGeometry(540, 558, 140, 22);

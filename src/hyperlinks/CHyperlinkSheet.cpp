@@ -35,13 +35,6 @@ const QColor Green(0, 153, 114);
 const QColor Red(255, 0, 0);
 const QColor Blue(22, 62, 255);
 
-void SetTextColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry)
 {
     auto* label = new QLabel(parent);

@@ -57,7 +57,8 @@ WOpenRecentFile::WOpenRecentFile() : QWidget(nullptr)
     setWindowTitle(SayTitle());
 
     QWidget* content =
-        WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), CMessageWindow::BackgroundColour());
+        WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), CMessageWindow::BackgroundColour(),
+                                     WindowFrame::MenuBar::Shown);
 
     MyBevelButton** buttons[] = {&BBRecentFile1, &BBRecentFile2, &BBRecentFile3, &BBRecentFile4, &BBRecentFile5};
     for (int index = 0; index < FileCount; ++index) {

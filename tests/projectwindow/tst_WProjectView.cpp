@@ -164,8 +164,9 @@ private Q_SLOTS:
             "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight", "BBResetRecord",
             "BBUpdateRecord", "BBSearchRecordClear", "BBAttachmentsAdd", "BBAttachmentsDelete", "BBAttachmentsDownload",
             "BBAttachmentsExecute", "BBHyperlinksAdd", "BBHyperlinksDelete", "BBHyperlinksEdit", "BBHyperlinksView",
+            "BBSearch",
             // features not built yet
-            "BBSearch", "BBRecordTasks"};
+            "BBRecordTasks"};
         const QStringList enabled = {"BBRecordsAdd",      "BBSearchRecord", "BBToggleBold",     "BBToggleItalic",
                                      "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",  "BBTextColour",
                                      "BBTextColourReset", "PMFont",         "PMFontSize",       "TFSearch",

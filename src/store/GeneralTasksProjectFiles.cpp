@@ -37,11 +37,6 @@ QString ComparablePath(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
 }
 
-bool SameFile(const QString& a, const QString& b)
-{
-    return ComparablePath(a).compare(ComparablePath(b), Qt::CaseInsensitive) == 0;
-}
-
 QStringList OpenProjectFiles()
 {
     return App::Instance()->DataExchange.value(KeyOpenProjectFiles).toStringList();
@@ -60,6 +55,11 @@ QString DialogFilter()
 }
 
 } // namespace
+
+bool SameFile(const QString& a, const QString& b)
+{
+    return ComparablePath(a).compare(ComparablePath(b), Qt::CaseInsensitive) == 0;
+}
 
 bool IsProjectFileOpen(const QString& path)
 {

@@ -16,6 +16,10 @@ QVariantMap CreateProjectFile();
 // opened the project.
 bool OpenProjectFile(const QString& filePath = QString());
 
+// True when both paths name the same file: resolved to their canonical form (links and "." or ".." parts resolved;
+// a file that does not exist yet by its cleaned absolute path) and compared without regard to letter case.
+bool SameFile(const QString& a, const QString& b);
+
 // True when path names the same file as a path listed in "OpenProjectFiles": both resolved to their canonical form
 // (links and "." or ".." parts resolved) and compared without regard to letter case.
 bool IsProjectFileOpen(const QString& path);

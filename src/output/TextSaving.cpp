@@ -1,0 +1,55 @@
+#include "TextSaving.h"
+
+#include "OutputTargets.h"
+#include "SayOutput.h"
+#include "core/FileTypeFilter.h"
+#include "core/MyLog.h"
+#include "core/MyStaticBasisTools.h"
+#include "core/Say1.h"
+#include "platform/ModalSeam.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace TextSaving {
+
+QString AskTarget(QWidget* parent, const SaveDialogue& dialogue)
+{
+    const QString folder = MyStaticBasisTools::LastFolderGet();
+    const QString start = dialogue.suggestedName.isEmpty() ? folder : QDir(folder).filePath(dialogue.suggestedName);
+    const QString accept = dialogue.acceptLabel.isEmpty() ? Say1::Save() : dialogue.acceptLabel;
+    const QString path = ModalSeam::SaveFileName(parent, dialogue.caption, start,
+                                                 FileTypeFilter::ForDialog(dialogue.filterText), accept);
+    // A cancelled dialogue leaves the last-used folder as it was.
+    if (!path.isEmpty()) {
+        MyStaticBasisTools::LastFolderSet(path);
+    }
+    return path;
+}
+
+Outcome WriteTo(QWidget* parent, const QString& path, const QByteArray& bytes, const QString& logName)
+{
+    if (OutputTargets::RefuseProtected(parent, path)) {
+        return Outcome::Refused;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
+                              QStringLiteral(": ") + file.errorString(),
+                          true);
+        return Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+Outcome SaveTextAs(QWidget* parent, const SaveDialogue& dialogue, const QString& text, const QString& logName)
+{
+    const QString path = AskTarget(parent, dialogue);
+    if (path.isEmpty()) {
+        return Outcome::Cancelled;
+    }
+    return WriteTo(parent, path, text.toUtf8(), logName);
+}
+
+} // namespace TextSaving

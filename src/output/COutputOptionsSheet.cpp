@@ -27,7 +27,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, 
 
 } // namespace
 
-COutputOptionsSheet::COutputOptionsSheet(const Design& design) : CMessageWindow(QSize(450, 218)), m_keyNote(design.keyNote)
+COutputOptionsSheet::COutputOptionsSheet(const Design& design)
+    : CMessageWindow(QSize(450, 218)), m_keyNote(design.keyNote)
 {
     setObjectName(design.objectName);
 
@@ -53,8 +54,8 @@ COutputOptionsSheet::COutputOptionsSheet(const Design& design) : CMessageWindow(
     BBAction1 = AddButton(QStringLiteral("BBAction1"), QRect(20, 176, 267, 22), &BundleResources::Button_Choice1_265x20,
                           true, 10);
     BBAction1->setText(design.startCaption);
-    BBAction2 = AddButton(QStringLiteral("BBAction2"), QRect(299, 176, 133, 22), &BundleResources::Button_Choice2_131x20,
-                          false, 10);
+    BBAction2 = AddButton(QStringLiteral("BBAction2"), QRect(299, 176, 133, 22),
+                          &BundleResources::Button_Choice2_131x20, false, 10);
     BBAction2->setText(Say1::Cancel());
     connect(BBAction1, &QAbstractButton::clicked, this, &COutputOptionsSheet::BBAction1_Action);
     connect(BBAction2, &QAbstractButton::clicked, this, &COutputOptionsSheet::BBAction2_Action);

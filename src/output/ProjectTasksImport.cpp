@@ -54,8 +54,7 @@ bool ReadFile(const QString& taskName, const QFileInfo& file, bool asRtf, Styled
     }
     MyLog::WriteEntry(QStringLiteral("Warning"),
                       taskName + QStringLiteral(": The item ") + QDir::toNativeSeparators(file.filePath()) +
-                          QStringLiteral(" is skipped: it ") + TextFileImport::ReasonText(status) +
-                          QStringLiteral("."),
+                          QStringLiteral(" is skipped: it ") + TextFileImport::ReasonText(status) + QStringLiteral("."),
                       true);
     return false;
 }
@@ -64,9 +63,8 @@ bool ReadFile(const QString& taskName, const QFileInfo& file, bool asRtf, Styled
 
 bool ImportTextFile(WProjectView& window)
 {
-    const QString path =
-        ModalSeam::OpenFileName(&window, QString(), MyStaticBasisTools::LastFolderGet(),
-                                FileTypeFilter::ForDialog(DocumentFileTypes::All()), Say1::OpenFile());
+    const QString path = ModalSeam::OpenFileName(&window, QString(), MyStaticBasisTools::LastFolderGet(),
+                                                 FileTypeFilter::ForDialog(DocumentFileTypes::All()), Say1::OpenFile());
     if (path.isEmpty()) {
         return false;
     }

@@ -72,8 +72,7 @@ bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
 {
     const bool rtf = IsRtf(options);
     TextSaving::SaveDialogue dialogue;
-    dialogue.filterText =
-        rtf ? DocumentFileTypes::ApplicationRtf().Name() : DocumentFileTypes::UnicodeText().Name();
+    dialogue.filterText = rtf ? DocumentFileTypes::ApplicationRtf().Name() : DocumentFileTypes::UnicodeText().Name();
     const QString path = TextSaving::AskTarget(&window, dialogue);
     if (path.isEmpty() || OutputTargets::RefuseProtected(&window, path)) {
         return false;

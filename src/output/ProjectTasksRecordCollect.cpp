@@ -38,8 +38,8 @@ bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records,
             return false;
         }
         const RecordOutputRow row{select.ColumnBytes(0), select.ColumnText(1), select.ColumnText(2)};
-        AppendStyledText(concatenation, BuildRecordOutput(row, record.Title, record.Colour, record.Completed, options,
-                                                          separatorLine));
+        AppendStyledText(concatenation,
+                         BuildRecordOutput(row, record.Title, record.Colour, record.Completed, options, separatorLine));
     }
     return true;
 }

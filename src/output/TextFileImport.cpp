@@ -36,9 +36,10 @@ bool IsRtfName(const QString& fileName)
 
 bool IsFolderTextName(const QString& fileName)
 {
-    return Matches(QStringLiteral("(\\.txt$)|(\\.asc$)|(\\.ascii$)|(\\.bas$)|(\\.c$)|(\\.class$)|(\\.cp$)|(\\.cpp$)|"
-                                  "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"),
-                   fileName);
+    return Matches(
+        QStringLiteral("(\\.txt$)|(\\.asc$)|(\\.ascii$)|(\\.bas$)|(\\.c$)|(\\.class$)|(\\.cp$)|(\\.cpp$)|"
+                       "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"),
+        fileName);
 }
 
 bool IsFolderRtfName(const QString& fileName)

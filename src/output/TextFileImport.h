@@ -12,7 +12,13 @@ namespace TextFileImport {
 // beyond this size is not taken in.
 inline constexpr qint64 MaximumSize = 32 * 1024 * 1024;
 
-enum class ReadStatus { Read, NotRegularFile, TooLarge, Unreadable };
+enum class ReadStatus
+{
+    Read,
+    NotRegularFile,
+    TooLarge,
+    Unreadable
+};
 
 // The name of a file that the single import reads as RTF (ends in ".rtf", any letter case).
 bool IsRtfName(const QString& fileName);

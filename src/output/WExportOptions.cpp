@@ -28,7 +28,8 @@ WExportOptions* WExportOptions::Instance()
 }
 
 WExportOptions::WExportOptions()
-    : COutputOptionsSheet({QStringLiteral("WExportOptions"), SayTitle(), SayHeadline(), SayProject::PureTextFile(), SayProject::RichTextFile(), WExportOptions::SayStartExport(), QString()})
+    : COutputOptionsSheet({QStringLiteral("WExportOptions"), SayTitle(), SayHeadline(), SayProject::PureTextFile(),
+                           SayProject::RichTextFile(), WExportOptions::SayStartExport(), QString()})
 {
 }
 

@@ -9,7 +9,9 @@ BWK_LOCALIZED_TEXT(WPrintOptions, SayHeadline, "Set print options...")
 BWK_LOCALIZED_TEXT(WPrintOptions, SayUnformattedText, "Unformatted text (no formattings)")
 BWK_LOCALIZED_TEXT(WPrintOptions, SayFormattedText, "Formatted text (as shown on screen)")
 BWK_LOCALIZED_TEXT(WPrintOptions, SayStartPrinting, "Start printing...")
-BWK_LOCALIZED_TEXT(WPrintOptions, SayKeyNote, "WPrintOptions: Printing lays the records out 520 points wide and prints them in blocks of at most 760 points, one block per page, without header, footer or page number.")
+BWK_LOCALIZED_TEXT(WPrintOptions, SayKeyNote,
+                   "WPrintOptions: Printing lays the records out 520 points wide and prints them in blocks of at most "
+                   "760 points, one block per page, without header, footer or page number.")
 
 namespace {
 
@@ -30,7 +32,9 @@ WPrintOptions* WPrintOptions::Instance()
 }
 
 WPrintOptions::WPrintOptions()
-    : COutputOptionsSheet({QStringLiteral("WPrintOptions"), SayTitle(), SayHeadline(), WPrintOptions::SayUnformattedText(), WPrintOptions::SayFormattedText(), WPrintOptions::SayStartPrinting(), WPrintOptions::SayKeyNote()})
+    : COutputOptionsSheet({QStringLiteral("WPrintOptions"), SayTitle(), SayHeadline(),
+                           WPrintOptions::SayUnformattedText(), WPrintOptions::SayFormattedText(),
+                           WPrintOptions::SayStartPrinting(), WPrintOptions::SayKeyNote()})
 {
 }
 

@@ -9,7 +9,9 @@ BWK_LOCALIZED_TEXT(WShowRecordsOptions, SayHeadline, "Set viewing options...")
 BWK_LOCALIZED_TEXT(WShowRecordsOptions, SayPureText, "Pure text (no formattings)")
 BWK_LOCALIZED_TEXT(WShowRecordsOptions, SayRichText, "Rich text (with formattings)")
 BWK_LOCALIZED_TEXT(WShowRecordsOptions, SayStartViewing, "View records...")
-BWK_LOCALIZED_TEXT(WShowRecordsOptions, SayKeyNote, "WShowRecordsOptions: The concatenated view is a copy of the records at the moment of viewing; it does not follow later changes of the records.")
+BWK_LOCALIZED_TEXT(WShowRecordsOptions, SayKeyNote,
+                   "WShowRecordsOptions: The concatenated view is a copy of the records at the moment of viewing; it "
+                   "does not follow later changes of the records.")
 
 namespace {
 
@@ -30,7 +32,9 @@ WShowRecordsOptions* WShowRecordsOptions::Instance()
 }
 
 WShowRecordsOptions::WShowRecordsOptions()
-    : COutputOptionsSheet({QStringLiteral("WShowRecordsOptions"), SayTitle(), SayHeadline(), WShowRecordsOptions::SayPureText(), WShowRecordsOptions::SayRichText(), WShowRecordsOptions::SayStartViewing(), WShowRecordsOptions::SayKeyNote()})
+    : COutputOptionsSheet({QStringLiteral("WShowRecordsOptions"), SayTitle(), SayHeadline(),
+                           WShowRecordsOptions::SayPureText(), WShowRecordsOptions::SayRichText(),
+                           WShowRecordsOptions::SayStartViewing(), WShowRecordsOptions::SayKeyNote()})
 {
 }
 

@@ -141,9 +141,8 @@ WShowRecordsOutput::WShowRecordsOutput() : QMainWindow(nullptr)
     BBSaveDocumentMenu->setObjectName(QStringLiteral("BBSaveDocumentMenu"));
     BBSaveDocumentMenu->addAction(SayProject::PureTextFile(), this, [this] { BBSaveDocument_Action(0); });
     BBSaveDocumentMenu->addAction(SayProject::RichTextFile(), this, [this] { BBSaveDocument_Action(1); });
-    connect(BBSaveDocument, &QAbstractButton::clicked, this, [this] {
-        BBSaveDocumentMenu->popup(BBSaveDocument->mapToGlobal(QPoint(0, BBSaveDocument->height())));
-    });
+    connect(BBSaveDocument, &QAbstractButton::clicked, this,
+            [this] { BBSaveDocumentMenu->popup(BBSaveDocument->mapToGlobal(QPoint(0, BBSaveDocument->height()))); });
     connect(BBPrintDocument, &QAbstractButton::clicked, this, &WShowRecordsOutput::BBPrintDocument_Action);
     connect(BBClose, &QAbstractButton::clicked, this, &QWidget::close);
 
@@ -208,8 +207,8 @@ bool WShowRecordsOutput::UpdateInfo()
     decimals.setNumberOptions(QLocale::OmitGroupSeparator);
     LInformation->setText(CountText(characters) + QStringLiteral(" ") + SayInfoCharacters() + QStringLiteral(" (") +
                           CountText(lines) + QStringLiteral(" ") + SayInfoLines() + QStringLiteral(") | ") +
-                          SayInfoDataSize() + QStringLiteral(": ") +
-                          decimals.toString(m_rtf.size() / 1024.0, 'f', 2) + QStringLiteral(" KB"));
+                          SayInfoDataSize() + QStringLiteral(": ") + decimals.toString(m_rtf.size() / 1024.0, 'f', 2) +
+                          QStringLiteral(" KB"));
     return true;
 }
 
@@ -219,7 +218,8 @@ void WShowRecordsOutput::BBSaveDocument_Action(int row)
         return;
     }
     TextSaving::SaveDialogue dialogue;
-    dialogue.filterText = row == 0 ? DocumentFileTypes::UnicodeText().Name() : DocumentFileTypes::ApplicationRtf().Name();
+    dialogue.filterText =
+        row == 0 ? DocumentFileTypes::UnicodeText().Name() : DocumentFileTypes::ApplicationRtf().Name();
     const QString path = TextSaving::AskTarget(this, dialogue);
     if (path.isEmpty()) {
         return;

@@ -1,4 +1,5 @@
 #include "../projectwindow/RecordWindowFixture.h"
+#include "FileFixtures.h"
 #include "LogReading.h"
 #include "PrintScripting.h"
 #include "TestMain.h"
@@ -26,18 +27,6 @@ QVariantMap Options(const QString& format, bool headlines = true)
             {OutputOptionKeys::IncludeAttachments, false},
             {OutputOptionKeys::IncludeHyperlinks, false},
             {OutputOptionKeys::SuccessFlag, true}};
-}
-
-QByteArray ContentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The titles of the headlines in an output, in order.
@@ -97,9 +86,7 @@ private Q_SLOTS:
                 widget->close();
             }
         }
-        CloseAll();
-        QCOMPARE(ModalSeam::UnansweredCount(), 0);
-        QCOMPARE(ModalSeam::PendingCount(), 0);
+        ProjectWindowFixture::CloseAllAndCheckAnswers();
     }
 
     void exportTakesTheSelectedRowsInListOrder()

@@ -59,12 +59,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("line");
-        QTest::newRow("0 B") << qint64(0) << "en_US" << "    0.00 MB | \tf\n";
-        QTest::newRow("1 MiB") << qint64(1048576) << "en_US" << "    1.00 MB | \tf\n";
-        QTest::newRow("123,456,789 B") << qint64(123456789) << "en_US" << "  117.74 MB | \tf\n";
-        QTest::newRow("1 GiB, no grouping") << qint64(1024) * 1024 * 1024 << "en_US" << " 1024.00 MB | \tf\n";
-        QTest::newRow("10,000 MB, no blank") << qint64(10000) * 1048576 << "en_US" << "10000.00 MB | \tf\n";
-        QTest::newRow("locale's decimal separator") << qint64(1048576) << "de_DE" << "    1,00 MB | \tf\n";
+        QTest::newRow("0 B") << qint64(0) << "en_US"
+                             << "    0.00 MB | \tf\n";
+        QTest::newRow("1 MiB") << qint64(1048576) << "en_US"
+                               << "    1.00 MB | \tf\n";
+        QTest::newRow("123,456,789 B") << qint64(123456789) << "en_US"
+                                       << "  117.74 MB | \tf\n";
+        QTest::newRow("1 GiB, no grouping") << qint64(1024) * 1024 * 1024 << "en_US"
+                                            << " 1024.00 MB | \tf\n";
+        QTest::newRow("10,000 MB, no blank") << qint64(10000) * 1048576 << "en_US"
+                                             << "10000.00 MB | \tf\n";
+        QTest::newRow("locale's decimal separator") << qint64(1048576) << "de_DE"
+                                                    << "    1,00 MB | \tf\n";
     }
 
     void attachmentLines()
@@ -123,9 +129,8 @@ private Q_SLOTS:
     {
         const RecordOutputRow row{QByteArray(), QStringLiteral("1048576\ta.txt\t\t0\tb c.pdf\t\t"),
                                   QStringLiteral("ID1\thttp://u1\tT1\x0bID2\thttp://u2\x0b")};
-        const StyledText block =
-            ProjectTasks::BuildRecordOutput(row, QStringLiteral("P"), QStringLiteral("0|0|0"), false,
-                                            Options(false, true, true), Separator);
+        const StyledText block = ProjectTasks::BuildRecordOutput(row, QStringLiteral("P"), QStringLiteral("0|0|0"),
+                                                                 false, Options(false, true, true), Separator);
         QCOMPARE(block.PlainText(), Separator + QStringLiteral("\n\n\n"
                                                                "Attachments:\n\n"
                                                                "    1.00 MB | \ta.txt\n"
@@ -138,9 +143,9 @@ private Q_SLOTS:
 
     void emptyListsLeaveOutTheirLabels()
     {
-        const StyledText block = ProjectTasks::BuildRecordOutput(
-            {RecordRtf(QStringLiteral("x")), QString(), QString()}, QStringLiteral("P"), QStringLiteral("0|0|0"), false,
-            Options(false, true, true), Separator);
+        const StyledText block =
+            ProjectTasks::BuildRecordOutput({RecordRtf(QStringLiteral("x")), QString(), QString()}, QStringLiteral("P"),
+                                            QStringLiteral("0|0|0"), false, Options(false, true, true), Separator);
         QCOMPARE(block.PlainText(), Separator + QStringLiteral("\nx\n\n"));
     }
 
@@ -179,7 +184,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F""e \xE2\x9C\x94") << QString::fromUtf8("Grüße ✔");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                             "e \xE2\x9C\x94")
+                               << QString::fromUtf8("Grüße ✔");
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFok") << QStringLiteral("ok");
         QTest::newRow("UTF-16 LE with BOM") << QByteArray("\xFF\xFEo\0k\0", 6) << QStringLiteral("ok");
         QTest::newRow("UTF-16 BE with BOM") << QByteArray("\xFE\xFF\0o\0k", 6) << QStringLiteral("ok");

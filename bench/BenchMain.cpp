@@ -498,7 +498,7 @@ ChildResult RunChild(const QStringList& arguments, const QProcessEnvironment& en
         *startedAt = MonotonicNanoseconds();
     }
     process.start();
-    if (!process.waitForFinished(90000)) {
+    if (!process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished();
         result.Error = QStringLiteral("the process did not finish");

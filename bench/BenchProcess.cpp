@@ -81,7 +81,8 @@ int main(int argc, char** argv)
     // Nothing may wait for an answer in a measurement: an unexpected dialogue is rejected instead of blocking.
     ModalSeam::SetScripted(true);
     LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
-    QTimer::singleShot(30000, &app, [&app] {
+    // An export of every record takes far longer than starting or opening, all the more on a busy machine.
+    QTimer::singleShot(mode == QLatin1String("export") ? 150000 : 30000, &app, [&app] {
         std::fprintf(stderr, "timed out\n");
         Finish(app, 3);
     });

@@ -1,6 +1,7 @@
 #include "ProjectTasksRecordOutput.h"
 
 #include "OutputOptionKeys.h"
+#include "platform/RtfReader.h"
 #include "platform/StyledText.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
@@ -89,7 +90,12 @@ StyledText BuildRecordOutput(const RecordOutputRow& row, const QString& title, c
         AppendStyledText(block, Headline(title, GeneralTasks::StringToColor(colour), completed));
     }
     if (!row.Text.isEmpty()) {
-        AppendStyledText(block, StyledText::FromRtf(row.Text));
+        // Plain-text output drops every style, so the record's RTF is read for its text alone, which is much faster.
+        if (options.value(OutputOptionKeys::OutputFormat).toString() == OutputOptionKeys::FormatText) {
+            AppendStyledText(block, Piece(RtfReader::ReadPlainText(row.Text)));
+        } else {
+            AppendStyledText(block, StyledText::FromRtf(row.Text));
+        }
     }
     AppendStyledText(block, Piece(LineEnd + LineEnd));
 

@@ -14,7 +14,8 @@ namespace ProjectTasks {
 
 // One record's block. title: the record index row's text (the title behind its indentation); colour: the row's
 // colour text; completed: the row's check mark; options: "ShowHeadlines", "IncludeAttachments" and
-// "IncludeHyperlinks" (absent counts as off); separatorLine: the configured separator.
+// "IncludeHyperlinks" (absent counts as off); separatorLine: the configured separator. With "OutputFormat" "txt" the
+// record's text comes without its styles, which that output drops anyway.
 StyledText BuildRecordOutput(const RecordOutputRow& row, const QString& title, const QString& colour, bool completed,
                              const QVariantMap& options, const QString& separatorLine);
 

@@ -586,18 +586,20 @@ QList<Row> MeasureProcesses(const QString& programRoot, const QString& temporary
     return rows;
 }
 
-// The whole process's peak memory while it opens the project and exports every record as RTF and as plain text.
+// The whole process's peak memory while it opens the project and exports every record in one format.
 Row MeasureExportMemory(const QString& programRoot, const QString& temporaryFolder, const BenchData::Project& project,
-                        const QString& outputFolder)
+                        const QString& outputFolder, const QString& format)
 {
-    const QString operation = QStringLiteral("peak memory of opening the project and exporting all %L1 records as RTF "
-                                             "and as plain text (whole process)")
-                                  .arg(project.IDTags.size());
+    const QString operation =
+        QStringLiteral("peak memory of opening the project and exporting all %L1 records as %2 "
+                       "(whole process)")
+            .arg(project.IDTags.size())
+            .arg(format == OutputOptionKeys::FormatRtf ? QStringLiteral("RTF") : QStringLiteral("plain text"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
-    const ChildResult child = RunChild(
-        {QStringLiteral("export"), QDir(programRoot).filePath(QStringLiteral("bin")), project.Path, outputFolder},
-        environment, nullptr);
+    const ChildResult child = RunChild({QStringLiteral("export"), QDir(programRoot).filePath(QStringLiteral("bin")),
+                                        project.Path, outputFolder, format},
+                                       environment, nullptr);
     if (!child.Ok || child.Values.value(QStringLiteral("exported")) <= 0) {
         return FailedRow(operation, QStringLiteral("≤ 150 MB"),
                          child.Ok ? QStringLiteral("nothing was exported") : child.Error);
@@ -705,7 +707,9 @@ int main(int argc, char** argv)
     rows.append(MeasureExport(app, project, dataFolder, 3));
     Progress(QStringLiteral("Starting the program…"));
     rows.append(MeasureProcesses(childRoot, childTemporary, project, 9));
-    rows.append(MeasureExportMemory(childRoot, childTemporary, project, dataFolder));
+    for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
+        rows.append(MeasureExportMemory(childRoot, childTemporary, project, dataFolder, format));
+    }
 
     PrintTable(rows);
     out << "\nOpening is measured on the program's own road for a path it is given (the open-document event: a "

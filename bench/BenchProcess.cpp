@@ -4,10 +4,10 @@
 //
 //   bwk_bench_process startup <program folder>
 //   bwk_bench_process open <program folder> <project file>
-//   bwk_bench_process export <program folder> <project file> <output folder>
+//   bwk_bench_process export <program folder> <project file> <output folder> <format: rtf or txt>
 //
 // It prints "shown <CLOCK_MONOTONIC ns>" (startup) or "rows <n>" (open; export also "exported <bytes>" after
-// exporting every record as RTF and then as plain text), and "peak-kb <kB>" (its peak resident memory), on standard
+// exporting every record in the given format), and "peak-kb <kB>" (its peak resident memory), on standard
 // output.
 
 #include "PaintWatcher.h"
@@ -65,12 +65,13 @@ int main(int argc, char** argv)
 {
     const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     if ((mode != QLatin1String("startup") || argc != 3) && (mode != QLatin1String("open") || argc != 4) &&
-        (mode != QLatin1String("export") || argc != 5)) {
+        (mode != QLatin1String("export") || argc != 6)) {
         std::fprintf(stderr, "usage: bwk_bench_process startup <program folder> | open <program folder> <project> | "
-                             "export <program folder> <project> <output folder>\n");
+                             "export <program folder> <project> <output folder> <rtf or txt>\n");
         return 2;
     }
     const QString outputFolder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const QString exportFormat = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
     const QString programFolder = QString::fromLocal8Bit(argv[2]);
     const QString projectPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
@@ -103,8 +104,8 @@ int main(int argc, char** argv)
         return app.exec();
     }
 
-    PaintWatcher watcher(PaintWatcher::IsRecordIndexList, [&app, outputFolder] {
-        QTimer::singleShot(0, &app, [&app, outputFolder] {
+    PaintWatcher watcher(PaintWatcher::IsRecordIndexList, [&app, outputFolder, exportFormat] {
+        QTimer::singleShot(0, &app, [&app, outputFolder, exportFormat] {
             int rows = -1;
             WProjectView* window = nullptr;
             for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -116,7 +117,7 @@ int main(int argc, char** argv)
             std::printf("rows %d\n", rows);
             if (!outputFolder.isEmpty() && window != nullptr) {
                 qint64 exported = 0;
-                for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
+                for (const QString& format : {exportFormat}) {
                     const QString target = QDir(outputFolder).filePath(QStringLiteral("process-export.") + format);
                     ModalSeam::QueueFileName(target);
                     const QVariantMap options{{OutputOptionKeys::OutputFormat, format},

@@ -25,17 +25,24 @@ bool IsRtf(const QVariantMap& options)
     return options.value(OutputOptionKeys::OutputFormat).toString() == OutputOptionKeys::FormatRtf;
 }
 
-// The concatenation of the chosen records, or false after the read error's entry and error window.
+// Hands the chosen records' blocks to take, or answers false after the read error's entry and error window.
 bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
-             const QString& taskName, StyledText& concatenation)
+             const QString& taskName, const std::function<void(const StyledText&)>& take)
 {
     if (CollectRecordOutput(window.ProjectDatabase, ChosenRecords(window, all), options, settings.SeparatorLine,
-                            concatenation)) {
+                            take)) {
         return true;
     }
     MyLog::WriteEntry(QStringLiteral("Error"),
                       taskName + QStringLiteral(": Error in project file; cannot read data from table 'Data'."), true);
     return false;
+}
+
+bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
+             const QString& taskName, StyledText& concatenation)
+{
+    return Collect(window, options, all, settings, taskName,
+                   [&concatenation](const StyledText& block) { AppendStyledText(concatenation, block); });
 }
 
 // What printing and the view show: the concatenation itself, or its plain text in the plain-text style.
@@ -79,11 +86,24 @@ bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
     }
     // Everything is collected before the file is touched, so that a failed read leaves an existing file as it was.
     const OutputSettings settings = OutputSettings::FromConfiguration();
-    StyledText concatenation;
-    if (!Collect(window, options, all, settings, QStringLiteral("ProjectTasks.ExportRecords"), concatenation)) {
-        return false;
+    const QString taskName = QStringLiteral("ProjectTasks.ExportRecords");
+    QByteArray bytes;
+    if (rtf) {
+        StyledText concatenation;
+        if (!Collect(window, options, all, settings, taskName, concatenation)) {
+            return false;
+        }
+        bytes = ConvertStyledText(concatenation).RTFData;
+    } else {
+        // Plain text is the blocks' texts one after the other, so it is gathered as UTF-8 block by block, without the
+        // whole text held a second time.
+        const auto take = [&bytes](const StyledText& block) {
+            bytes += block.PlainText().toUtf8();
+        };
+        if (!Collect(window, options, all, settings, taskName, take)) {
+            return false;
+        }
     }
-    const QByteArray bytes = rtf ? ConvertStyledText(concatenation).RTFData : concatenation.PlainText().toUtf8();
     return TextSaving::WriteTo(&window, path, bytes, QStringLiteral("ProjectTasks.ExportRecords")) ==
            TextSaving::Outcome::Saved;
 }

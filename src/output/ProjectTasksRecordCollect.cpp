@@ -27,6 +27,15 @@ QList<ChosenRecord> ChosenRecords(const WProjectView& window, bool all)
 bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records, const QVariantMap& options,
                          const QString& separatorLine, StyledText& concatenation, QString* failedIDTag)
 {
+    return CollectRecordOutput(
+        database, records, options, separatorLine,
+        [&concatenation](const StyledText& block) { AppendStyledText(concatenation, block); }, failedIDTag);
+}
+
+bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records, const QVariantMap& options,
+                         const QString& separatorLine, const std::function<void(const StyledText&)>& take,
+                         QString* failedIDTag)
+{
     Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
     for (const ChosenRecord& record : records) {
         // A missing row is as much a read error as a failing one: an empty block would pass for an empty record.
@@ -38,8 +47,7 @@ bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records,
             return false;
         }
         const RecordOutputRow row{select.ColumnBytes(0), select.ColumnText(1), select.ColumnText(2)};
-        AppendStyledText(concatenation,
-                         BuildRecordOutput(row, record.Title, record.Colour, record.Completed, options, separatorLine));
+        take(BuildRecordOutput(row, record.Title, record.Colour, record.Completed, options, separatorLine));
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "OutputTargets.h"
 #include "ProjectTasksRecordCollect.h"
 #include "ProjectTasksRecordOutput.h"
+#include "RtfConcatenation.h"
 #include "TextPrinting.h"
 #include "TextSaving.h"
 #include "WShowRecordsOutput.h"
@@ -87,14 +88,29 @@ bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
     // Everything is collected before the file is touched, so that a failed read leaves an existing file as it was.
     const OutputSettings settings = OutputSettings::FromConfiguration();
     const QString taskName = QStringLiteral("ProjectTasks.ExportRecords");
-    QByteArray bytes;
+    QList<QByteArray> pieces;
     if (rtf) {
-        StyledText concatenation;
-        if (!Collect(window, options, all, settings, taskName, concatenation)) {
+        // The RTF is made a group of records at a time, so that the styled text of every record is never held at
+        // once beside the RTF of all of them.
+        constexpr qsizetype RecordsPerPart = 200;
+        RtfConcatenation concatenation;
+        StyledText part;
+        qsizetype partRecords = 0;
+        const auto take = [&](const StyledText& block) {
+            AppendStyledText(part, block);
+            if (++partRecords == RecordsPerPart) {
+                concatenation.Append(part);
+                part = StyledText();
+                partRecords = 0;
+            }
+        };
+        if (!Collect(window, options, all, settings, taskName, take)) {
             return false;
         }
-        bytes = ConvertStyledText(concatenation).RTFData;
+        concatenation.Append(part);
+        pieces = concatenation.TakePieces();
     } else {
+        QByteArray bytes;
         // Plain text is the blocks' texts one after the other, so it is gathered as UTF-8 block by block, without the
         // whole text held a second time.
         const auto take = [&bytes](const StyledText& block) {
@@ -103,8 +119,9 @@ bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
         if (!Collect(window, options, all, settings, taskName, take)) {
             return false;
         }
+        pieces.append(bytes);
     }
-    return TextSaving::WriteTo(&window, path, bytes, QStringLiteral("ProjectTasks.ExportRecords")) ==
+    return TextSaving::WriteTo(&window, path, pieces, QStringLiteral("ProjectTasks.ExportRecords")) ==
            TextSaving::Outcome::Saved;
 }
 

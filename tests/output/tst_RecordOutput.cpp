@@ -2,6 +2,7 @@
 #include "output/OutputOptionKeys.h"
 #include "output/OutputSettings.h"
 #include "output/ProjectTasksRecordOutput.h"
+#include "output/RtfConcatenation.h"
 #include "output/TextFileImport.h"
 #include "platform/StyledText.h"
 #include "store/ProjectFormat.h"
@@ -156,6 +157,39 @@ private Q_SLOTS:
         const ProjectTasks::StyledTextConversion converted = ProjectTasks::ConvertStyledText(text);
         QCOMPARE(&converted.Styled, &text);
         QCOMPARE(StyledText::FromRtf(converted.RTFData), text);
+    }
+
+    void rtfMadePartByPartReadsAsTheWholeText()
+    {
+        const auto run = [](const QString& text, const QString& font, double size, bool bold, bool italic,
+                            const QColor& colour) {
+            StyleRun styled;
+            styled.text = text;
+            styled.fontName = font;
+            styled.size = size;
+            styled.bold = bold;
+            styled.italic = italic;
+            styled.underline = !bold && italic;
+            styled.colour = colour;
+            return styled;
+        };
+        // Fonts and colours new in each part and shared between parts; a part that ends bold, italic and underlined
+        // before one that starts plain; characters that RTF escapes; a font name with ";".
+        QList<StyledText> parts(4);
+        parts[0].AppendRun(run(QStringLiteral("Bold {1}\\n"), QStringLiteral("Arial"), 14, true, true, Qt::red));
+        parts[1].AppendRun(run(QStringLiteral("plain\tafter\n"), QStringLiteral("Courier New"), 11, false, false,
+                               Qt::black));
+        parts[1].AppendRun(run(QString::fromUtf8("Grüße ✔ 😀"), QStringLiteral("Odd;Font"), 9.5, false, true,
+                               QColor(1, 2, 3)));
+        parts[3].AppendRun(run(QStringLiteral("last"), QStringLiteral("Arial"), 14, false, false, QColor(1, 2, 3)));
+        RtfConcatenation concatenation;
+        StyledText whole;
+        for (const StyledText& part : parts) {
+            concatenation.Append(part);
+            ProjectTasks::AppendStyledText(whole, part);
+        }
+        QCOMPARE(StyledText::FromRtf(concatenation.Take()), whole);
+        QCOMPARE(StyledText::FromRtf(concatenation.Take()), StyledText());
     }
 
     void plainTextStyle()

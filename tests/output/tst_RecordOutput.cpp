@@ -1,3 +1,4 @@
+#include "StyledTextFixtures.h"
 #include "TestMain.h"
 #include "output/OutputOptionKeys.h"
 #include "output/OutputSettings.h"
@@ -161,34 +162,23 @@ private Q_SLOTS:
 
     void rtfMadePartByPartReadsAsTheWholeText()
     {
-        const auto run = [](const QString& text, const QString& font, double size, bool bold, bool italic,
-                            const QColor& colour) {
-            StyleRun styled;
-            styled.text = text;
-            styled.fontName = font;
-            styled.size = size;
-            styled.bold = bold;
-            styled.italic = italic;
-            styled.underline = !bold && italic;
-            styled.colour = colour;
-            return styled;
-        };
         // Fonts and colours new in each part and shared between parts; a part that ends bold, italic and underlined
         // before one that starts plain; characters that RTF escapes; a font name with ";".
-        QList<StyledText> parts(4);
-        parts[0].AppendRun(run(QStringLiteral("Bold {1}\\n"), QStringLiteral("Arial"), 14, true, true, Qt::red));
-        parts[1].AppendRun(run(QStringLiteral("plain\tafter\n"), QStringLiteral("Courier New"), 11, false, false,
-                               Qt::black));
-        parts[1].AppendRun(run(QString::fromUtf8("Grüße ✔ 😀"), QStringLiteral("Odd;Font"), 9.5, false, true,
-                               QColor(1, 2, 3)));
-        parts[3].AppendRun(run(QStringLiteral("last"), QStringLiteral("Arial"), 14, false, false, QColor(1, 2, 3)));
+        const QList<StyledText> parts{
+            Of({Styled(QStringLiteral("Bold {1}\\n"), QStringLiteral("Arial"), 14, true, true, true, Qt::red)}),
+            Of({Styled(QStringLiteral("plain\tafter\n"), QStringLiteral("Courier New"), 11),
+                Styled(QString::fromUtf8("Grüße ✔ 😀"), QStringLiteral("Odd;Font"), 9.5, false, true, false,
+                       QColor(1, 2, 3))}),
+            StyledText(),
+            Of({Styled(QStringLiteral("last"), QStringLiteral("Arial"), 14, false, false, false, QColor(1, 2, 3))})};
         RtfConcatenation concatenation;
         StyledText whole;
         for (const StyledText& part : parts) {
             concatenation.Append(part);
             ProjectTasks::AppendStyledText(whole, part);
         }
-        QCOMPARE(StyledText::FromRtf(concatenation.Take()), whole);
+        const StyledText read = StyledText::FromRtf(concatenation.Take());
+        QVERIFY2(read == whole, qPrintable(Describe(read) + QStringLiteral("\n---\n") + Describe(whole)));
         QCOMPARE(StyledText::FromRtf(concatenation.Take()), StyledText());
     }
 

@@ -4,6 +4,8 @@
 #include "platform/StyledText.h"
 
 #include <QByteArrayView>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -58,36 +60,45 @@ void RtfConcatenation::Append(const StyledText& part)
         m_body += "\\plain";
     }
     const qsizetype bodyEnd = rtf.size() - 1; // the closing brace
-    for (qsizetype i = bodyStart; i < bodyEnd; ++i) {
-        const char c = rtf.at(i);
-        if (c != '\\' || i + 1 >= bodyEnd || !IsLetter(rtf.at(i + 1))) {
-            m_body += c;
-            if (c == '\\' && i + 1 < bodyEnd) {
-                m_body += rtf.at(++i); // a control symbol such as \\ or \{
-            }
+    const char* data = rtf.constData();
+    qsizetype i = bodyStart;
+    while (i < bodyEnd) {
+        // Text up to the next control word or symbol goes over as it is.
+        const void* found = std::memchr(data + i, '\\', static_cast<size_t>(bodyEnd - i));
+        const qsizetype slash = found != nullptr ? static_cast<const char*>(found) - data : bodyEnd;
+        m_body.append(data + i, slash - i);
+        i = slash;
+        if (i >= bodyEnd) {
+            break;
+        }
+        if (i + 1 >= bodyEnd || !IsLetter(data[i + 1])) {
+            // A control symbol such as \\ or \{.
+            const qsizetype length = std::min<qsizetype>(2, bodyEnd - i);
+            m_body.append(data + i, length);
+            i += length;
             continue;
         }
         qsizetype wordEnd = i + 1;
-        while (wordEnd < bodyEnd && IsLetter(rtf.at(wordEnd))) {
+        while (wordEnd < bodyEnd && IsLetter(data[wordEnd])) {
             ++wordEnd;
         }
         qsizetype numberEnd = wordEnd;
-        if (numberEnd < bodyEnd && rtf.at(numberEnd) == '-') {
+        if (numberEnd < bodyEnd && data[numberEnd] == '-') {
             ++numberEnd;
         }
-        while (numberEnd < bodyEnd && rtf.at(numberEnd) >= '0' && rtf.at(numberEnd) <= '9') {
+        while (numberEnd < bodyEnd && data[numberEnd] >= '0' && data[numberEnd] <= '9') {
             ++numberEnd;
         }
-        const QByteArrayView word(rtf.constData() + i + 1, wordEnd - i - 1);
-        const int number = QByteArrayView(rtf.constData() + wordEnd, numberEnd - wordEnd).toInt();
+        const QByteArrayView word(data + i + 1, wordEnd - i - 1);
+        const int number = QByteArrayView(data + wordEnd, numberEnd - wordEnd).toInt();
         if (word == "f" && number >= 0 && number < fontMap.size()) {
             m_body += "\\f" + QByteArray::number(fontMap.at(number));
         } else if (word == "cf" && number >= 1 && number <= colourMap.size()) {
             m_body += "\\cf" + QByteArray::number(colourMap.at(number - 1) + 1);
         } else {
-            m_body.append(rtf.constData() + i, numberEnd - i);
+            m_body.append(data + i, numberEnd - i);
         }
-        i = numberEnd - 1;
+        i = numberEnd;
     }
 }
 

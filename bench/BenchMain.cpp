@@ -11,6 +11,8 @@
 #include "SearchRoad.h"
 #include "core/App.h"
 #include "core/MyIdentity.h"
+#include "output/OutputOptionKeys.h"
+#include "output/ProjectTasksOutput.h"
 #include "platform/Database.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
@@ -372,6 +374,67 @@ Row MeasureQuickSearch(App& app, const BenchData::Project& project, int runs)
     return row;
 }
 
+// Exports every record of the open project window as RTF and as plain text through the program's own export task
+// (the file name answered through the modal seam), each beside one select of all rows and a write of as many bytes.
+QList<Row> MeasureExport(App& app, const BenchData::Project& project, const QString& folder, int runs)
+{
+    const QStringList formats{OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText};
+    const auto operation = [&project](const QString& format) {
+        return QStringLiteral("export all %L1 records as %2 (headlines, attachments and hyperlinks listed)")
+            .arg(project.IDTags.size())
+            .arg(format == OutputOptionKeys::FormatRtf ? QStringLiteral("RTF") : QStringLiteral("plain text"));
+    };
+    qint64 openNs = 0;
+    WProjectView* window = OpenThroughWindow(app, project.Path, openNs);
+    sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
+    QList<Row> rows;
+    for (const QString& format : formats) {
+        const QString target = QDir(folder).filePath(QStringLiteral("export.") + format);
+        const QString rawTarget = QDir(folder).filePath(QStringLiteral("raw-export.") + format);
+        const QVariantMap options{{OutputOptionKeys::OutputFormat, format},
+                                  {OutputOptionKeys::ShowHeadlines, true},
+                                  {OutputOptionKeys::IncludeAttachments, true},
+                                  {OutputOptionKeys::IncludeHyperlinks, true},
+                                  {OutputOptionKeys::SuccessFlag, true}};
+        QList<qint64> ours;
+        QList<qint64> raw;
+        QString failure = window == nullptr || db == nullptr ? QStringLiteral("cannot open the project") : QString();
+        for (int run = -1; run < runs && failure.isEmpty(); ++run) {
+            QFile::remove(target);
+            ModalSeam::QueueFileName(target);
+            QElapsedTimer clock;
+            clock.start();
+            const bool exported = ProjectTasks::ExportRecords(*window, options, true);
+            const qint64 oursNs = clock.nsecsElapsed();
+            const qint64 bytes = QFileInfo(target).size();
+            const qint64 rawNs = RawSqlCipher::ReadAllRowsAndWrite(db, QFile::encodeName(rawTarget), bytes);
+            if (!exported || bytes < project.TextBytes / 4) {
+                failure = QStringLiteral("the export wrote %1 bytes").arg(bytes);
+            } else if (rawNs < 0) {
+                failure = QStringLiteral("plain SQLCipher failed");
+            } else if (run >= 0) {
+                ours.append(oursNs);
+                raw.append(rawNs);
+            }
+        }
+        if (!failure.isEmpty()) {
+            rows.append(FailedRow(operation(format), QStringLiteral("ratio ≤ 2; ≤ 2 s"), failure));
+            continue;
+        }
+        Row row = RatioRow(operation(format), Median(ours), Median(raw), 2.0);
+        row.Ours +=
+            QStringLiteral(" (%1 MB written)").arg(static_cast<double>(QFileInfo(target).size()) / 1e6, 0, 'f', 1);
+        row.Goal = QStringLiteral("ratio ≤ 2; ≤ 2 s");
+        row.Result = MetText(row.Result == QLatin1String("met") && Median(ours) <= 2000000000);
+        rows.append(row);
+        QFile::remove(target);
+        QFile::remove(rawTarget);
+    }
+    RawSqlCipher::Close(db);
+    CloseProjectWindows();
+    return rows;
+}
+
 QList<QByteArray> LoadTexts(const QString& path)
 {
     QList<QByteArray> texts;
@@ -479,7 +542,7 @@ ChildResult RunChild(const QStringList& arguments, const QProcessEnvironment& en
         *startedAt = MonotonicNanoseconds();
     }
     process.start();
-    if (!process.waitForFinished(90000)) {
+    if (!process.waitForFinished(180000)) {
         process.kill();
         process.waitForFinished();
         result.Error = QStringLiteral("the process did not finish");
@@ -565,6 +628,35 @@ QList<Row> MeasureProcesses(const QString& programRoot, const QString& temporary
                      MetText(megabytes(peakKb) <= 150.0)});
     }
     return rows;
+}
+
+// The whole process's peak memory while it opens the project and exports every record in one format.
+Row MeasureExportMemory(const QString& programRoot, const QString& temporaryFolder, const BenchData::Project& project,
+                        const QString& outputFolder, const QString& format)
+{
+    const QString operation =
+        QStringLiteral("peak memory of opening the project and exporting all %L1 records as %2 "
+                       "(whole process)")
+            .arg(project.IDTags.size())
+            .arg(format == OutputOptionKeys::FormatRtf ? QStringLiteral("RTF") : QStringLiteral("plain text"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+    const ChildResult child = RunChild({QStringLiteral("export"), QDir(programRoot).filePath(QStringLiteral("bin")),
+                                        project.Path, outputFolder, format},
+                                       environment, nullptr);
+    if (!child.Ok || child.Values.value(QStringLiteral("exported")) <= 0) {
+        return FailedRow(operation, QStringLiteral("≤ 150 MB"),
+                         child.Ok ? QStringLiteral("nothing was exported") : child.Error);
+    }
+    const double peak = static_cast<double>(child.Values.value(QStringLiteral("peak-kb"))) * 1024.0 / 1e6;
+    return {operation,
+            QStringLiteral("%1 MB (%2 MB written)")
+                .arg(peak, 0, 'f', 1)
+                .arg(static_cast<double>(child.Values.value(QStringLiteral("exported"))) / 1e6, 0, 'f', 1),
+            QStringLiteral("—"),
+            QStringLiteral("—"),
+            QStringLiteral("≤ 150 MB"),
+            MetText(peak <= 150.0)};
 }
 
 void PrintTable(const QList<Row>& rows)
@@ -657,8 +749,13 @@ int main(int argc, char** argv)
     Progress(QStringLiteral("Searching the project…"));
     rows.append(MeasureQuickSearch(app, project, 5));
     rows.append(rtfRows);
+    Progress(QStringLiteral("Exporting records…"));
+    rows.append(MeasureExport(app, project, dataFolder, 3));
     Progress(QStringLiteral("Starting the program…"));
     rows.append(MeasureProcesses(childRoot, childTemporary, project, 9));
+    for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
+        rows.append(MeasureExportMemory(childRoot, childTemporary, project, dataFolder, format));
+    }
 
     PrintTable(rows);
     out << "\nOpening is measured on the program's own road for a path it is given (the open-document event: a "

@@ -4,13 +4,17 @@
 //
 //   bwk_bench_process startup <program folder>
 //   bwk_bench_process open <program folder> <project file>
+//   bwk_bench_process export <program folder> <project file> <output folder> <format: rtf or txt>
 //
-// It prints "shown <CLOCK_MONOTONIC ns>" (startup) or "rows <n>" (open), and "peak-kb <kB>" (its peak resident
-// memory), on standard output.
+// It prints "shown <CLOCK_MONOTONIC ns>" (startup) or "rows <n>" (open; export also "exported <bytes>" after
+// exporting every record in the given format), and "peak-kb <kB>" (its peak resident memory), on standard
+// output.
 
 #include "PaintWatcher.h"
 #include "core/App.h"
 #include "core/WMain.h"
+#include "output/OutputOptionKeys.h"
+#include "output/ProjectTasksOutput.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -59,10 +64,14 @@ void Finish(App& app, int code)
 int main(int argc, char** argv)
 {
     const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if ((mode != QLatin1String("startup") || argc != 3) && (mode != QLatin1String("open") || argc != 4)) {
-        std::fprintf(stderr, "usage: bwk_bench_process startup <program folder> | open <program folder> <project>\n");
+    if ((mode != QLatin1String("startup") || argc != 3) && (mode != QLatin1String("open") || argc != 4) &&
+        (mode != QLatin1String("export") || argc != 6)) {
+        std::fprintf(stderr, "usage: bwk_bench_process startup <program folder> | open <program folder> <project> | "
+                             "export <program folder> <project> <output folder> <rtf or txt>\n");
         return 2;
     }
+    const QString outputFolder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
+    const QString exportFormat = argc > 5 ? QString::fromLocal8Bit(argv[5]) : QString();
     const QString programFolder = QString::fromLocal8Bit(argv[2]);
     const QString projectPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
@@ -73,7 +82,8 @@ int main(int argc, char** argv)
     // Nothing may wait for an answer in a measurement: an unexpected dialogue is rejected instead of blocking.
     ModalSeam::SetScripted(true);
     LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
-    QTimer::singleShot(30000, &app, [&app] {
+    // An export of every record takes far longer than starting or opening, all the more on a busy machine.
+    QTimer::singleShot(mode == QLatin1String("export") ? 150000 : 30000, &app, [&app] {
         std::fprintf(stderr, "timed out\n");
         Finish(app, 3);
     });
@@ -94,15 +104,35 @@ int main(int argc, char** argv)
         return app.exec();
     }
 
-    PaintWatcher watcher(PaintWatcher::IsRecordIndexList, [&app] {
-        QTimer::singleShot(0, &app, [&app] {
+    PaintWatcher watcher(PaintWatcher::IsRecordIndexList, [&app, outputFolder, exportFormat] {
+        QTimer::singleShot(0, &app, [&app, outputFolder, exportFormat] {
             int rows = -1;
+            WProjectView* window = nullptr;
             for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* window = qobject_cast<WProjectView*>(widget)) {
+                if (auto* candidate = qobject_cast<WProjectView*>(widget)) {
+                    window = candidate;
                     rows = window->LBRecordIndex->topLevelItemCount();
                 }
             }
-            std::printf("rows %d\npeak-kb %ld\n", rows, PeakResidentKb());
+            std::printf("rows %d\n", rows);
+            if (!outputFolder.isEmpty() && window != nullptr) {
+                qint64 exported = 0;
+                for (const QString& format : {exportFormat}) {
+                    const QString target = QDir(outputFolder).filePath(QStringLiteral("process-export.") + format);
+                    ModalSeam::QueueFileName(target);
+                    const QVariantMap options{{OutputOptionKeys::OutputFormat, format},
+                                              {OutputOptionKeys::ShowHeadlines, true},
+                                              {OutputOptionKeys::IncludeAttachments, true},
+                                              {OutputOptionKeys::IncludeHyperlinks, true},
+                                              {OutputOptionKeys::SuccessFlag, true}};
+                    if (ProjectTasks::ExportRecords(*window, options, true)) {
+                        exported += QFileInfo(target).size();
+                    }
+                    QFile::remove(target);
+                }
+                std::printf("exported %lld\n", static_cast<long long>(exported));
+            }
+            std::printf("peak-kb %ld\n", PeakResidentKb());
             Finish(app, 0);
         });
     });

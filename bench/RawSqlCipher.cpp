@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <sqlcipher/sqlite3.h>
 #include <string>
@@ -129,6 +130,42 @@ qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteAr
     }
     sqlite3_finalize(statement);
     return read ? clock.nsecsElapsed() : -1;
+}
+
+qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 outputBytes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT Text, Attachments, Hyperlinks FROM Data", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        return -1;
+    }
+    std::string collected;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        collected += CopyColumn(statement, 0);
+        collected += CopyColumn(statement, 1);
+        collected += CopyColumn(statement, 2);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        return -1;
+    }
+    // The output is as long as ours; its bytes are the rows' bytes over again.
+    std::string output;
+    output.reserve(static_cast<size_t>(outputBytes));
+    while (static_cast<qint64>(output.size()) < outputBytes && !collected.empty()) {
+        output.append(collected, 0, static_cast<size_t>(outputBytes) - output.size());
+    }
+    FILE* file = std::fopen(outputPath.constData(), "wb");
+    if (file == nullptr) {
+        return -1;
+    }
+    const bool written = std::fwrite(output.data(), 1, output.size(), file) == output.size();
+    const bool closed = std::fclose(file) == 0;
+    const qint64 elapsed = clock.nsecsElapsed();
+    return written && closed ? elapsed : -1;
 }
 
 quint64 ScanBytes(const char* data, qsizetype size)

@@ -25,6 +25,10 @@ qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByt
 qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteArray& container,
                              const QByteArray& listing);
 
+// Reads the text, listing and hyperlinks of every record row with one select, each value copied out, then writes
+// outputBytes bytes into a new file at outputPath (written whole and closed, as an export writes its file).
+qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 outputBytes);
+
 // Reads every byte of the texts once, doing the least a reader of RTF must do per byte (tell control characters
 // from text). The floor for any conversion of the same data; returns a value derived from the bytes so that the
 // scan cannot be left out.

@@ -52,9 +52,8 @@ int PrintOn(QPrinter& printer, const QTextDocument& document)
     return painter.end() ? pages : -1;
 }
 
-Outcome Print(const QTextDocument& document, QWidget* noteParent)
+Outcome AskPrinter(QPrinter& printer, QWidget* noteParent)
 {
-    QPrinter printer(QPrinter::HighResolution);
     // Not attached to a window: the print dialogue is modal for the whole application.
     QPrintDialog dialogue(&printer);
     if (ModalSeam::Exec(dialogue) != QDialog::Accepted) {
@@ -63,6 +62,11 @@ Outcome Print(const QTextDocument& document, QWidget* noteParent)
     if (OutputTargets::RefuseProtected(noteParent, printer.outputFileName())) {
         return Outcome::Refused;
     }
+    return Outcome::Printed;
+}
+
+Outcome PrintWith(QPrinter& printer, const QTextDocument& document)
+{
     if (PrintOn(printer, document) < 0) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
                                                                   : QDir::toNativeSeparators(printer.outputFileName());
@@ -73,6 +77,13 @@ Outcome Print(const QTextDocument& document, QWidget* noteParent)
         return Outcome::Failed;
     }
     return Outcome::Printed;
+}
+
+Outcome Print(const QTextDocument& document, QWidget* noteParent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const Outcome asked = AskPrinter(printer, noteParent);
+    return asked == Outcome::Printed ? PrintWith(printer, document) : asked;
 }
 
 Outcome Print(const StyledText& text, QWidget* noteParent)

@@ -31,6 +31,12 @@ enum class Outcome
 Outcome Print(const QTextDocument& document, QWidget* noteParent = nullptr);
 Outcome Print(const StyledText& text, QWidget* noteParent = nullptr);
 
+// The two halves of Print, for a caller that gathers its text only once the user has confirmed the print dialogue.
+// AskPrinter shows the dialogue for printer and answers Cancelled, Refused (with the note), or Printed when the
+// printer is set up and nothing is printed yet; PrintWith then prints document on it (Printed or Failed).
+Outcome AskPrinter(QPrinter& printer, QWidget* noteParent = nullptr);
+Outcome PrintWith(QPrinter& printer, const QTextDocument& document);
+
 // Draws document on a printer that is already set up, in the blocks described above. Answers the number of pages
 // drawn: 0 for an empty document (nothing is printed), -1 when the print job could not start.
 int PrintOn(QPrinter& printer, const QTextDocument& document);

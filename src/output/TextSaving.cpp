@@ -29,11 +29,20 @@ QString AskTarget(QWidget* parent, const SaveDialogue& dialogue)
 
 Outcome WriteTo(QWidget* parent, const QString& path, const QByteArray& bytes, const QString& logName)
 {
+    return WriteTo(parent, path, QList<QByteArray>{bytes}, logName);
+}
+
+Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& pieces, const QString& logName)
+{
     if (OutputTargets::RefuseProtected(parent, path)) {
         return Outcome::Refused;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool written = file.open(QIODevice::WriteOnly);
+    for (qsizetype i = 0; written && i < pieces.size(); ++i) {
+        written = file.write(pieces.at(i)) == pieces.at(i).size();
+    }
+    if (!written || !file.commit()) {
         MyLog::WriteEntry(QStringLiteral("Error"),
                           logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
                               QStringLiteral(": ") + file.errorString(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -35,6 +36,8 @@ QString AskTarget(QWidget* parent, const SaveDialogue& dialogue);
 // level "Error" with the software error window and leaves any earlier file untouched. logName names the caller in
 // the log entry.
 Outcome WriteTo(QWidget* parent, const QString& path, const QByteArray& bytes, const QString& logName);
+// The same with the content given in pieces, written one after the other.
+Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& pieces, const QString& logName);
 
 // The whole save: AskTarget, then WriteTo with text in UTF-8 without a byte-order mark.
 Outcome SaveTextAs(QWidget* parent, const SaveDialogue& dialogue, const QString& text, const QString& logName);

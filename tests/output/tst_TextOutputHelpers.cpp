@@ -1,3 +1,4 @@
+#include "FileFixtures.h"
 #include "LogReading.h"
 #include "PrintScripting.h"
 #include "TestMain.h"
@@ -61,18 +62,7 @@ private:
         return static_cast<int>(std::floor(blockHeight / metrics.height()));
     }
 
-    static void MakeFile(const QString& path, const QByteArray& content)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(content), content.size());
-    }
-
-    static QByteArray ContentOf(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static void MakeFile(const QString& path, const QByteArray& content) { QVERIFY(WriteFile(path, content)); }
 
     // Answers the next dialogue, which must be the refusal note, and keeps whether it came.
     static void ExpectRefusalNote(bool& shown)

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 
 namespace ProjectWindowFixture {
 
@@ -59,6 +60,14 @@ inline void CloseAll()
     }
     App::Instance()->DataExchange.remove(QStringLiteral("ForcedQuit"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The end of every window test: all windows closed, and every scripted answer used and no dialogue left unanswered.
+inline void CloseAllAndCheckAnswers()
+{
+    CloseAll();
+    QCOMPARE(ModalSeam::UnansweredCount(), 0);
+    QCOMPARE(ModalSeam::PendingCount(), 0);
 }
 
 } // namespace ProjectWindowFixture

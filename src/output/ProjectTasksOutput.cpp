@@ -1,0 +1,140 @@
+#include "ProjectTasksOutput.h"
+
+#include "OutputOptionKeys.h"
+#include "OutputSettings.h"
+#include "OutputTargets.h"
+#include "ProjectTasksRecordCollect.h"
+#include "ProjectTasksRecordOutput.h"
+#include "RtfConcatenation.h"
+#include "TextPrinting.h"
+#include "TextSaving.h"
+#include "WShowRecordsOutput.h"
+#include "core/DocumentFileTypes.h"
+#include "core/MyLog.h"
+#include "platform/StyledText.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QPrinter>
+#include <QTextDocument>
+
+namespace ProjectTasks {
+
+namespace {
+
+bool IsRtf(const QVariantMap& options)
+{
+    return options.value(OutputOptionKeys::OutputFormat).toString() == OutputOptionKeys::FormatRtf;
+}
+
+// Hands the chosen records' blocks to take, or answers false after the read error's entry and error window.
+bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
+             const QString& taskName, const std::function<void(const StyledText&)>& take)
+{
+    if (CollectRecordOutput(window.ProjectDatabase, ChosenRecords(window, all), options, settings.SeparatorLine,
+                            take)) {
+        return true;
+    }
+    MyLog::WriteEntry(QStringLiteral("Error"),
+                      taskName + QStringLiteral(": Error in project file; cannot read data from table 'Data'."), true);
+    return false;
+}
+
+bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
+             const QString& taskName, StyledText& concatenation)
+{
+    return Collect(window, options, all, settings, taskName,
+                   [&concatenation](const StyledText& block) { AppendStyledText(concatenation, block); });
+}
+
+// What printing and the view show: the concatenation itself, or its plain text in the plain-text style.
+StyledText Shown(const StyledText& concatenation, const QVariantMap& options, const OutputSettings& settings)
+{
+    return IsRtf(options) ? concatenation : settings.PlainTextOf(concatenation);
+}
+
+} // namespace
+
+QString OutputViewName(const QString& fileName)
+{
+    const QString extension = QStringLiteral(".burrow");
+    return fileName.endsWith(extension) ? fileName.left(fileName.size() - extension.size()) : fileName;
+}
+
+bool PrintRecords(WProjectView& window, const QVariantMap& options, bool all)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (TextPrinting::AskPrinter(printer, &window) != TextPrinting::Outcome::Printed) {
+        return false;
+    }
+    const OutputSettings settings = OutputSettings::FromConfiguration();
+    StyledText concatenation;
+    if (!Collect(window, options, all, settings, QStringLiteral("ProjectTasks.PrintRecords"), concatenation)) {
+        return false;
+    }
+    QTextDocument document;
+    Shown(concatenation, options, settings).ToDocument(document);
+    return TextPrinting::PrintWith(printer, document) == TextPrinting::Outcome::Printed;
+}
+
+bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
+{
+    const bool rtf = IsRtf(options);
+    TextSaving::SaveDialogue dialogue;
+    dialogue.filterText = rtf ? DocumentFileTypes::ApplicationRtf().Name() : DocumentFileTypes::UnicodeText().Name();
+    const QString path = TextSaving::AskTarget(&window, dialogue);
+    if (path.isEmpty() || OutputTargets::RefuseProtected(&window, path)) {
+        return false;
+    }
+    // Everything is collected before the file is touched, so that a failed read leaves an existing file as it was.
+    const OutputSettings settings = OutputSettings::FromConfiguration();
+    const QString taskName = QStringLiteral("ProjectTasks.ExportRecords");
+    QList<QByteArray> pieces;
+    if (rtf) {
+        // The RTF is made a group of records at a time, so that the styled text of every record is never held at
+        // once beside the RTF of all of them.
+        constexpr qsizetype RecordsPerPart = 200;
+        RtfConcatenation concatenation;
+        StyledText part;
+        qsizetype partRecords = 0;
+        const auto take = [&](const StyledText& block) {
+            AppendStyledText(part, block);
+            if (++partRecords == RecordsPerPart) {
+                concatenation.Append(part);
+                part = StyledText();
+                partRecords = 0;
+            }
+        };
+        if (!Collect(window, options, all, settings, taskName, take)) {
+            return false;
+        }
+        concatenation.Append(part);
+        pieces = concatenation.TakePieces();
+    } else {
+        QByteArray bytes;
+        // Plain text is the blocks' texts one after the other, so it is gathered as UTF-8 block by block, without the
+        // whole text held a second time.
+        const auto take = [&bytes](const StyledText& block) {
+            bytes += block.PlainText().toUtf8();
+        };
+        if (!Collect(window, options, all, settings, taskName, take)) {
+            return false;
+        }
+        pieces.append(bytes);
+    }
+    return TextSaving::WriteTo(&window, path, pieces, QStringLiteral("ProjectTasks.ExportRecords")) ==
+           TextSaving::Outcome::Saved;
+}
+
+bool ShowRecords(WProjectView& window, const QVariantMap& options, bool all)
+{
+    const OutputSettings settings = OutputSettings::FromConfiguration();
+    StyledText concatenation;
+    if (!Collect(window, options, all, settings, QStringLiteral("ProjectTasks.ShowRecords"), concatenation)) {
+        return false;
+    }
+    const QString name = OutputViewName(window.ProjectData.value(QStringLiteral("FileName")).toString());
+    WShowRecordsOutput::Instance()->ShowMe(name, Shown(concatenation, options, settings));
+    return true;
+}
+
+} // namespace ProjectTasks

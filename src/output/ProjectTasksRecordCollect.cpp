@@ -1,0 +1,55 @@
+#include "ProjectTasksRecordCollect.h"
+
+#include "ProjectTasksRecordOutput.h"
+#include "platform/Statement.h"
+#include "platform/StyledText.h"
+#include "projectwindow/WProjectView.h"
+
+#include <QTreeWidgetItem>
+
+namespace ProjectTasks {
+
+QList<ChosenRecord> ChosenRecords(const WProjectView& window, bool all)
+{
+    const CRecordIndexList* list = window.LBRecordIndex;
+    QList<ChosenRecord> records;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        if (!all && !item->isSelected()) {
+            continue;
+        }
+        records.append({item->data(0, CRecordIndexList::RowTagRole).toString(), item->text(0),
+                        item->data(1, CRecordIndexList::CellTagRole).toString(), item->checkState(1) == Qt::Checked});
+    }
+    return records;
+}
+
+bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records, const QVariantMap& options,
+                         const QString& separatorLine, StyledText& concatenation, QString* failedIDTag)
+{
+    return CollectRecordOutput(
+        database, records, options, separatorLine,
+        [&concatenation](const StyledText& block) { AppendStyledText(concatenation, block); }, failedIDTag);
+}
+
+bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records, const QVariantMap& options,
+                         const QString& separatorLine, const std::function<void(const StyledText&)>& take,
+                         QString* failedIDTag)
+{
+    Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
+    for (const ChosenRecord& record : records) {
+        // A missing row is as much a read error as a failing one: an empty block would pass for an empty record.
+        if (!select.IsValid() || !select.Reset() || !select.BindText(0, record.IDTag) ||
+            select.Step() != Statement::StepResult::Row) {
+            if (failedIDTag != nullptr) {
+                *failedIDTag = record.IDTag;
+            }
+            return false;
+        }
+        const RecordOutputRow row{select.ColumnBytes(0), select.ColumnText(1), select.ColumnText(2)};
+        take(BuildRecordOutput(row, record.Title, record.Colour, record.Completed, options, separatorLine));
+    }
+    return true;
+}
+
+} // namespace ProjectTasks

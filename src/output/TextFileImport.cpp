@@ -1,0 +1,116 @@
+#include "TextFileImport.h"
+
+#include "platform/RtfCodePage.h"
+#include "platform/StyledText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace TextFileImport {
+
+namespace {
+
+bool Matches(const QString& pattern, const QString& fileName)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(fileName).hasMatch();
+}
+
+QString Windows1252(const QByteArray& bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        text.append(QChar(RtfCodePage::Decode(RtfCodePage::Windows1252, static_cast<unsigned char>(byte))));
+    }
+    return text;
+}
+
+} // namespace
+
+bool IsRtfName(const QString& fileName)
+{
+    return Matches(QStringLiteral("\\.rtf$"), fileName);
+}
+
+bool IsFolderTextName(const QString& fileName)
+{
+    return Matches(
+        QStringLiteral("(\\.txt$)|(\\.asc$)|(\\.ascii$)|(\\.bas$)|(\\.c$)|(\\.class$)|(\\.cp$)|(\\.cpp$)|"
+                       "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"),
+        fileName);
+}
+
+bool IsFolderRtfName(const QString& fileName)
+{
+    return Matches(QStringLiteral("(\\.rtf$)"), fileName);
+}
+
+QString DecodeText(const QByteArray& bytes)
+{
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::Stateless);
+        text = utf16.decode(bytes.mid(2));
+    } else {
+        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        text = utf8.decode(body);
+        if (utf8.hasError()) {
+            text = Windows1252(body);
+        }
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
+{
+    const QFileInfo info(path);
+    // A FIFO or device would block the read or never end; a link is followed to what it names.
+    if (!info.isFile()) {
+        return ReadStatus::NotRegularFile;
+    }
+    if (info.size() > MaximumSize) {
+        return ReadStatus::TooLarge;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return ReadStatus::Unreadable;
+    }
+    // Read one byte beyond the limit, so that a file that grew since it was measured is still refused.
+    const QByteArray bytes = file.read(MaximumSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return ReadStatus::Unreadable;
+    }
+    if (bytes.size() > MaximumSize) {
+        return ReadStatus::TooLarge;
+    }
+    if (asRtf) {
+        text = StyledText::FromRtf(bytes);
+    } else {
+        text = StyledText();
+        text.SetText(DecodeText(bytes));
+    }
+    return ReadStatus::Read;
+}
+
+QString ReasonText(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::Read:
+        return QString();
+    case ReadStatus::NotRegularFile:
+        return QStringLiteral("is not a regular file");
+    case ReadStatus::TooLarge:
+        return QStringLiteral("is larger than %1 bytes").arg(MaximumSize);
+    case ReadStatus::Unreadable:
+        break;
+    }
+    return QStringLiteral("cannot be read");
+}
+
+} // namespace TextFileImport

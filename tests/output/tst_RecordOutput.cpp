@@ -1,0 +1,261 @@
+#include "StyledTextFixtures.h"
+#include "TestMain.h"
+#include "output/OutputOptionKeys.h"
+#include "output/OutputSettings.h"
+#include "output/ProjectTasksRecordOutput.h"
+#include "output/RtfConcatenation.h"
+#include "output/TextFileImport.h"
+#include "platform/StyledText.h"
+#include "store/ProjectFormat.h"
+
+#include <QLocale>
+
+namespace {
+
+QVariantMap Options(bool headlines, bool attachments, bool hyperlinks)
+{
+    return {{OutputOptionKeys::OutputFormat, OutputOptionKeys::FormatRtf},
+            {OutputOptionKeys::ShowHeadlines, headlines},
+            {OutputOptionKeys::IncludeAttachments, attachments},
+            {OutputOptionKeys::IncludeHyperlinks, hyperlinks},
+            {OutputOptionKeys::SuccessFlag, true}};
+}
+
+QByteArray RecordRtf(const QString& text)
+{
+    StyledText styled;
+    StyleRun run;
+    run.text = text;
+    run.fontName = QStringLiteral("Arial");
+    run.italic = true;
+    styled.AppendRun(run);
+    return styled.Rtf();
+}
+
+// The run that holds a character position.
+StyleRun RunAt(const StyledText& text, qsizetype position)
+{
+    qsizetype start = 0;
+    for (const StyleRun& run : text.Runs()) {
+        if (position < start + run.text.size()) {
+            return run;
+        }
+        start += run.text.size();
+    }
+    return StyleRun();
+}
+
+const QString Separator = QString(70, u'-');
+
+} // namespace
+
+class TestRecordOutput : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void attachmentLines_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("0 B") << qint64(0) << "en_US"
+                             << "    0.00 MB | \tf\n";
+        QTest::newRow("1 MiB") << qint64(1048576) << "en_US"
+                               << "    1.00 MB | \tf\n";
+        QTest::newRow("123,456,789 B") << qint64(123456789) << "en_US"
+                                       << "  117.74 MB | \tf\n";
+        QTest::newRow("1 GiB, no grouping") << qint64(1024) * 1024 * 1024 << "en_US"
+                                            << " 1024.00 MB | \tf\n";
+        QTest::newRow("10,000 MB, no blank") << qint64(10000) * 1048576 << "en_US"
+                                             << "10000.00 MB | \tf\n";
+        QTest::newRow("locale's decimal separator") << qint64(1048576) << "de_DE"
+                                                    << "    1,00 MB | \tf\n";
+    }
+
+    void attachmentLines()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QString, locale);
+        QFETCH(QString, line);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(ProjectTasks::AttachmentOutputLine(size, QStringLiteral("f")), line);
+    }
+
+    void allOptionsOffGivesSeparatorTextAndSpacer()
+    {
+        const StyledText block = ProjectTasks::BuildRecordOutput(
+            {RecordRtf(QStringLiteral("Body")), QStringLiteral("5\ta.txt\t\t"), QStringLiteral("id\thttp://x\tX\x0b")},
+            QStringLiteral("Plan"), QStringLiteral("200|0|0"), true, Options(false, false, false), Separator);
+        QCOMPARE(block.PlainText(), Separator + QStringLiteral("\nBody\n\n"));
+        // The separator is in the standard style, the record keeps its own.
+        QCOMPARE(RunAt(block, 0).fontName, QStringLiteral("Courier New"));
+        QCOMPARE(RunAt(block, 0).size, 11.0);
+        QVERIFY(RunAt(block, Separator.size() + 1).italic);
+        QCOMPARE(RunAt(block, Separator.size() + 1).fontName, QStringLiteral("Arial"));
+    }
+
+    void headlines_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("boldFrom");
+        QTest::newRow("completed") << "Plan" << true << QString::fromUtf8("\u2714 Plan") << 2;
+        QTest::newRow("open") << "Plan" << false << "-  Plan" << 2;
+        QTest::newRow("open at level 2") << "      Plan" << false << "-        Plan" << 2;
+    }
+
+    void headlines()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, completed);
+        QFETCH(QString, line);
+        QFETCH(int, boldFrom);
+        const StyledText block = ProjectTasks::BuildRecordOutput({}, title, QStringLiteral("0|128|255"), completed,
+                                                                 Options(true, false, false), Separator);
+        QCOMPARE(block.PlainText(), Separator + QStringLiteral("\n") + line + QStringLiteral("\n\n\n\n"));
+        const qsizetype start = Separator.size() + 1;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const StyleRun run = RunAt(block, start + i);
+            QCOMPARE(run.bold, i >= boldFrom);
+            QCOMPARE(run.size, 12.0);
+            QCOMPARE(run.fontName, QStringLiteral("Courier New"));
+            QCOMPARE(run.colour, QColor(0, 128, 255));
+        }
+    }
+
+    void listsOfAttachmentsAndHyperlinks()
+    {
+        const RecordOutputRow row{QByteArray(), QStringLiteral("1048576\ta.txt\t\t0\tb c.pdf\t\t"),
+                                  QStringLiteral("ID1\thttp://u1\tT1\x0bID2\thttp://u2\x0b")};
+        const StyledText block = ProjectTasks::BuildRecordOutput(row, QStringLiteral("P"), QStringLiteral("0|0|0"),
+                                                                 false, Options(false, true, true), Separator);
+        QCOMPARE(block.PlainText(), Separator + QStringLiteral("\n\n\n"
+                                                               "Attachments:\n\n"
+                                                               "    1.00 MB | \ta.txt\n"
+                                                               "    0.00 MB | \tb c.pdf\n\n"
+                                                               "Hyperlinks:\n\n"
+                                                               "     http://u1 | T1\n"
+                                                               "     http://u2 | \n\n"));
+        QVERIFY(!block.PlainText().contains(QStringLiteral("ID1")));
+    }
+
+    void emptyListsLeaveOutTheirLabels()
+    {
+        const StyledText block =
+            ProjectTasks::BuildRecordOutput({RecordRtf(QStringLiteral("x")), QString(), QString()}, QStringLiteral("P"),
+                                            QStringLiteral("0|0|0"), false, Options(false, true, true), Separator);
+        QCOMPARE(block.PlainText(), Separator + QStringLiteral("\nx\n\n"));
+    }
+
+    void conversionPairsTheTextWithItsRtf()
+    {
+        StyledText text;
+        text.SetText(QStringLiteral("abc"));
+        const ProjectTasks::StyledTextConversion converted = ProjectTasks::ConvertStyledText(text);
+        QCOMPARE(&converted.Styled, &text);
+        QCOMPARE(StyledText::FromRtf(converted.RTFData), text);
+    }
+
+    void rtfMadePartByPartReadsAsTheWholeText()
+    {
+        // Fonts and colours new in each part and shared between parts; a part that ends bold, italic and underlined
+        // before one that starts plain; characters that RTF escapes; a font name with ";".
+        const QList<StyledText> parts{
+            Of({Styled(QStringLiteral("Bold {1}\\n"), QStringLiteral("Arial"), 14, true, true, true, Qt::red)}),
+            Of({Styled(QStringLiteral("plain\tafter\n"), QStringLiteral("Courier New"), 11),
+                Styled(QString::fromUtf8("Grüße ✔ 😀"), QStringLiteral("Odd;Font"), 9.5, false, true, false,
+                       QColor(1, 2, 3))}),
+            StyledText(),
+            Of({Styled(QStringLiteral("last"), QStringLiteral("Arial"), 14, false, false, false, QColor(1, 2, 3))})};
+        RtfConcatenation concatenation;
+        StyledText whole;
+        for (const StyledText& part : parts) {
+            concatenation.Append(part);
+            ProjectTasks::AppendStyledText(whole, part);
+        }
+        const StyledText read = StyledText::FromRtf(concatenation.Take());
+        QVERIFY2(read == whole, qPrintable(Describe(read) + QStringLiteral("\n---\n") + Describe(whole)));
+        QCOMPARE(StyledText::FromRtf(concatenation.Take()), StyledText());
+    }
+
+    void plainTextStyle()
+    {
+        OutputSettings settings;
+        settings.ExportFont = QStringLiteral("Courier New");
+        settings.ExportFontSize = 9;
+        settings.ExportTextColour = QColor(10, 20, 30);
+        StyledText styled;
+        StyleRun bold;
+        bold.text = QStringLiteral("Bold ");
+        bold.bold = true;
+        styled.AppendRun(bold);
+        StyleRun plain;
+        plain.text = QStringLiteral("plain");
+        styled.AppendRun(plain);
+        const StyledText shown = settings.PlainTextOf(styled);
+        QCOMPARE(shown.RunCount(), 1);
+        QCOMPARE(shown.PlainText(), QStringLiteral("Bold plain"));
+        QVERIFY(!shown.Run(0).bold);
+        QCOMPARE(shown.Run(0).size, 9.0);
+        QCOMPARE(shown.Run(0).colour, QColor(10, 20, 30));
+    }
+
+    void decodingImportedText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                             "e \xE2\x9C\x94")
+                               << QString::fromUtf8("Grüße ✔");
+        QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFok") << QStringLiteral("ok");
+        QTest::newRow("UTF-16 LE with BOM") << QByteArray("\xFF\xFEo\0k\0", 6) << QStringLiteral("ok");
+        QTest::newRow("UTF-16 BE with BOM") << QByteArray("\xFE\xFF\0o\0k", 6) << QStringLiteral("ok");
+        QTest::newRow("Latin-1 falls back to Windows-1252")
+            << QByteArray("Caf\xE9 \x80 \x93q\x94") << QString::fromUtf8("Café € “q”");
+        QTest::newRow("line ends") << QByteArray("a\r\nb\rc\n") << QStringLiteral("a\nb\nc\n");
+    }
+
+    void decodingImportedText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QString decoded = TextFileImport::DecodeText(bytes);
+        QCOMPARE(decoded, text);
+        QVERIFY(!decoded.contains(QChar::ReplacementCharacter));
+    }
+
+    void importNamePatterns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("folderText");
+        QTest::addColumn<bool>("folderRtf");
+        QTest::addColumn<bool>("singleRtf");
+        QTest::newRow("main.c") << "main.c" << true << false << false;
+        QTest::newRow("Build.MAK") << "Build.MAK" << true << false << false;
+        QTest::newRow("Tool.class") << "Tool.class" << true << false << false;
+        QTest::newRow("NOTES.TXT") << "NOTES.TXT" << true << false << false;
+        QTest::newRow("letter.RTF") << "letter.RTF" << false << true << true;
+        QTest::newRow("table.csv") << "table.csv" << false << false << false;
+        QTest::newRow("notes.txt.bak") << "notes.txt.bak" << false << false << false;
+        QTest::newRow("archive.rtf.zip") << "archive.rtf.zip" << false << false << false;
+        QTest::newRow("data.tsv") << "data.tsv" << false << false << false;
+    }
+
+    void importNamePatterns()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, folderText);
+        QFETCH(bool, folderRtf);
+        QFETCH(bool, singleRtf);
+        QCOMPARE(TextFileImport::IsFolderTextName(name), folderText);
+        QCOMPARE(TextFileImport::IsFolderRtfName(name), folderRtf);
+        QCOMPARE(TextFileImport::IsRtfName(name), singleRtf);
+    }
+};
+
+BWK_TEST_MAIN(TestRecordOutput)
+#include "tst_RecordOutput.moc"

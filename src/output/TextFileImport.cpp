@@ -19,10 +19,11 @@ bool Matches(const QString& pattern, const QString& fileName)
 
 QString Windows1252(const QByteArray& bytes)
 {
+    const RtfCodePage& codePage = RtfCodePage::Of(RtfCodePage::Windows1252);
     QString text;
     text.reserve(bytes.size());
     for (const char byte : bytes) {
-        text.append(QChar(RtfCodePage::Decode(RtfCodePage::Windows1252, static_cast<unsigned char>(byte))));
+        text.append(QChar(codePage.Decode(static_cast<unsigned char>(byte))));
     }
     return text;
 }

@@ -106,6 +106,12 @@ QString DesktopPath()
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
 }
 
+std::function<int(bool)>& WANCheckInPlace()
+{
+    static std::function<int(bool)> check;
+    return check;
+}
+
 bool IsFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
@@ -139,8 +145,16 @@ QStringList PingArguments(const QString& address)
 #endif
 }
 
+void SetWANCheck(std::function<int(bool reliable)> check)
+{
+    WANCheckInPlace() = std::move(check);
+}
+
 int WANCheck(bool reliable)
 {
+    if (WANCheckInPlace()) {
+        return WANCheckInPlace()(reliable);
+    }
     if (!HasNetworkConnection()) {
         return -1;
     }

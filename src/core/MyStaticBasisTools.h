@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Small services that many windows share: the reachability check, the stamp from which record and hyperlink keys
 // are made, and the folder in which the next file dialogue starts.
@@ -10,6 +11,10 @@ namespace MyStaticBasisTools {
 // -1: no network connection. Otherwise 1, or with reliable set, 1 when one ping to the reachability address was
 // answered and 0 when not. Blocks at most 2.5 seconds with reliable set, not at all without.
 int WANCheck(bool reliable);
+
+// Puts another answer in place of the system's reachability check, so that tests never depend on this machine's
+// network; an empty function restores the real check.
+void SetWANCheck(std::function<int(bool reliable)> check);
 
 // The address that the reliable check pings: "ReachabilityAddress" under "[Network]" in the program folder's
 // "Burrowkeep.ini", else the factory value.

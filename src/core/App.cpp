@@ -5,6 +5,8 @@
 #include "MenuBarMain.h"
 #include "MyIdentity.h"
 #include "MyLog.h"
+#include "assistance/MyIdentityUpdates.h"
+#include "assistance/WUpdatesCheck.h"
 #include "dialogs/WSoftwareErrorMessage.h"
 #include "platform/NamedMutex.h"
 #include "store/GeneralTasks.h"
@@ -59,6 +61,8 @@ void App::Event_Open()
     MenuBarMain::Instance();
     AppCommands::RegisterHandlers();
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
+    connect(this, &QGuiApplication::applicationStateChanged, this, &App::ApplicationStateChanged,
+            Qt::UniqueConnection);
 
     m_closed = false;
     MyLog::Rotate();
@@ -247,6 +251,28 @@ bool App::notify(QObject* receiver, QEvent* event)
         HandleEscapedException(QString());
     }
     return false;
+}
+
+void App::ApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive) {
+        Event_Activate();
+    }
+}
+
+void App::Event_Activate()
+{
+    // Activations that come while a search runs start no second one.
+    if (m_autoSearchRunning || !MyIdentity::UpdatesCheckDue(30)) {
+        return;
+    }
+    m_autoSearchRunning = true;
+    MyIdentity::UpdatesCheck(this, [this](const QVariantMap& result) {
+        m_autoSearchRunning = false;
+        if (result.value(QStringLiteral("UpdateAvailable")).toBool()) {
+            WUpdatesCheck::Instance()->Show();
+        }
+    });
 }
 
 void App::Event_OpenDocument(const QString& path)

@@ -52,6 +52,9 @@ public:
     bool Event_UnhandledException(const QString& message);
     // The system asks to open a document (on Linux: a path given on the command line).
     void Event_OpenDocument(const QString& path);
+    // The application has become active: runs the automatic update search when it is due and shows the update
+    // window when the search found a newer release. The search runs on the event loop without blocking it.
+    void Event_Activate();
 
     // Asks every window to close and, when none refuses, ends the run (Event_Close, then the event loop ends). True
     // when the program is quitting.
@@ -79,8 +82,10 @@ private:
     // Creates "Workspace/Temporary" when missing, else empties it; the second instance only creates it.
     void PrepareTemporaryFolder();
     void HandleEscapedException(const QString& message);
+    void ApplicationStateChanged(Qt::ApplicationState state);
 
     QString m_programFolder;
     std::unique_ptr<NamedMutex> m_instanceMutex;
     bool m_closed = false;
+    bool m_autoSearchRunning = false;
 };

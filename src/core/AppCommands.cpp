@@ -8,6 +8,8 @@
 #include "SiteSettings.h"
 #include "admin/WSoftwareHealthReport.h"
 #include "admin/WManageConfiguration.h"
+#include "assistance/WAboutMe.h"
+#include "assistance/WUpdatesCheck.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
@@ -29,6 +31,8 @@ void RegisterHandlers()
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceDocumentation"), &MIAssistanceDocumentation_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MISoftwareHealthReport"), &MISoftwareHealthReport_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIMyPreferences"), &MIMyPreferences_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceUpdates"), &MIAssistanceUpdates_Action);
+    MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceAbout"), &MIAssistanceAbout_Action);
     if (WebHelpUrl().isValid()) {
         MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceWebHelp"), &MIAssistanceWebHelp_Action);
     }
@@ -116,12 +120,34 @@ QUrl MakerPageUrl(const QString& path)
     url.setScheme(QStringLiteral("https"));
     url.setHost(host, QUrl::StrictMode);
     url.setPath(path);
+    const QString port = SiteSettings::Value(QStringLiteral("Assistance/WebHelpPort"), QString()).trimmed();
+    if (!port.isEmpty()) {
+        bool numeric = false;
+        const int number = port.toInt(&numeric);
+        if (!numeric || number < 1 || number > 65535) {
+            return QUrl();
+        }
+        url.setPort(number);
+    }
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
 }
 
 bool MIMyPreferences_Action()
 {
     WManageConfiguration::Instance()->Show();
+    return true;
+}
+
+bool MIAssistanceUpdates_Action()
+{
+    // A new window runs its own check; an open one only comes to the front.
+    WUpdatesCheck::Instance()->Show();
+    return true;
+}
+
+bool MIAssistanceAbout_Action()
+{
+    WAboutMe::Instance()->Show();
     return true;
 }
 

@@ -19,6 +19,8 @@ bool MIAssistanceDocumentation_Action();
 bool MIAssistanceWebHelp_Action();
 bool MISoftwareHealthReport_Action();
 bool MIMyPreferences_Action();
+bool MIAssistanceUpdates_Action();
+bool MIAssistanceAbout_Action();
 
 // Creating and opening a project file as the start window and the menu use them; true when a project window has
 // opened.
@@ -34,7 +36,7 @@ QString WriteUserGuideCopy();
 // The help and support page; invalid while no host is set for it in the site settings.
 QUrl WebHelpUrl();
 // A page (path beginning "/") on the maker's web server over HTTPS; invalid while no host is set for it in the site
-// settings.
+// settings. "WebHelpPort" beside the host gives another port than 443.
 QUrl MakerPageUrl(const QString& path);
 
 } // namespace AppCommands

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cmath>
 
 QWidget* WindowFrame::AddFixedContent(QWidget& window, const QSize& size, const QColor& background, MenuBar menuBar)
 {
@@ -40,4 +41,13 @@ void WindowFrame::PlaceAtQuarterHeight(QWidget& window, const QSize& content)
     const int top = static_cast<int>(area.height() / 4.0 - content.height() / 2.0);
     const int left = static_cast<int>(area.width() / 2.0 - content.width() / 2.0);
     window.move(area.left() + left, area.top() + top);
+}
+
+void WindowFrame::PlaceAtFifteenPercent(QWidget& window, int width)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const double top = area.height() / 2.0 - ((area.height() / 2.0) / 100.0) * 70.0;
+    const double left = area.width() / 2.0 - width / 2.0;
+    window.move(area.left() + static_cast<int>(std::lround(left)), area.top() + static_cast<int>(std::lround(top)));
 }

@@ -25,4 +25,8 @@ QWidget* AddFixedContent(QWidget& window, const QSize& size, const QColor& backg
 // quarter of the screen's height, each figure rounded down to whole pixels.
 void PlaceAtQuarterHeight(QWidget& window, const QSize& content);
 
+// Moves window to the top 15 % of the main screen's height and centres its width across the screen, each figure
+// computed in floating point and rounded to whole pixels at the end.
+void PlaceAtFifteenPercent(QWidget& window, int width);
+
 } // namespace WindowFrame

@@ -149,10 +149,6 @@ private Q_SLOTS:
         }
         // The window and its handler are gone.
         QVERIFY(!export_->isEnabled());
-        // Windows that come in later issues: present and disabled.
-        for (const char* later : {"MIAssistanceAbout", "MIAssistanceUpdates"}) {
-            QVERIFY2(!bar->Item(QString::fromLatin1(later))->isEnabled(), later);
-        }
         QVERIFY(bar->Item(QStringLiteral("MIAppQuit"))->isEnabled());
     }
 

@@ -1,0 +1,135 @@
+#include "UpdatePackageDownload.h"
+
+#include "AssistanceControls.h"
+#include "UpdatesTiming.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+UpdatePackageDownload::UpdatePackageDownload(const QUrl& url, const QString& targetPath, QObject* parent)
+    : QObject(parent), m_url(url), m_targetPath(targetPath)
+{
+    m_stall.setSingleShot(true);
+    connect(&m_stall, &QTimer::timeout, this, [this] {
+        m_stalled = true;
+        if (m_reply != nullptr) {
+            m_reply->abort();
+        }
+    });
+}
+
+UpdatePackageDownload::~UpdatePackageDownload()
+{
+    Cancel();
+}
+
+void UpdatePackageDownload::Start()
+{
+    m_file = std::make_unique<QSaveFile>(m_targetPath);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        const QString reason = m_file->errorString();
+        m_file.reset();
+        emit Failed(QStringLiteral("The software package could not be written to ") + m_targetPath +
+                    QStringLiteral(": ") + reason);
+        return;
+    }
+    m_network = new QNetworkAccessManager(this);
+    m_reply = AssistanceControls::HttpsOnlyGet(*m_network, m_url);
+    connect(m_reply, &QNetworkReply::readyRead, this, &UpdatePackageDownload::Read);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (StatusIsOkay()) {
+            emit Progress(received, total);
+        }
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &UpdatePackageDownload::ReplyFinished);
+    m_stall.start(UpdatesTiming::DownloadStallMilliseconds());
+}
+
+bool UpdatePackageDownload::StatusIsOkay() const
+{
+    return m_reply != nullptr && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+}
+
+void UpdatePackageDownload::Read()
+{
+    m_stall.start(UpdatesTiming::DownloadStallMilliseconds());
+    if (!StatusIsOkay()) {
+        // Another status's body (an error page) is never written; the ending reports the status.
+        m_reply->readAll();
+        return;
+    }
+    const QByteArray portion = m_reply->readAll();
+    if (m_head.size() < ZipSignature().size()) {
+        m_head += portion.left(ZipSignature().size() - m_head.size());
+        if (m_head.size() >= ZipSignature().size() && m_head != ZipSignature()) {
+            Fail(QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
+            return;
+        }
+    }
+    if (m_file->write(portion) != portion.size()) {
+        Fail(QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
+             m_file->errorString());
+    }
+}
+
+void UpdatePackageDownload::ReplyFinished()
+{
+    if (m_reply == nullptr) {
+        return;
+    }
+    m_stall.stop();
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (m_stalled) {
+        Fail(QStringLiteral("Download of the software package stalled: no data for ") +
+             QString::number(UpdatesTiming::DownloadStallMilliseconds() / 1000.0) + QStringLiteral(" seconds."));
+    } else if (m_reply->error() != QNetworkReply::NoError && status == 0) {
+        Fail(QStringLiteral("TCP network socket error #") + QString::number(static_cast<int>(m_reply->error())) +
+             QStringLiteral("."));
+    } else if (status != 200) {
+        Fail(QStringLiteral("Download of the software package failed with HTTP status ") + QString::number(status) +
+             QStringLiteral("."));
+    } else if (m_reply->error() != QNetworkReply::NoError) {
+        Fail(QStringLiteral("TCP network socket error #") + QString::number(static_cast<int>(m_reply->error())) +
+             QStringLiteral("."));
+    } else if (m_head != ZipSignature()) {
+        Fail(QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
+    } else if (!m_file->commit()) {
+        Fail(QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
+             m_file->errorString());
+    } else {
+        m_file.reset();
+        m_reply->deleteLater();
+        m_reply = nullptr;
+        emit Completed();
+    }
+}
+
+void UpdatePackageDownload::Fail(const QString& logLine)
+{
+    Discard();
+    emit Failed(logLine);
+}
+
+void UpdatePackageDownload::Cancel()
+{
+    Discard();
+}
+
+void UpdatePackageDownload::Discard()
+{
+    m_stall.stop();
+    if (m_reply != nullptr) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_file) {
+        // The temporary file goes; the target keeps whatever it held before.
+        m_file->cancelWriting();
+        m_file.reset();
+    }
+}

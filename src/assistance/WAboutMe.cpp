@@ -97,7 +97,8 @@ WAboutMe::WAboutMe() : QWidget(nullptr)
 
 void WAboutMe::CreateControls()
 {
-    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(DesignWidth, DesignHeight), QColor(232, 232, 232));
+    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(DesignWidth, DesignHeight), QColor(232, 232, 232),
+                                                    WindowFrame::MenuBar::Shown);
     GB1 = new QGroupBox(content);
     GB1->setObjectName(QStringLiteral("GB1"));
     GB1->setGeometry(10, 10, 800, 380);

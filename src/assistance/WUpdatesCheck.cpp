@@ -95,7 +95,8 @@ WUpdatesCheck::WUpdatesCheck() : QWidget(nullptr)
 
 void WUpdatesCheck::CreateControls()
 {
-    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(DesignWidth, DesignHeight), QColor(232, 232, 232));
+    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(DesignWidth, DesignHeight), QColor(232, 232, 232),
+                                                    WindowFrame::MenuBar::Shown);
     CBackground = new CPictureCanvas(&BundleResources::KevoGlobe_PallowenMedium_339x252, content);
     CBackground->setObjectName(QStringLiteral("CBackground"));
     CBackground->setGeometry(233, 8, 237, 176);

@@ -16,6 +16,7 @@
 #include "core/Say1.h"
 #include "core/WMain.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
+#include "dialogs/WGenericOneButtonNote.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "platform/LocalizedText.h"
 #include "platform/MenuHandlers.h"
@@ -23,15 +24,18 @@
 #include "projectdialogs/WGetPassword.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
+#include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectTasksRecordIndexFill.h"
 #include "store/ProjectTasksRecordSave.h"
 #include "store/ProjectTasksWindowLabels.h"
 #include "store/SayProject.h"
+#include "store/SayProjectFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -170,6 +174,7 @@ QFont WProjectView::DesignFont(const QFont& base, int designSize, bool bold)
 WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    RecordWorkspaces = App::Instance()->OwnWorkspace().NewWindowFolder();
     Layout();
     CreateControls();
     // The record editor's tools, the find row, the attachments panel and the record index list with its buttons keep
@@ -643,18 +648,39 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FilePath"), filePath);
 
         const QFileInfo file(filePath);
+        // No password can open what is no project: it is named as such before anything is asked.
+        QString notAProject;
+        if (ProjectFile::CheckFileKind(filePath, &notAProject) == ProjectFile::FileKind::NotAProject) {
+            MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
+                                                           .arg(file.fileName(), notAProject));
+            WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
+                                                      SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
+                                                      Say1::Okay());
+            return FailOpening();
+        }
+        // Another running program that has the project open holds this lock: two programs writing one record index
+        // would lose each other's records.
+        if (ProjectFileLock.TryLock(filePath) == AdvisoryFileLock::Result::HeldElsewhere) {
+            MyLog::WriteEntry(QStringLiteral("Info"),
+                              QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
+                                  .arg(file.fileName()));
+            GeneralTasks::ShowProjectInUseNote();
+            return FailOpening();
+        }
         const ProjectFile::OpenResult opened =
             ProjectFile::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());
         if (opened != ProjectFile::OpenResult::Opened) {
-            // Only a key that does not fit asks for the password; a missing, unreadable or locked file is reported
-            // as what it is, since no password could open it.
+            // Only a key that does not fit asks for the password; a missing, damaged or locked file is reported as
+            // what it is, since no password could open it: a note for the user, the engine's reason in the log.
             if (opened == ProjectFile::OpenResult::Failed) {
                 MyLog::WriteEntry(QStringLiteral("Error"),
                                   QStringLiteral("WProjectView.ShowMe: Cannot open the project file %1 (%2: %3).")
                                       .arg(file.fileName())
                                       .arg(ProjectDatabase.ErrorCode())
-                                      .arg(ProjectDatabase.ErrorMessage()),
-                                  true);
+                                      .arg(ProjectDatabase.ErrorMessage()));
+                WGenericOneButtonNote::Instance()->ShowMe(
+                    SayProject::WindowErrorHeadline(),
+                    SayProjectFile::UnreadableProjectFileMessage().arg(file.fileName()), Say1::Okay());
                 return FailOpening();
             }
             if (!WGetPassword::Instance()->ShowMe(*this)) {
@@ -675,11 +701,19 @@ bool WProjectView::ShowMe(const QString& filePath)
             }
         }
         if (!described) {
-            MyLog::WriteEntry(
-                QStringLiteral("Error"),
-                QStringLiteral(
-                    "WProjectView.ShowMe: Error in project file; cannot read data from table 'ProjectInfo'."),
-                true);
+            // A damaged file: the user gets a note on the file, the log the engine's reason.
+            const QString reason = ProjectDatabase.ErrorCode() != 0
+                                       ? QStringLiteral("%1: %2")
+                                             .arg(ProjectDatabase.ErrorCode())
+                                             .arg(ProjectDatabase.ErrorMessage())
+                                       : QStringLiteral("the table has no row");
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("WProjectView.ShowMe: Error in project file; cannot read data from table "
+                                             "'ProjectInfo' (%1).")
+                                  .arg(reason));
+            WGenericOneButtonNote::Instance()->ShowMe(
+                SayProject::WindowErrorHeadline(), SayProjectFile::UnreadableProjectFileMessage().arg(file.fileName()),
+                Say1::Okay());
             return FailOpening();
         }
         ProjectData.insert(QStringLiteral("Description"), description);
@@ -883,7 +917,10 @@ void WProjectView::Event_Close()
 {
     // Each step is guarded on its own, so that the path always leaves the list and the database is always closed.
     try {
-        GeneralTasks::DeleteRecordWorkspace(ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString());
+        // Every record workspace of the window goes, also those of records deleted while they were shown.
+        if (!RecordWorkspaces.isEmpty()) {
+            QDir(RecordWorkspaces).removeRecursively();
+        }
     } catch (...) {
     }
     try {
@@ -892,6 +929,8 @@ void WProjectView::Event_Close()
     }
     try {
         ProjectDatabase.Close();
+        // Only now: closing the lock's descriptor would drop the engine's own locks on the file.
+        ProjectFileLock.Release();
     } catch (...) {
     }
 }

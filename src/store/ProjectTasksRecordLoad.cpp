@@ -125,10 +125,10 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     const QByteArray container = stored.BinaryData.isEmpty() ? ProjectFormat::NoAttachments() : stored.BinaryData;
     stored.BinaryData.clear();
     QString unpackError;
-    if (!RecordWorkspace::UnpackAttachments(IDTag, container, &unpackError)) {
+    if (!RecordWorkspace::UnpackAttachments(window.RecordWorkspaces, IDTag, container, &unpackError)) {
         const QString shown = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
         if (IDTag != shown) {
-            GeneralTasks::DeleteRecordWorkspace(IDTag);
+            GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, IDTag);
         }
         return Leave(window, QStringLiteral("The attachments of the record cannot be unpacked; the record is not "
                                             "loaded (%1).")
@@ -136,7 +136,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     }
     const QString previous = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
     if (previous != IDTag) {
-        GeneralTasks::DeleteRecordWorkspace(previous);
+        GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, previous);
     }
 
     window.TARecordContents->setEnabled(true);
@@ -145,7 +145,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     window.TARecordContents->moveCursor(QTextCursor::Start);
 
     window.LBAttachments->clear();
-    for (const ProjectFormat::AttachmentFile& file : RecordWorkspace::AttachmentFiles(IDTag)) {
+    for (const ProjectFormat::AttachmentFile& file : RecordWorkspace::AttachmentFiles(window.RecordWorkspaces, IDTag)) {
         auto* item = new QListWidgetItem(ProjectFormat::AttachmentRowText(file.Size, file.Name));
         item->setData(WProjectView::RowTagRole, file.Name);
         item->setData(WProjectView::CellTagRole, static_cast<qulonglong>(file.Size));

@@ -3,7 +3,11 @@
 #include "ProjectFormat.h"
 #include "ProjectTasksRecordIndexRows.h"
 #include "RecordWorkspace.h"
+#include "SayProject.h"
+#include "SayProjectFile.h"
 #include "core/MyLog.h"
+#include "core/Say1.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "projectwindow/MyStatusLamp.h"
@@ -67,16 +71,36 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     RecordWorkspace::PackedAttachments packed{ProjectFormat::NoAttachments(), QString()};
     bool isPacked = false;
     QString packError;
+    QStringList missing;
     const auto pack = [&]() {
-        isPacked =
-            window.LBAttachments->count() == 0 || RecordWorkspace::PackAttachments(currentIDTag, packed, &packError);
+        // A listed attachment whose file has vanished from the workspace would be stored as no attachment at all:
+        // the container is not written, so that what the project file holds stays until the user has decided.
+        QStringList listed;
+        for (int row = 0; row < window.LBAttachments->count(); ++row) {
+            listed.append(window.LBAttachments->item(row)->data(WProjectView::RowTagRole).toString());
+        }
+        missing = RecordWorkspace::MissingAttachmentFiles(window.RecordWorkspaces, currentIDTag, listed);
+        isPacked = missing.isEmpty() &&
+                   (listed.isEmpty() ||
+                    RecordWorkspace::PackAttachments(window.RecordWorkspaces, currentIDTag, packed, &packError));
         return isPacked;
     };
-    const auto packFailure = [&packError]() {
-        return QStringLiteral("Cannot pack the attachments of the record (%1).").arg(packError);
+    const auto packFailure = [&]() {
+        if (missing.isEmpty()) {
+            return Fail(window, QStringLiteral("Cannot pack the attachments of the record (%1).").arg(packError));
+        }
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("ProjectTasks.SaveCurrentRecord: The record %1 is not saved; these listed "
+                                         "attachments are missing from its workspace: %2")
+                              .arg(currentIDTag, missing.join(QStringLiteral(", "))),
+                          false);
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            &window, SayProject::WindowErrorHeadline(),
+            SayProjectFile::AttachmentFilesMissingMessage().arg(missing.join(QLatin1Char('\n'))), Say1::Okay());
+        return Fail(window, QString());
     };
     if (attachmentsChanged && !pack()) {
-        return Fail(window, packFailure());
+        return packFailure();
     }
 
     Database& database = window.ProjectDatabase;
@@ -105,7 +129,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     if (sqlite3_changes(database.Handle()) == 0) {
         // No row yet: the record gets one, with its attachments packed whatever the flag says.
         if (!isPacked && !pack()) {
-            return Fail(window, packFailure());
+            return packFailure();
         }
         Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
                                                   "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));

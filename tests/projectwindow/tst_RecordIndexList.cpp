@@ -388,6 +388,43 @@ private Q_SLOTS:
         QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tTRUE\t")));
     }
 
+    void doubleClickOnTheCheckBoxThenBackspaceDeletesNothing()
+    {
+        const QPointer<WProjectView> window = OpenNew({{QStringLiteral("a")}, {QStringLiteral("b")}});
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        CRecordIndexList* list = window->LBRecordIndex;
+        Click(*window, {1});
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualRect(list->model()->index(1, 1));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+
+        // Press, release, press, release, as the system delivers a double-click.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        QLineEdit* editor = list->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        // The first click toggled the mark; the clicks that opened the editor change it no more.
+        QCOMPARE(list->topLevelItem(1)->checkState(1), Qt::Checked);
+        QVERIFY(window->RecordIndexEditFlag);
+        QVERIFY(window->ProjectData.value(QStringLiteral("RecordEditFlag")).toBool());
+
+        // Backspace and Delete edit the title; they ask nothing about deleting records.
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!window->RecordIndexEditFlag);
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tTRUE\t0\t0|0|0\t\t\t")));
+    }
+
     void saveOnSwitchKeepsTheKeyboardFocusAndBusyListRefusesClicks()
     {
         const QPointer<WProjectView> window =

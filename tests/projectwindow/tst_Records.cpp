@@ -88,14 +88,14 @@ private Q_SLOTS:
         QVERIFY(!Modified(*window));
         QVERIFY(!window->ProjectData.value(QStringLiteral("LoadingInProgress")).toBool());
         // The workspace is named by the 39 digits of the key and made also for a record without attachments.
-        const QString workspace = GeneralTasks::RecordWorkspaceFolder(IDTag(1));
+        const QString workspace = GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(1));
         QCOMPARE(QFileInfo(workspace).fileName().size(), 39);
         QVERIFY(QFileInfo(workspace + QStringLiteral("/Attachments")).isDir());
 
         Click(*window, {0});
         QCOMPARE(Text(*window), QStringLiteral("Body 0"));
         QVERIFY(!QFileInfo::exists(workspace));
-        QVERIFY(QFileInfo(GeneralTasks::RecordAttachmentsFolder(IDTag(0))).isDir());
+        QVERIFY(QFileInfo(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0))).isDir());
 
         // With nothing selected, a load takes the first row.
         Click(*window, {});
@@ -104,12 +104,12 @@ private Q_SLOTS:
         QCOMPARE(Position(*window), 0);
 
         // The window's close and the clean-up of the program remove what is left.
-        QVERIFY(QDir().mkpath(GeneralTasks::RecordAttachmentsFolder(IDTag(1))));
+        QVERIFY(QDir().mkpath(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(1))));
         QVERIFY(QDir().mkpath(App::Instance()->TemporaryFolder()));
         window->close();
-        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(IDTag(0))));
+        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(0))));
         QVERIFY(GeneralTasks::CleanupWorkspace());
-        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(IDTag(1))));
+        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(1))));
         QVERIFY(QFileInfo(App::Instance()->TemporaryFolder()).isDir());
     }
 
@@ -155,7 +155,7 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenNew(2);
         QVERIFY(window);
         Click(*window, {0});
-        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0));
         QByteArray binary(1000, '\0');
         for (char& byte : binary) {
             byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(Store(m_path, QStringLiteral("UPDATE Data SET BinaryData = ? WHERE IDTag = ?"),
                       {volume.Container(), IDTag(1)}));
         Click(*window, {1});
-        QCOMPARE(FolderItems(GeneralTasks::RecordAttachmentsFolder(IDTag(1))),
+        QCOMPARE(FolderItems(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(1))),
                  (QStringList{".dot", "_notes", "z.txt"}));
         QCOMPARE(AttachmentTags(*window), QStringList{"z.txt"});
     }
@@ -285,7 +285,7 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenNew(2);
         QVERIFY(window);
         Click(*window, {0});
-        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0));
         QVERIFY(WriteFile(folder + QStringLiteral("/kept.txt"), "k"));
         Type(*window, QStringLiteral("precious"));
         window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
@@ -364,7 +364,7 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenNew(2);
         QVERIFY(window);
         Click(*window, {0});
-        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(IDTag(0)) + QStringLiteral("/a.txt"), "abc"));
+        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0)) + QStringLiteral("/a.txt"), "abc"));
         auto* row = new QListWidgetItem(QStringLiteral("a.txt"));
         row->setData(WProjectView::RowTagRole, QStringLiteral("a.txt"));
         window->LBAttachments->addItem(row);

@@ -119,6 +119,8 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     }
     StoredRecord stored;
     if (!ReadRecord(window.ProjectDatabase, IDTag, stored)) {
+        LogEngineError(QStringLiteral("ProjectTasks.GetRecordContents"), window.ProjectDatabase.ErrorCode(),
+                       window.ProjectDatabase.ErrorMessage());
         return Leave(window, QStringLiteral("Error in project file; cannot read data from table 'Data'."));
     }
     const StyledText text = StyledText::FromRtf(stored.Text);

@@ -26,8 +26,12 @@ const QString KeySaving = QStringLiteral("SavingInProgress");
 
 // Ends a save that wrote nothing: the record keeps its modified flags and its workspace, so that the user's changes
 // are still there for the next try.
-bool Fail(WProjectView& window, const QString& message)
+bool Fail(WProjectView& window, const QString& message, bool engineFailed = false)
 {
+    if (engineFailed) {
+        LogEngineError(QStringLiteral("ProjectTasks.SaveCurrentRecord"), window.ProjectDatabase.ErrorCode(),
+                       window.ProjectDatabase.ErrorMessage());
+    }
     if (!message.isEmpty()) {
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveCurrentRecord: ") + message, true);
     }
@@ -111,7 +115,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
                                            "?, Attachments = ? WHERE IDTag = ?")
                           : QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?"));
         if (!update.IsValid()) {
-            return Fail(window, readError);
+            return Fail(window, readError, true);
         }
         bool bound =
             update.BindText(0, QString::fromLatin1(rtf)) && update.BindText(1, hyperlinks) && update.BindText(2, now);
@@ -122,7 +126,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
             bound = bound && update.BindText(3, key);
         }
         if (!bound || !update.Run()) {
-            return Fail(window, writeError);
+            return Fail(window, writeError, true);
         }
     }
 
@@ -138,7 +142,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
                               insert.BindText(4, hyperlinks) && insert.BindText(5, now) && insert.BindText(6, now) &&
                               insert.Run();
         if (!inserted) {
-            return Fail(window, writeError);
+            return Fail(window, writeError, true);
         }
     }
 

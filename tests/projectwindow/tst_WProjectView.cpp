@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -665,6 +667,42 @@ private Q_SLOTS:
         QVERIFY2(found, qPrintable(LogMessages().join(u'\n')));
         QTRY_VERIFY(window.isNull());
         QVERIFY(OpenProjectFiles().isEmpty());
+    }
+
+    void aProjectOpenInAnotherProgramIsRefused()
+    {
+        const QString path = NewProject({{QStringLiteral("A")}});
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty()) {
+            QSKIP("the flock command is needed to hold the project from another process");
+        }
+        const auto heldByAnotherProcess = [&path] {
+            // flock -n fails with 1 while someone else holds the file.
+            return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("true")});
+        };
+        QProcess other;
+        // One process that takes the lock and then only waits: killing it ends the only holder.
+        other.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                             QStringLiteral("exec 9<\"$0\" && flock -n 9 && exec sleep 60"), path});
+        QVERIFY(other.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(heldByAnotherProcess(), 1, 5000);
+
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        bool shown = true;
+        QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(!shown);
+        QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(OpenProjectFiles().isEmpty());
+
+        other.kill();
+        other.waitForFinished(5000);
+        window = Open(path, &shown);
+        QVERIFY(shown);
+        // Now this program holds it: another one would be refused.
+        QCOMPARE(heldByAnotherProcess(), 1);
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(heldByAnotherProcess(), 0);
     }
 
     void sizeWarning_data()

@@ -6,9 +6,11 @@
 #include "ProjectTasksRecordSave.h"
 #include "RecordWorkspace.h"
 #include "SayProject.h"
+#include "SayProjectFile.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/Statement.h"
@@ -122,6 +124,18 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
         LogEngineError(QStringLiteral("ProjectTasks.GetRecordContents"), window.ProjectDatabase.ErrorCode(),
                        window.ProjectDatabase.ErrorMessage());
         return Leave(window, QStringLiteral("Error in project file; cannot read data from table 'Data'."));
+    }
+    if (stored.Text.size() > MaxShownRecordTextBytes) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("ProjectTasks.GetRecordContents: The text of record %1 has %2 bytes, more "
+                                         "than the %3 that are shown; the record is not loaded.")
+                              .arg(IDTag)
+                              .arg(stored.Text.size())
+                              .arg(MaxShownRecordTextBytes));
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            &window, SayProject::WindowErrorHeadline(),
+            SayProjectFile::RecordTextTooLargeMessage().arg(MaxShownRecordTextBytes / (1024 * 1024)), Say1::Okay());
+        return Leave(window);
     }
     const StyledText text = StyledText::FromRtf(stored.Text);
     const QByteArray container = stored.BinaryData.isEmpty() ? ProjectFormat::NoAttachments() : stored.BinaryData;

@@ -21,77 +21,56 @@ struct FoundEntry
     std::array<QStringView, 5> Fields;
 };
 
-// Reads the entry that starts at start, each of the first four fields taking at least one character and then
-// everything up to the next TAB, the title everything up to the next two TABs: the first fit, in one pass over the
-// characters. No entry crosses a line break. Returns false when none starts here; lineBreak is then the position of
-// the line break in the way, or -1 when the text ended first.
-bool ReadEntryAt(QStringView text, qsizetype start, FoundEntry& found, qsizetype& lineBreak)
+// Hands every entry of the text, in order, to onEntry, and every piece of text that is no entry to onProblem. An
+// entry is five fields, each followed by a TAB, the first four not empty, and one more TAB; nothing that is written
+// holds a TAB inside a field. After a damaged piece the reading goes on behind the next two TABs in a row, where the
+// next entry begins. Each character is looked at a bounded number of times, whatever the text holds.
+template <typename OnEntry, typename OnProblem> void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
 {
     const qsizetype size = text.size();
-    qsizetype at = start;
-    const auto blocked = [&](qsizetype position) {
-        lineBreak = position;
-        return false;
-    };
-    for (int field = 0; field < 4; ++field) {
-        const qsizetype begin = at;
-        if (at >= size) {
-            return blocked(-1);
-        }
-        // The first character may be a TAB itself: an empty field swallows the next one, as it always has.
-        if (text[at] == u'\n') {
-            return blocked(at);
-        }
-        for (++at; at < size && text[at] != u'\t'; ++at) {
-            if (text[at] == u'\n') {
-                return blocked(at);
-            }
-        }
-        if (at >= size) {
-            return blocked(-1);
-        }
-        found.Fields[field] = text.sliced(begin, at - begin);
-        ++at;
-    }
-    const qsizetype titleBegin = at;
-    for (; at + 1 < size && !(text[at] == u'\t' && text[at + 1] == u'\t'); ++at) {
-        if (text[at] == u'\n') {
-            return blocked(at);
-        }
-    }
-    if (at + 1 >= size) {
-        return at < size && text[at] == u'\n' ? blocked(at) : blocked(-1);
-    }
-    found.Fields[4] = text.sliced(titleBegin, at - titleBegin);
-    found.Start = start;
-    found.End = at + 2;
-    return true;
-}
-
-// Hands every entry of the text, in order, to onEntry, and every piece of text that is no entry (or an entry whose
-// fields ran together because one was empty) to onProblem. Linear in the length of the text, whatever it holds.
-template <typename OnEntry, typename OnProblem>
-void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
-{
     qsizetype position = 0;
-    while (position < text.size()) {
-        FoundEntry found;
-        qsizetype lineBreak = -1;
-        if (!ReadEntryAt(text, position, found, lineBreak)) {
-            // No entry can start anywhere before the line break either: each would run into it as well.
-            const qsizetype end = lineBreak < 0 ? text.size() : lineBreak + 1;
-            onProblem(position, text.sliced(position, end - position), false);
+    while (position < size) {
+        // No entry begins with a TAB: a run of them is stray.
+        if (text[position] == u'\t') {
+            qsizetype end = position;
+            while (end < size && text[end] == u'\t') {
+                ++end;
+            }
+            onProblem(position, text.sliced(position, end - position));
             position = end;
             continue;
         }
-        const bool fieldsRanTogether = std::any_of(found.Fields.cbegin(), found.Fields.cend(), [](QStringView field) {
-            return field.contains(u'\t');
-        });
-        if (fieldsRanTogether) {
-            onProblem(found.Start, text.sliced(found.Start, found.End - found.Start), true);
+        std::array<QStringView, 6> fields;
+        int count = 0;
+        qsizetype at = position;
+        while (count < 6) {
+            const qsizetype tab = text.indexOf(u'\t', at);
+            if (tab < 0) {
+                break;
+            }
+            fields[count++] = text.sliced(at, tab - at);
+            at = tab + 1;
         }
-        onEntry(found);
-        position = found.End;
+        if (count < 6) {
+            // An unfinished entry at the end.
+            onProblem(position, text.sliced(position));
+            return;
+        }
+        const bool complete = !fields[0].isEmpty() && !fields[1].isEmpty() && !fields[2].isEmpty() &&
+                              !fields[3].isEmpty() && fields[5].isEmpty();
+        if (complete) {
+            FoundEntry found;
+            found.Start = position;
+            found.End = at;
+            std::copy_n(fields.cbegin(), 5, found.Fields.begin());
+            onEntry(found);
+            position = at;
+            continue;
+        }
+        const qsizetype end = text.indexOf(u"\t\t", position);
+        const qsizetype next = end < 0 ? size : end + 2;
+        onProblem(position, text.sliced(position, next - position));
+        position = next;
     }
 }
 
@@ -145,20 +124,14 @@ QList<RecordIndexEntry> Parse(const QString& text)
     int problems = 0;
     ScanEntries(
         text, [&entries](const FoundEntry& found) { entries.append(EntryFrom(found)); },
-        [&problems](qsizetype position, QStringView piece, bool kept) {
-            // Blank space between entries is no damage worth a line.
-            if (!kept && piece.trimmed().isEmpty()) {
-                return;
-            }
+        [&problems](qsizetype position, QStringView piece) {
             if (++problems > MaxLoggedProblems) {
                 return;
             }
             MyLog::WriteEntry(QStringLiteral("Error"),
-                              QStringLiteral("RecordIndexText.Parse: Malformed record index entry at character %1 %2: "
-                                             "\"%3\"")
+                              QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped at character "
+                                             "%1: \"%2\"")
                                   .arg(position)
-                                  .arg(kept ? QStringLiteral("(read with its fields run together)")
-                                            : QStringLiteral("(skipped)"))
                                   .arg(piece.left(LoggedExcerpt).toString()),
                               false);
         });
@@ -201,7 +174,7 @@ QString RemoveEntries(const QString& text, const QSet<QString>& IDTags)
             result += QStringView(text).mid(kept, found.Start - kept);
             kept = found.End;
         },
-        [](qsizetype, QStringView, bool) {});
+        [](qsizetype, QStringView) {});
     result += QStringView(text).mid(kept);
     return result;
 }

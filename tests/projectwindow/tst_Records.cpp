@@ -347,6 +347,28 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(App::Instance()->WorkspaceFolder() + QStringLiteral("/escaped.txt")));
     }
 
+    void aRecordTextTooLargeToShowIsRefusedWithANote()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        // Plain RTF text just over the limit: laying it out would hold the window for minutes.
+        QByteArray huge("{\\rtf1 ");
+        huge.append(QByteArray(ProjectTasks::MaxShownRecordTextBytes - huge.size(), 'x'));
+        huge.append('}');
+        QVERIFY(huge.size() == ProjectTasks::MaxShownRecordTextBytes + 1);
+        QVERIFY(Store(m_path, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"), {huge, IDTag(1)}));
+
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        Click(*window, {1});
+        QCOMPARE(note->Message, QStringLiteral("The text of this record is larger than 8 MB and cannot be shown. The "
+                                               "record has not been loaded."));
+        QCOMPARE(ShownIDTag(*window), IDTag(0));
+        QCOMPARE(Text(*window), QStringLiteral("Body 0"));
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{0});
+        QVERIFY(LogMessages().last().contains(QStringLiteral("more than the 8388608 that are shown")));
+    }
+
     void failedSaveKeepsTheChanges_data()
     {
         QTest::addColumn<QString>("fault");

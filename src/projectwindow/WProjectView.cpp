@@ -185,7 +185,21 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CRecordIndexHandlers(*this);
 }
 
-WProjectView::~WProjectView() = default;
+WProjectView::~WProjectView()
+{
+    // A control being destroyed still sends signals and events (focus and selection changes, a popup closing), which
+    // the handler objects answer by reaching into this window. By the time the base classes delete the children, this
+    // window's own members are gone; so the handlers go first, while the window is whole (their connections and event
+    // filters go with them), and the window's own hover filters are taken off the controls.
+    for (auto text = m_hoverTexts.cbegin(); text != m_hoverTexts.cend(); ++text) {
+        text.key()->removeEventFilter(this);
+    }
+    m_hoverTexts.clear();
+    qDeleteAll(findChildren<CRecordEditorTools*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CRecordFindRow*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CAttachmentsPanel*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CRecordIndexHandlers*>(Qt::FindDirectChildrenOnly));
+}
 
 void WProjectView::Layout()
 {

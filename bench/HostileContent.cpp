@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
@@ -22,8 +23,10 @@
 #include <archive_entry.h>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +72,25 @@ void Row(const QString& operation, qint64 ours, qint64 raw, const QString& goal,
     Out() << "| " << operation << " | " << ours << " ms | " << raw << " ms | " << ratio << " | "
           << QString::number(PeakMegabytes(), 'f', 0) << " MB | " << goal << " | " << result << " |\n";
     Out().flush();
+}
+
+// The raw cost of the files themselves: the same number of small files made with plain system calls.
+qint64 RawFileCreationMilliseconds(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    const qint64 elapsed = Milliseconds([&] {
+        for (int i = 0; i < count; ++i) {
+            const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("file %1.txt").arg(i)));
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            const QByteArray content = QByteArray::number(i);
+            if (fd >= 0) {
+                [[maybe_unused]] const ssize_t written = ::write(fd, content.constData(), content.size());
+                ::close(fd);
+            }
+        }
+    });
+    QDir(folder).removeRecursively();
+    return elapsed;
 }
 
 QByteArray ContainerOfManyEntries(int count)
@@ -132,8 +154,9 @@ int main(int argc, char** argv)
         const QString target = QDir(root.path()).filePath(QStringLiteral("many"));
         bool unpacked = false;
         const qint64 ours = Milliseconds([&] { unpacked = VirtualVolume::ExtractTo(container, target); });
-        Row(QStringLiteral("unpack a container of 100,000 entries"), ours,
-            ScanMilliseconds(container.constData(), container.size()), QStringLiteral("well under 1 s, linear"),
+        Row(QStringLiteral("unpack a container of 100,000 entries (raw: the same files made with plain system calls)"),
+            ours, RawFileCreationMilliseconds(QDir(root.path()).filePath(QStringLiteral("raw")), 100000),
+            QStringLiteral("linear: a small multiple of the raw cost"),
             unpacked && QDir(target).count() == 100002 ? QStringLiteral("all unpacked") : QStringLiteral("FAILED"));
         QDir(target).removeRecursively();
     }
@@ -161,7 +184,7 @@ int main(int argc, char** argv)
     {
         QString text;
         for (int i = 0; i < 500000; ++i) {
-            text += QStringLiteral("x\t\tbroken\t");
+            text += QStringLiteral("x\t\tbroken\t\t");
         }
         text += IndexEntry(1, QStringLiteral("Last"));
         qsizetype read = 0;

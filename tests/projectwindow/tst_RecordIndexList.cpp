@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using namespace ProjectFixture;
 using namespace RecordWindowFixture;
@@ -402,9 +403,12 @@ private Q_SLOTS:
         option.features = QStyleOptionViewItem::HasCheckIndicator;
         const QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
 
-        // Press, release, press, release, as the system delivers a double-click.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        // Press, release, press, release at one moment, through the window as the system delivers them: the
+        // framework makes the second press a double-click.
+        QWindow* handle = window->windowHandle();
+        QVERIFY(handle != nullptr);
+        QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier,
+                           handle->mapFromGlobal(list->viewport()->mapToGlobal(box)));
         QLineEdit* editor = list->findChild<QLineEdit*>();
         QVERIFY(editor != nullptr);
         // The first click toggled the mark; the clicks that opened the editor change it no more.

@@ -133,6 +133,10 @@ private Q_SLOTS:
         const QString outside = m_dir.filePath(QStringLiteral("contract %1.pdf").arg(m_number));
         QVERIFY(WriteFile(outside, "signed"));
         QVERIFY(ProjectTasks::AddAttachmentFile(*first, outside));
+        const QString added = QDir(GeneralTasks::RecordAttachmentsFolder(first->RecordWorkspaces, IDTag(0)))
+                                  .filePath(QFileInfo(outside).fileName());
+        QCOMPARE(QFile::permissions(added) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // The other window moves on, which removes its own workspace of that record.
         Click(*second, {1});
         QVERIFY(ProjectTasks::SaveCurrentRecord(*first));

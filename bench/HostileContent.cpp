@@ -10,8 +10,8 @@
 #include "platform/ModalSeam.h"
 #include "platform/StyledText.h"
 #include "platform/VirtualVolume.h"
-#include "store/RecordIndexText.h"
 #include "store/ProjectTasksRecordLoad.h"
+#include "store/RecordIndexText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,8 +67,8 @@ qint64 ScanMilliseconds(const char* data, qsizetype size)
 
 void Row(const QString& operation, qint64 ours, qint64 raw, const QString& goal, const QString& result)
 {
-    const QString ratio = raw > 0 ? QString::number(static_cast<double>(ours) / raw, 'f', 1) + QStringLiteral(" ×")
-                                  : QStringLiteral("–");
+    const QString ratio =
+        raw > 0 ? QString::number(static_cast<double>(ours) / raw, 'f', 1) + QStringLiteral(" ×") : QStringLiteral("–");
     Out() << "| " << operation << " | " << ours << " ms | " << raw << " ms | " << ratio << " | "
           << QString::number(PeakMegabytes(), 'f', 0) << " MB | " << goal << " | " << result << " |\n";
     Out().flush();
@@ -197,8 +197,8 @@ int main(int argc, char** argv)
     {
         // The largest record text that is still shown, as plain words in paragraphs.
         QByteArray rtf("{\\rtf1\\ansi ");
-        const QByteArray paragraph = QByteArray("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(8) +
-                                     "\\par ";
+        const QByteArray paragraph =
+            QByteArray("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(8) + "\\par ";
         while (rtf.size() + paragraph.size() + 1 <= ProjectTasks::MaxShownRecordTextBytes) {
             rtf += paragraph;
         }

@@ -665,8 +665,9 @@ bool WProjectView::ShowMe(const QString& filePath)
         // No password can open what is no project: it is named as such before anything is asked.
         QString notAProject;
         if (ProjectFile::CheckFileKind(filePath, &notAProject) == ProjectFile::FileKind::NotAProject) {
-            MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
-                                                           .arg(file.fileName(), notAProject));
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
+                                  .arg(file.fileName(), notAProject));
             WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
                                                       SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
                                                       Say1::Okay());
@@ -716,11 +717,10 @@ bool WProjectView::ShowMe(const QString& filePath)
         }
         if (!described) {
             // A damaged file: the user gets a note on the file, the log the engine's reason.
-            const QString reason = ProjectDatabase.ErrorCode() != 0
-                                       ? QStringLiteral("%1: %2")
-                                             .arg(ProjectDatabase.ErrorCode())
-                                             .arg(ProjectDatabase.ErrorMessage())
-                                       : QStringLiteral("the table has no row");
+            const QString reason =
+                ProjectDatabase.ErrorCode() != 0
+                    ? QStringLiteral("%1: %2").arg(ProjectDatabase.ErrorCode()).arg(ProjectDatabase.ErrorMessage())
+                    : QStringLiteral("the table has no row");
             MyLog::WriteEntry(QStringLiteral("Error"),
                               QStringLiteral("WProjectView.ShowMe: Error in project file; cannot read data from table "
                                              "'ProjectInfo' (%1).")

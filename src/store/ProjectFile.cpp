@@ -146,7 +146,8 @@ FileKind CheckFileKind(const QString& path, QString* reason)
         return notAProject(QStringLiteral("it is empty"));
     }
     if (info.size() % CipherSettings::PageSize != 0) {
-        return notAProject(QStringLiteral("its size of %1 bytes is no whole number of database pages").arg(info.size()));
+        return notAProject(
+            QStringLiteral("its size of %1 bytes is no whole number of database pages").arg(info.size()));
     }
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {

@@ -65,8 +65,7 @@ void Refuse(WProjectView& window, const QString& message)
 
 // Copies source to target through a file that replaces target only once it is complete, so that target is either
 // the whole copy or untouched. The copy keeps the source's modification date.
-bool CopyWhole(const QString& source, const QString& target, QString& error,
-               QFileDevice::Permissions permissions = {})
+bool CopyWhole(const QString& source, const QString& target, QString& error, QFileDevice::Permissions permissions = {})
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {

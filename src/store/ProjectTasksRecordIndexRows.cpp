@@ -59,8 +59,9 @@ void LogEngineError(const QString& operation, int code, const QString& message)
     if (code == 0) {
         return;
     }
-    MyLog::WriteEntry(QStringLiteral("Error"),
-                      QStringLiteral("%1: The database engine reports error %2: %3").arg(operation).arg(code).arg(message));
+    MyLog::WriteEntry(
+        QStringLiteral("Error"),
+        QStringLiteral("%1: The database engine reports error %2: %3").arg(operation).arg(code).arg(message));
 }
 
 } // namespace ProjectTasks

@@ -25,7 +25,8 @@ struct FoundEntry
 // entry is five fields, each followed by a TAB, the first four not empty, and one more TAB; nothing that is written
 // holds a TAB inside a field. After a damaged piece the reading goes on behind the next two TABs in a row, where the
 // next entry begins. Each character is looked at a bounded number of times, whatever the text holds.
-template <typename OnEntry, typename OnProblem> void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
+template <typename OnEntry, typename OnProblem>
+void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
 {
     const qsizetype size = text.size();
     qsizetype position = 0;

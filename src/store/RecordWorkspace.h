@@ -33,12 +33,13 @@ struct PackedAttachments
 // Packs every file that AttachmentFiles lists. False, with the reason in error, when the record has no valid
 // workspace or a file cannot be read completely: the caller then keeps what is stored rather than storing a
 // container with files missing.
-bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAttachments& packed, QString* error = nullptr);
+bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAttachments& packed,
+                     QString* error = nullptr);
 
 // Makes the record's workspace afresh (its folder and "Attachments", also for a record without attachments; closed
-// to other users) and
-// unpacks binaryData into "Attachments" unless it is "None". A record whose IDTag gives no valid workspace folder
-// name, or whose container is damaged or holds names that could reach outside the folder, is refused with a log
-// entry; nothing is written outside the record's folder.
-bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const QByteArray& binaryData, QString* error = nullptr);
+// to other users) and unpacks binaryData into "Attachments" unless it is "None". A record whose IDTag gives no valid
+// workspace folder name, or whose container is damaged or holds names that could reach outside the folder, is
+// refused with a log entry; nothing is written outside the record's folder.
+bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const QByteArray& binaryData,
+                       QString* error = nullptr);
 } // namespace RecordWorkspace

@@ -155,19 +155,17 @@ private Q_SLOTS:
         NamedMutex probe(App::InstanceLockName());
         QProcess holder;
         // One process that takes both locks and then only waits: killing it ends the only holder.
-        holder.start(QStringLiteral("bash"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("exec 8>>\"$0\" 9>>\"$1\" && flock -n 9 && flock -n 8 && exec sleep 60"),
-                      probe.LockFilePath(), other + QStringLiteral("/Owner.lock")});
+        holder.start(
+            QStringLiteral("bash"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec 8>>\"$0\" 9>>\"$1\" && flock -n 9 && flock -n 8 && echo held && exec sleep 60"),
+             probe.LockFilePath(), other + QStringLiteral("/Owner.lock")});
         if (!holder.waitForStarted(5000) || QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty()) {
             QSKIP("bash and the flock command are needed to hold the lock from another process");
         }
-        // The instance lock is taken last, so once it is held both are.
-        const auto heldElsewhere = [] {
-            NamedMutex attempt(App::InstanceLockName());
-            return !attempt.TryLock();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(heldElsewhere(), 5000);
+        // Told when both locks are held, rather than probed for them: a probe would take a free lock for a moment.
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAllStandardOutput().trimmed(), QByteArray("held"));
 
         const QString inUse = QDir(app()->TemporaryFolder()).filePath(QStringLiteral("in-use.backup1"));
         QVERIFY(WriteFile(inUse, "x"));

@@ -1,6 +1,6 @@
 #include "ContainerFixtures.h"
-#include "RecordWindowFixture.h"
 #include "LogReading.h"
+#include "RecordWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "platform/VirtualVolume.h"
@@ -418,8 +418,8 @@ private Q_SLOTS:
         ErrorCapture errors;
         Click(*window, {1});
         if (!cause.isEmpty()) {
-            QVERIFY2(LogMessages().contains(QStringLiteral("ProjectTasks.SaveCurrentRecord: The database engine reports ") +
-                                            cause),
+            QVERIFY2(LogMessages().contains(
+                         QStringLiteral("ProjectTasks.SaveCurrentRecord: The database engine reports ") + cause),
                      qPrintable(LogMessages().join(u'\n')));
         }
         holder.Close();
@@ -488,7 +488,9 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenNew(2);
         QVERIFY(window);
         Click(*window, {0});
-        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0)) + QStringLiteral("/a.txt"), "abc"));
+        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0)) +
+                              QStringLiteral("/a.txt"),
+                          "abc"));
         auto* row = new QListWidgetItem(QStringLiteral("a.txt"));
         row->setData(WProjectView::RowTagRole, QStringLiteral("a.txt"));
         window->LBAttachments->addItem(row);

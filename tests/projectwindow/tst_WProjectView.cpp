@@ -1,5 +1,5 @@
-#include "ProjectFixture.h"
 #include "LogReading.h"
+#include "ProjectFixture.h"
 #include "ProjectWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
@@ -578,11 +578,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("empty file") << "empty" << "it is empty";
-        QTest::newRow("folder") << "folder" << "it is a folder";
-        QTest::newRow("FIFO") << "fifo" << "it is not a plain file";
-        QTest::newRow("plain database") << "plain" << "it is an unencrypted database";
-        QTest::newRow("no whole number of pages") << "odd" << "no whole number of database pages";
+        QTest::newRow("empty file") << "empty"
+                                    << "it is empty";
+        QTest::newRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::newRow("FIFO") << "fifo"
+                              << "it is not a plain file";
+        QTest::newRow("plain database") << "plain"
+                                        << "it is an unencrypted database";
+        QTest::newRow("no whole number of pages") << "odd"
+                                                  << "no whole number of database pages";
     }
 
     void filesThatAreNoProjectAreNamedSoWithoutAPasswordPrompt()
@@ -609,8 +614,8 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
         // The note was the only dialogue: no password prompt, and no error window.
-        QCOMPARE(note->Message, QStringLiteral("\"item-%1.burrow\" is not a project file. Please choose a project file.")
-                                    .arg(kind));
+        QCOMPARE(note->Message,
+                 QStringLiteral("\"item-%1.burrow\" is not a project file. Please choose a project file.").arg(kind));
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QCOMPARE(ModalSeam::PendingCount(), 0);
         QCOMPARE(errors.Messages, QStringList());
@@ -623,11 +628,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("missing") << "missing" << "WProjectView.ShowMe: Cannot open the project file missing.burrow (14: ";
-        QTest::newRow("damaged page") << "damaged" << "WProjectView.ShowMe: Error in project file; cannot read data "
-                                                     "from table 'ProjectInfo' (11: ";
-        QTest::newRow("table dropped") << "dropped" << "WProjectView.ShowMe: Error in project file; cannot read data "
-                                                       "from table 'ProjectInfo' (1: no such table: ProjectInfo).";
+        QTest::newRow("missing") << "missing"
+                                 << "WProjectView.ShowMe: Cannot open the project file missing.burrow (14: ";
+        QTest::newRow("damaged page") << "damaged"
+                                      << "WProjectView.ShowMe: Error in project file; cannot read data "
+                                         "from table 'ProjectInfo' (11: ";
+        QTest::newRow("table dropped") << "dropped"
+                                       << "WProjectView.ShowMe: Error in project file; cannot read data "
+                                          "from table 'ProjectInfo' (1: no such table: ProjectInfo).";
     }
 
     void unreadableFilesGetANoteWithTheEngineReasonLogged()
@@ -655,8 +663,8 @@ private Q_SLOTS:
         bool shown = true;
         const QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
-        QVERIFY2(note->Message.startsWith(QStringLiteral("The project file \"%1\" cannot be read")
-                                              .arg(QFileInfo(path).fileName())),
+        QVERIFY2(note->Message.startsWith(
+                     QStringLiteral("The project file \"%1\" cannot be read").arg(QFileInfo(path).fileName())),
                  qPrintable(note->Message));
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QCOMPARE(errors.Messages, QStringList());
@@ -681,10 +689,13 @@ private Q_SLOTS:
         };
         QProcess other;
         // One process that takes the lock and then only waits: killing it ends the only holder.
-        other.start(QStringLiteral("bash"), {QStringLiteral("-c"),
-                                             QStringLiteral("exec 9<\"$0\" && flock -n 9 && exec sleep 60"), path});
+        other.start(
+            QStringLiteral("bash"),
+            {QStringLiteral("-c"), QStringLiteral("exec 9<\"$0\" && flock -n 9 && echo held && exec sleep 60"), path});
+        // Told when the lock is held, rather than probed for it: a probe would take a free lock for a moment.
         QVERIFY(other.waitForStarted(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(heldByAnotherProcess(), 1, 5000);
+        QVERIFY(other.waitForReadyRead(10000));
+        QCOMPARE(other.readAllStandardOutput().trimmed(), QByteArray("held"));
 
         const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
         bool shown = true;

@@ -162,8 +162,9 @@ private Q_SLOTS:
         }
         const QStringList lines = LogMessages().mid(logged);
         QVERIFY(!lines.isEmpty());
-        QVERIFY2(lines.first().startsWith(QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped")),
-                 qPrintable(lines.first()));
+        QVERIFY2(
+            lines.first().startsWith(QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped")),
+            qPrintable(lines.first()));
         // Well-formed text logs nothing.
         const qsizetype clean = LogMessages().size();
         RecordIndexText::Parse(before + after);

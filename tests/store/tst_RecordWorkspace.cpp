@@ -108,11 +108,12 @@ private Q_SLOTS:
                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
         // Every folder from the program's own on, and the file itself.
         const QString program = App::Instance()->OwnWorkspace().Folder();
-        for (const QString& folder : {program, m_window, GeneralTasks::RecordWorkspaceFolder(m_window, RecordID),
-                                      Attachments()}) {
+        for (const QString& folder :
+             {program, m_window, GeneralTasks::RecordWorkspaceFolder(m_window, RecordID), Attachments()}) {
             QCOMPARE(QFile::permissions(folder) & (ownerOnly | others), ownerOnly);
         }
-        QCOMPARE(QFile::permissions(Attachments() + QStringLiteral("/secret.txt")) & others, QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(Attachments() + QStringLiteral("/secret.txt")) & others,
+                 QFileDevice::Permissions());
     }
 
     void listedFilesMissingFromTheWorkspaceAreNamed()

@@ -38,11 +38,13 @@ constexpr qint64 ContainerClosingAllowance = 1024;
 // Used when the engine cannot be asked: its own factory limit.
 constexpr qint64 EngineFactoryLength = 1000000000;
 constexpr qint64 CopyChunkSize = 1024 * 1024;
+// An attachment in the workspace is the user's plaintext: readable by the owner only.
+constexpr QFileDevice::Permissions WorkspaceFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString AttachmentsFolder(const WProjectView& window)
 {
     return GeneralTasks::RecordAttachmentsFolder(
-        window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString());
+        window.RecordWorkspaces, window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString());
 }
 
 // Every item of the folder that counts towards the attachments, in the order in which the folder is listed.
@@ -63,7 +65,7 @@ void Refuse(WProjectView& window, const QString& message)
 
 // Copies source to target through a file that replaces target only once it is complete, so that target is either
 // the whole copy or untouched. The copy keeps the source's modification date.
-bool CopyWhole(const QString& source, const QString& target, QString& error)
+bool CopyWhole(const QString& source, const QString& target, QString& error, QFileDevice::Permissions permissions = {})
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly)) {
@@ -91,6 +93,11 @@ bool CopyWhole(const QString& source, const QString& target, QString& error)
     }
     if (input.error() != QFileDevice::NoError) {
         error = input.errorString();
+        output.cancelWriting();
+        return false;
+    }
+    if (permissions != QFileDevice::Permissions() && !output.setPermissions(permissions)) {
+        error = output.errorString();
         output.cancelWriting();
         return false;
     }
@@ -245,7 +252,7 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
         if (answer == QLatin1String("1")) {
             // The new file is complete in the folder before the old one goes, so that a failed copy loses nothing
             // (and a file chosen from this very folder is read before anything replaces it).
-            if (!CopyWhole(path, target, error)) {
+            if (!CopyWhole(path, target, error, WorkspaceFilePermissions)) {
                 LogError(QStringLiteral("ProjectTasks.AddAttachment: Cannot copy %1 into the attachments (%2).")
                              .arg(name, error));
                 Note(window, SayProject::WindowErrorHeadline(), SayAttachments::CopyFailedMessage().arg(name));
@@ -274,7 +281,7 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
             }
         }
     } else {
-        if (!CopyWhole(path, target, error)) {
+        if (!CopyWhole(path, target, error, WorkspaceFilePermissions)) {
             LogError(QStringLiteral("ProjectTasks.AddAttachment: Cannot copy %1 into the attachments (%2).")
                          .arg(name, error));
             Note(window, SayProject::WindowErrorHeadline(), SayAttachments::CopyFailedMessage().arg(name));

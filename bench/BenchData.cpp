@@ -1,11 +1,13 @@
 #include "BenchData.h"
 
+#include "core/App.h"
 #include "core/MyIdentity.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "platform/Transaction.h"
 #include "store/GeneralTasks.h"
+#include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexEntry.h"
@@ -89,9 +91,9 @@ QString BenchIDTag(QRandomGenerator& random, int index)
                                              .arg(index, 8, 10, QLatin1Char('0')));
 }
 
-bool WriteAttachmentFiles(const QString& IDTag, qint64 totalBytes, QString& error)
+bool WriteAttachmentFiles(const QString& windowFolder, const QString& IDTag, qint64 totalBytes, QString& error)
 {
-    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(windowFolder, IDTag);
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         error = QStringLiteral("cannot make the attachments folder of the record");
         return false;
@@ -191,14 +193,15 @@ bool Generate(const QString& path, int recordCount, int textBytes, qint64 attach
 
     if (attachmentBytes > 0 && recordCount > 0) {
         project.AttachmentsIDTag = project.IDTags.first();
-        if (!WriteAttachmentFiles(project.AttachmentsIDTag, attachmentBytes, error)) {
+        const QString windowFolder = App::Instance()->OwnWorkspace().NewWindowFolder();
+        if (!WriteAttachmentFiles(windowFolder, project.AttachmentsIDTag, attachmentBytes, error)) {
             return false;
         }
         RecordWorkspace::PackedAttachments packed;
-        if (!RecordWorkspace::PackAttachments(project.AttachmentsIDTag, packed, &error)) {
+        if (!RecordWorkspace::PackAttachments(windowFolder, project.AttachmentsIDTag, packed, &error)) {
             return false;
         }
-        GeneralTasks::DeleteRecordWorkspace(project.AttachmentsIDTag);
+        QDir(windowFolder).removeRecursively();
         Statement update(database, QStringLiteral("UPDATE Data SET BinaryData = ?, Attachments = ? WHERE IDTag = ?"));
         if (!update.BindBlob(0, packed.BinaryData) || !update.BindText(1, packed.Listing) ||
             !update.BindText(2, project.AttachmentsIDTag) || !update.Run()) {

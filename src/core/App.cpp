@@ -9,6 +9,7 @@
 #include "platform/NamedMutex.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
+#include "store/ProgramWorkspace.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -101,8 +102,8 @@ void App::PrepareTemporaryFolder()
         QDir().mkpath(folder);
         return;
     }
-    // A second instance shares the folder with the first one, whose files are still in use.
-    if (!HoldsInstanceLock()) {
+    // Another running program (of this or another user) shares the folder; its files are still in use.
+    if (ProgramWorkspace::OtherProgramRunning(WorkspaceFolder(), OwnWorkspace().Folder())) {
         return;
     }
     QStringList items;
@@ -123,9 +124,9 @@ void App::PrepareTemporaryFolder()
 
 void App::StartupTasks()
 {
-    if (HoldsInstanceLock()) {
-        GeneralTasks::CleanupWorkspace();
-    }
+    // Only what no running program owns goes, so a second instance cleans up as safely as the first.
+    GeneralTasks::CleanupWorkspace();
+    OwnWorkspace().EnsureReady();
     PrepareTemporaryFolder();
     DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
 }
@@ -154,9 +155,8 @@ bool App::Event_CancelClose()
 
 void App::FinalTasks()
 {
-    if (HoldsInstanceLock()) {
-        GeneralTasks::CleanupWorkspace();
-    }
+    OwnWorkspace().Remove();
+    GeneralTasks::CleanupWorkspace();
     PrepareTemporaryFolder();
     if (m_instanceMutex != nullptr) {
         m_instanceMutex->Release();
@@ -343,6 +343,14 @@ QString App::WorkspaceFolder() const
 QString App::TemporaryFolder() const
 {
     return QDir(WorkspaceFolder()).filePath(QStringLiteral("Temporary"));
+}
+
+ProgramWorkspace& App::OwnWorkspace()
+{
+    if (m_ownWorkspace == nullptr) {
+        m_ownWorkspace = std::make_unique<ProgramWorkspace>(WorkspaceFolder());
+    }
+    return *m_ownWorkspace;
 }
 
 QString App::ResourcesFolder() const

@@ -7,6 +7,7 @@
 #include <memory>
 
 class NamedMutex;
+class ProgramWorkspace;
 
 // The one application object. It owns the configuration (ConfigDetails) and the run-time dictionary (DataExchange)
 // that every window shares, and resolves the program's folders ("System", "Workspace", the bundle's "Resources")
@@ -68,6 +69,8 @@ public:
     QString WorkspaceFolder() const;
     QString TemporaryFolder() const;
     QString ResourcesFolder() const;
+    // This running program's own part of "Workspace", made (and locked) when first asked for.
+    ProgramWorkspace& OwnWorkspace();
 
 private:
     const QVariant& ConfigEntry(const QString& key) const;
@@ -76,11 +79,12 @@ private:
     void InitialTasks();
     void FinalTasks();
     bool CancelCloseTasks();
-    // Creates "Workspace/Temporary" when missing, else empties it; the second instance only creates it.
+    // Creates "Workspace/Temporary" when missing, else empties it unless another running program may still use it.
     void PrepareTemporaryFolder();
     void HandleEscapedException(const QString& message);
 
     QString m_programFolder;
     std::unique_ptr<NamedMutex> m_instanceMutex;
+    std::unique_ptr<ProgramWorkspace> m_ownWorkspace;
     bool m_closed = false;
 };

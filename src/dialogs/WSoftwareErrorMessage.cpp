@@ -48,7 +48,8 @@ WSoftwareErrorMessage::WSoftwareErrorMessage() : CMessageWindow(QSize(ContentWid
     MyBevelButton* cancel = AddButton(QStringLiteral("BBCancel"), QRect(382, 188, 140, 22),
                                       &BundleResources::Button_Cancel_138x20, false, 35);
     cancel->setText(SayContinue());
-    // Continue comes first for the keyboard focus; Return still quits.
+    // Continue comes first for the keyboard focus, and Return presses the focused button: quitting, which drops
+    // unsaved work without a question, takes a deliberate click or a move of the focus.
     setTabOrder(cancel, quit);
     AddLine(QRect(20, 34, 500, 1));
     connect(quit, &QAbstractButton::clicked, this, &WSoftwareErrorMessage::BBQuit_Action);
@@ -105,7 +106,11 @@ void WSoftwareErrorMessage::BBCancel_Action()
 
 void WSoftwareErrorMessage::ReturnPressed()
 {
-    BBQuit_Action();
+    if (focusWidget() != nullptr && focusWidget()->objectName() == QLatin1String("BBQuit")) {
+        BBQuit_Action();
+    } else {
+        BBCancel_Action();
+    }
 }
 
 void WSoftwareErrorMessage::closeEvent(QCloseEvent* event)

@@ -8,5 +8,7 @@
 struct CipherSettings
 {
     static QStringList Pragmas();
+    // Every file is a whole number of pages of this size.
+    static constexpr int PageSize = 4096;
 };
 

@@ -5,7 +5,22 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QFileInfo>
+#include <atomic>
 
+
+namespace {
+std::atomic<int> busyTimeoutMs{Database::DefaultBusyTimeoutMs};
+} // namespace
+
+void Database::SetBusyTimeout(int milliseconds)
+{
+    busyTimeoutMs = milliseconds;
+}
+
+int Database::BusyTimeout()
+{
+    return busyTimeoutMs;
+}
 
 Database::~Database()
 {
@@ -72,6 +87,7 @@ bool Database::Connect(const QString& path, const QByteArray& key, Mode mode)
         return false;
     }
     sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
     if (!ApplyKeyAndProbe(key)) {
         const int code = m_errorCode;
         const QString message = m_errorMessage;

@@ -56,6 +56,12 @@ public:
 
     sqlite3* Handle() const { return m_db; }
 
+    // How long a statement waits for a lock that another connection holds briefly (a backup copy, another tool)
+    // before it fails with SQLITE_BUSY. Applies to connections made afterwards; tests shorten it.
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+    static void SetBusyTimeout(int milliseconds);
+    static int BusyTimeout();
+
 private:
     bool ApplyKeyAndProbe(const QByteArray& key);
 

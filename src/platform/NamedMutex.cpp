@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -13,16 +14,24 @@
 #include <memory>
 #endif
 
-NamedMutex::NamedMutex(const QString& name) : m_name(name) {}
+NamedMutex::NamedMutex(const QString& name, const QString& folder) : m_name(name), m_folder(folder) {}
 
 NamedMutex::~NamedMutex()
 {
     Release();
 }
 
+QString NamedMutex::UserLockFolder()
+{
+    // The framework checks that the runtime folder belongs to this user and is closed to others (making it so when
+    // it creates it); it answers nothing when that is not so.
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
 QString NamedMutex::LockFilePath() const
 {
-    return QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock"));
+    const QString folder = m_folder.isEmpty() ? UserLockFolder() : m_folder;
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(m_name + QStringLiteral(".lock"));
 }
 
 #ifdef Q_OS_UNIX
@@ -33,8 +42,12 @@ bool NamedMutex::TryLock()
         return true;
     }
     if (m_fd < 0) {
-        // No symbolic link is followed: the temporary folder is shared with other users.
-        m_fd = ::open(QFile::encodeName(LockFilePath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const QString path = LockFilePath();
+        if (path.isEmpty()) {
+            return false;
+        }
+        // No symbolic link is followed, in case the folder is one that others can write to.
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd < 0) {
             return false;
         }
@@ -74,6 +87,9 @@ bool NamedMutex::TryLock()
     }
     auto& file = LockFileOf(this);
     if (!file) {
+        if (LockFilePath().isEmpty()) {
+            return false;
+        }
         file = std::make_unique<QLockFile>(LockFilePath());
         file->setStaleLockTime(0);
     }

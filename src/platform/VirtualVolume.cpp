@@ -119,6 +119,11 @@ int NextEntry(struct archive* a, struct archive_entry*& entry, QString& name, QS
         error = QStringLiteral("the container entry \"%1\" has an invalid size").arg(name);
         return -1;
     }
+    // Every byte of an attachment is stored: an entry with holes could declare terabytes in a few bytes.
+    if (archive_entry_sparse_count(entry) > 0) {
+        error = QStringLiteral("the container entry \"%1\" is sparse").arg(name);
+        return -1;
+    }
     return 1;
 }
 
@@ -168,6 +173,11 @@ template <typename Sink> bool ForEachBlock(struct archive* a, Sink sink, QString
             return false;
         }
     }
+}
+
+QString ShortEntryMessage(const QString& name)
+{
+    return QStringLiteral("the container entry \"%1\" holds less data than its declared size").arg(name);
 }
 
 void SetError(QString* target, const QString& message)
@@ -407,18 +417,18 @@ bool VirtualVolume::ReadEntries(const QByteArray& container, QList<Entry>& entri
         const bool read = ForEachBlock(
             reader.get(),
             [&](qint64 offset, const char* data, qint64 size) {
-                if (offset > entry.Content.size()) {
-                    if (offset > container.size()) {
-                        message = QStringLiteral("the container entry \"%1\" is damaged").arg(name);
-                        return false;
-                    }
-                    entry.Content.resize(static_cast<qsizetype>(offset), '\0');
+                if (offset != entry.Content.size()) {
+                    message = QStringLiteral("the container entry \"%1\" is damaged").arg(name);
+                    return false;
                 }
                 entry.Content.append(data, static_cast<qsizetype>(size));
                 return true;
             },
             message);
-        if (!read) {
+        if (read && entry.Content.size() != archive_entry_size(header)) {
+            message = ShortEntryMessage(name);
+        }
+        if (!read || !message.isEmpty()) {
             SetError(error, message);
             return false;
         }
@@ -450,6 +460,8 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
     }
 
     QStringList written;
+    // Looked up once per entry: a container may hold a hundred thousand of them.
+    QSet<QString> writtenPaths;
     auto fail = [&](const QString& text) {
         for (const QString& path : std::as_const(written)) {
             QFile::remove(path);
@@ -483,18 +495,20 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
         const auto cannotWrite = [&] {
             return QStringLiteral("\"%1\" cannot be written: %2").arg(name, file.errorString());
         };
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Attachments are the user's plaintext: readable by the owner only.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             return fail(cannotWrite());
         }
-        if (!written.contains(path)) {
+        if (!writtenPaths.contains(path)) {
+            writtenPaths.insert(path);
             written.append(path);
         }
         qint64 position = 0;
         const bool copied = ForEachBlock(
             reader.get(),
             [&](qint64 offset, const char* data, qint64 size) {
-                if (offset != position && !file.seek(offset)) {
-                    message = cannotWrite();
+                if (offset != position) {
+                    message = QStringLiteral("the container entry \"%1\" is damaged").arg(name);
                     return false;
                 }
                 if (file.write(data, size) != size) {
@@ -505,11 +519,10 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
                 return true;
             },
             message);
-        // A sparse entry may end in a hole that no block covers.
-        if (copied && archive_entry_size(header) > position && !file.resize(archive_entry_size(header))) {
-            message = cannotWrite();
+        // Data shorter than the declared size is refused rather than padded: the file would not be what was stored.
+        if (copied && position != archive_entry_size(header)) {
             file.close();
-            return fail(message);
+            return fail(ShortEntryMessage(name));
         }
         if (!copied || !file.flush()) {
             if (copied) {

@@ -55,6 +55,19 @@ QWidget* CRecordIndexDelegate::createEditor(QWidget* parent, const QStyleOptionV
 bool CRecordIndexDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                        const QModelIndex& index)
 {
+    // While a title is being edited the completed mark stays as it is: the clicks of the double-click that opened the
+    // editor must not toggle it once more behind the editor's back.
+    if (m_list->EditingRow() >= 0) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+            return true;
+        default:
+            break;
+        }
+    }
     const QVariant before = index.data(Qt::CheckStateRole);
     const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
     if (before.isValid() && index.data(Qt::CheckStateRole) != before) {

@@ -238,7 +238,7 @@ void CRecordIndexHandlers::LBRecordIndex_EditCancelled(int row)
 void CRecordIndexHandlers::LBRecordIndex_KeyUp(const QString& key)
 {
     const bool deleteKey = key == QChar(127) || key == QChar(8);
-    if (!deleteKey || m_window.RecordIndexEditFlag) {
+    if (!deleteKey || m_window.RecordIndexEditFlag || m_window.LBRecordIndex->EditingRow() >= 0) {
         return;
     }
     ProjectTasks::ClearSearchResults(m_window);

@@ -318,6 +318,10 @@ void CRecordIndexList::mouseDoubleClickEvent(QMouseEvent* event)
 void CRecordIndexList::keyReleaseEvent(QKeyEvent* event)
 {
     QTreeWidget::keyReleaseEvent(event);
+    // Keys typed into the title editor reach the list as well; they are the editor's, never the list's commands.
+    if (m_editingRow >= 0 || state() == QAbstractItemView::EditingState) {
+        return;
+    }
     if (!event->isAutoRepeat() && !KeyCharacters::IsModifierOnly(*event)) {
         Q_EMIT KeyReleased(KeyCharacters::Of(*event));
     }

@@ -22,6 +22,7 @@
 #include "core/Say1.h"
 #include "core/WMain.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
+#include "dialogs/WGenericOneButtonNote.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "platform/LocalizedText.h"
 #include "platform/MenuHandlers.h"
@@ -30,16 +31,19 @@
 #include "search/CProjectSearchRow.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
+#include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
 #include "store/ProjectTasksRecordIndexFill.h"
 #include "store/ProjectTasksRecordSave.h"
 #include "store/ProjectTasksWindowLabels.h"
 #include "store/SayProject.h"
+#include "store/SayProjectFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -181,6 +185,7 @@ QFont WProjectView::DesignFont(const QFont& base, int designSize, bool bold)
 WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    RecordWorkspaces = App::Instance()->OwnWorkspace().NewWindowFolder();
     Layout();
     CreateControls();
     // The record editor's tools, the find row, the attachments and hyperlinks panels and the record index list with
@@ -200,14 +205,20 @@ WProjectView::~WProjectView()
 {
     // A job on the connection must end before the connection goes.
     ProjectDatabaseJob::WaitFor(*this);
-    // The handler objects filter the controls' events and reach into this window; they go while it is still whole,
-    // before the controls' destruction sends its last events.
-    delete findChild<CRecordEditorTools*>(QString(), Qt::FindDirectChildrenOnly);
-    delete findChild<CRecordFindRow*>(QString(), Qt::FindDirectChildrenOnly);
-    delete findChild<CAttachmentsPanel*>(QString(), Qt::FindDirectChildrenOnly);
-    delete findChild<CRecordIndexHandlers*>(QString(), Qt::FindDirectChildrenOnly);
-    delete findChild<CProjectSearchRow*>(QString(), Qt::FindDirectChildrenOnly);
-    delete findChild<CProjectBackupHandlers*>(QString(), Qt::FindDirectChildrenOnly);
+    // A control being destroyed still sends signals and events (focus and selection changes, a popup closing), which
+    // the handler objects answer by reaching into this window. By the time the base classes delete the children, this
+    // window's own members are gone; so the handlers go first, while the window is whole (their connections and event
+    // filters go with them), and the window's own hover filters are taken off the controls.
+    for (auto text = m_hoverTexts.cbegin(); text != m_hoverTexts.cend(); ++text) {
+        text.key()->removeEventFilter(this);
+    }
+    m_hoverTexts.clear();
+    qDeleteAll(findChildren<CRecordEditorTools*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CRecordFindRow*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CAttachmentsPanel*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CRecordIndexHandlers*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CProjectSearchRow*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CProjectBackupHandlers*>(Qt::FindDirectChildrenOnly));
 }
 
 void WProjectView::Layout()
@@ -673,18 +684,39 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FilePath"), filePath);
 
         const QFileInfo file(filePath);
+        // No password can open what is no project: it is named as such before anything is asked.
+        QString notAProject;
+        if (ProjectFile::CheckFileKind(filePath, &notAProject) == ProjectFile::FileKind::NotAProject) {
+            MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
+                                                           .arg(file.fileName(), notAProject));
+            WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
+                                                      SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
+                                                      Say1::Okay());
+            return FailOpening();
+        }
+        // Another running program that has the project open holds this lock: two programs writing one record index
+        // would lose each other's records.
+        if (ProjectFileLock.TryLock(filePath) == AdvisoryFileLock::Result::HeldElsewhere) {
+            MyLog::WriteEntry(QStringLiteral("Info"),
+                              QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
+                                  .arg(file.fileName()));
+            GeneralTasks::ShowProjectInUseNote();
+            return FailOpening();
+        }
         const ProjectFile::OpenResult opened =
             ProjectFile::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());
         if (opened != ProjectFile::OpenResult::Opened) {
-            // Only a key that does not fit asks for the password; a missing, unreadable or locked file is reported
-            // as what it is, since no password could open it.
+            // Only a key that does not fit asks for the password; a missing, damaged or locked file is reported as
+            // what it is, since no password could open it: a note for the user, the engine's reason in the log.
             if (opened == ProjectFile::OpenResult::Failed) {
                 MyLog::WriteEntry(QStringLiteral("Error"),
                                   QStringLiteral("WProjectView.ShowMe: Cannot open the project file %1 (%2: %3).")
                                       .arg(file.fileName())
                                       .arg(ProjectDatabase.ErrorCode())
-                                      .arg(ProjectDatabase.ErrorMessage()),
-                                  true);
+                                      .arg(ProjectDatabase.ErrorMessage()));
+                WGenericOneButtonNote::Instance()->ShowMe(
+                    SayProject::WindowErrorHeadline(),
+                    SayProjectFile::UnreadableProjectFileMessage().arg(file.fileName()), Say1::Okay());
                 return FailOpening();
             }
             if (!WGetPassword::Instance()->ShowMe(*this)) {
@@ -705,11 +737,19 @@ bool WProjectView::ShowMe(const QString& filePath)
             }
         }
         if (!described) {
-            MyLog::WriteEntry(
-                QStringLiteral("Error"),
-                QStringLiteral(
-                    "WProjectView.ShowMe: Error in project file; cannot read data from table 'ProjectInfo'."),
-                true);
+            // A damaged file: the user gets a note on the file, the log the engine's reason.
+            const QString reason = ProjectDatabase.ErrorCode() != 0
+                                       ? QStringLiteral("%1: %2")
+                                             .arg(ProjectDatabase.ErrorCode())
+                                             .arg(ProjectDatabase.ErrorMessage())
+                                       : QStringLiteral("the table has no row");
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("WProjectView.ShowMe: Error in project file; cannot read data from table "
+                                             "'ProjectInfo' (%1).")
+                                  .arg(reason));
+            WGenericOneButtonNote::Instance()->ShowMe(
+                SayProject::WindowErrorHeadline(), SayProjectFile::UnreadableProjectFileMessage().arg(file.fileName()),
+                Say1::Okay());
             return FailOpening();
         }
         ProjectData.insert(QStringLiteral("Description"), description);
@@ -918,7 +958,10 @@ void WProjectView::Event_Close()
 {
     // Each step is guarded on its own, so that the path always leaves the list and the database is always closed.
     try {
-        GeneralTasks::DeleteRecordWorkspace(ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString());
+        // Every record workspace of the window goes, also those of records deleted while they were shown.
+        if (!RecordWorkspaces.isEmpty()) {
+            QDir(RecordWorkspaces).removeRecursively();
+        }
     } catch (...) {
     }
     try {
@@ -928,6 +971,8 @@ void WProjectView::Event_Close()
     try {
         ProjectDatabaseJob::WaitFor(*this);
         ProjectDatabase.Close();
+        // Only now: closing the lock's descriptor would drop the engine's own locks on the file.
+        ProjectFileLock.Release();
     } catch (...) {
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AdvisoryFileLock.h"
 #include "platform/Database.h"
 #include "projectwindow/CRecordIndexList.h"
 
@@ -121,6 +122,14 @@ public:
     static QString SayInfoTextBoxInitialHelp(const QString& language = QString());
     static QString SayInfoTextBoxInitialHelpSetKeyNote(const QString& language = QString());
     static QString SayNoteReadOnlyProjectFile(const QString& language = QString());
+
+    // The folder of this window's record workspaces, inside this program's part of "Workspace"; no other window or
+    // program uses it. Empty when the program has no workspace folder (records are then not loaded).
+    QString RecordWorkspaces;
+
+    // Held while the window has the project open, so that another running program refuses to open it too. It is
+    // declared before the database so that it outlives the connection: see AdvisoryFileLock.
+    AdvisoryFileLock ProjectFileLock;
 
     // State of the open project.
     QVariantMap ProjectData;

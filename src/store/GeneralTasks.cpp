@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MyIdentity.h"
+#include "store/ProgramWorkspace.h"
 #include "store/ProjectFormat.h"
 
 #include <QDir>
@@ -15,15 +16,15 @@ const QRegularExpression& FolderNameRemovals()
     return removals;
 }
 
-// Removes one item directly inside "Workspace": a folder with all its contents (symbolic links are removed, never
-// followed), or a file. Keeps going past items that cannot be deleted.
-bool RemoveWorkspaceItem(const QString& name)
+// Removes one record workspace directly inside a window's folder: a folder with all its contents (symbolic links are
+// removed, never followed), or a file.
+bool RemoveWorkspaceItem(const QString& windowFolder, const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))) {
+    if (windowFolder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QChar(0))) {
         return false;
     }
-    const QString path = QDir(App::Instance()->WorkspaceFolder()).filePath(name);
+    const QString path = QDir(windowFolder).filePath(name);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         return true;
@@ -56,49 +57,33 @@ bool IsValidWorkspaceFolderName(const QString& folderName)
     return true;
 }
 
-QString RecordWorkspaceFolder(const QString& IDTag)
+QString RecordWorkspaceFolder(const QString& windowFolder, const QString& IDTag)
 {
     const QString folderName = IDTagToFolderName(IDTag);
-    if (!IsValidWorkspaceFolderName(folderName)) {
+    if (windowFolder.isEmpty() || !IsValidWorkspaceFolderName(folderName)) {
         return QString();
     }
-    return QDir(App::Instance()->WorkspaceFolder()).filePath(folderName);
+    return QDir(windowFolder).filePath(folderName);
 }
 
-QString RecordAttachmentsFolder(const QString& IDTag)
+QString RecordAttachmentsFolder(const QString& windowFolder, const QString& IDTag)
 {
-    const QString workspace = RecordWorkspaceFolder(IDTag);
+    const QString workspace = RecordWorkspaceFolder(windowFolder, IDTag);
     return workspace.isEmpty() ? QString() : QDir(workspace).filePath(QStringLiteral("Attachments"));
 }
 
-void DeleteRecordWorkspace(const QString& IDTag)
+void DeleteRecordWorkspace(const QString& windowFolder, const QString& IDTag)
 {
     const QString folderName = IDTagToFolderName(IDTag);
     if (!IsValidWorkspaceFolderName(folderName)) {
         return;
     }
-    RemoveWorkspaceItem(folderName);
+    RemoveWorkspaceItem(windowFolder, folderName);
 }
 
 bool CleanupWorkspace()
 {
-    static const QRegularExpression workspaceName(QStringLiteral("\\d{22}"));
-    const QDir workspace(App::Instance()->WorkspaceFolder());
-    // All names are taken before the first delete, so the removals cannot disturb the listing.
-    const QStringList names =
-        workspace.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    bool allRemoved = true;
-    for (const QString& name : names) {
-        // A name with a blank, "-", "." or ":" would be asked for under another name (those characters taken out),
-        // which may be another item's: such an item is left alone.
-        if (!workspaceName.match(name).hasMatch() || name.contains(FolderNameRemovals())) {
-            continue;
-        }
-        if (!RemoveWorkspaceItem(name)) {
-            allRemoved = false;
-        }
-    }
-    return allRemoved;
+    return ProgramWorkspace::RemoveAbandoned(App::Instance()->WorkspaceFolder());
 }
 
 QColor StringToColor(const QString& text)

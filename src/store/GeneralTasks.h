@@ -14,17 +14,19 @@ QString IDTagToFolderName(const QString& IDTag);
 // never name "Workspace" itself, "Temporary", a parent folder or anything outside "Workspace".
 bool IsValidWorkspaceFolderName(const QString& folderName);
 
-// The record's workspace folder "Workspace/<folder name>" and its "Attachments" subfolder; empty when the IDTag
-// gives no valid folder name.
-QString RecordWorkspaceFolder(const QString& IDTag);
-QString RecordAttachmentsFolder(const QString& IDTag);
+// The record's workspace folder "<window folder>/<folder name>" and its "Attachments" subfolder; empty when the
+// IDTag gives no valid folder name or there is no window folder. windowFolder is the folder of one project window's
+// record workspaces (WProjectView::RecordWorkspaces): no other window or program ever uses it.
+QString RecordWorkspaceFolder(const QString& windowFolder, const QString& IDTag);
+QString RecordAttachmentsFolder(const QString& windowFolder, const QString& IDTag);
 
 // Removes the record's workspace with everything in it. Failed deletes are not reported: what stays is removed by
 // a later clean-up. An empty IDTag, or one that gives no valid folder name, changes nothing.
-void DeleteRecordWorkspace(const QString& IDTag);
+void DeleteRecordWorkspace(const QString& windowFolder, const QString& IDTag);
 
-// Removes every record workspace left in "Workspace": every item whose name holds 22 digits in a row and no blank,
-// "-", "." or ":". "Temporary" and every other item stay. True when everything it meant to remove is gone.
+// Removes what no running program owns from "Workspace": the folders of programs that no longer run and the record
+// workspaces of the older layout (names with 22 digits in a row and no blank, "-", "." or ":"). "Temporary", the
+// folders of running programs and every other item stay. True when everything it meant to remove is gone.
 bool CleanupWorkspace();
 
 // The colour of a colour text "red|green|blue". Each part is read as the number it begins with and kept within 0 to

@@ -42,13 +42,6 @@ QStringList OpenProjectFiles()
     return App::Instance()->DataExchange.value(KeyOpenProjectFiles).toStringList();
 }
 
-void ShowAlreadyOpenNote()
-{
-    WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowNotificationProjectFileAlreadyOpenHeadline(),
-                                              SayProject::WindowNotificationProjectFileAlreadyOpenMessage(),
-                                              Say1::Okay());
-}
-
 QString DialogFilter()
 {
     return FileTypeFilter::ForDialog(ProjectFileTypes::Project());
@@ -59,6 +52,13 @@ QString DialogFilter()
 bool SameFile(const QString& a, const QString& b)
 {
     return ComparablePath(a).compare(ComparablePath(b), Qt::CaseInsensitive) == 0;
+}
+
+void ShowProjectInUseNote()
+{
+    WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowNotificationProjectFileAlreadyOpenHeadline(),
+                                              SayProject::WindowNotificationProjectFileAlreadyOpenMessage(),
+                                              Say1::Okay());
 }
 
 bool IsProjectFileOpen(const QString& path)
@@ -75,7 +75,7 @@ bool IsProjectFileOpen(const QString& path)
 bool ClaimProjectPath(const QString& path)
 {
     if (IsProjectFileOpen(path)) {
-        ShowAlreadyOpenNote();
+        ShowProjectInUseNote();
         return false;
     }
     QStringList open = OpenProjectFiles();
@@ -156,7 +156,8 @@ bool OpenProjectFile(const QString& filePath)
                                          SayButtonOpenFile());
     }
     MyStaticBasisTools::LastFolderSet(chosen);
-    if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {
+    // A folder or another item that is no plain file is named as no project by the window.
+    if (chosen.isEmpty() || !QFileInfo::exists(chosen)) {
         return false;
     }
     const QString path = QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath());

@@ -28,6 +28,9 @@ bool IsProjectFileOpen(const QString& path);
 // "OpenProjectFiles" (True).
 bool ClaimProjectPath(const QString& path);
 
+// The note "Project already in use !", also for a project that another running program holds.
+void ShowProjectInUseNote();
+
 // Removes the first entry of "OpenProjectFiles" that names the same file as path.
 void ReleaseProjectPath(const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
+#include "platform/CipherSettings.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
@@ -121,6 +122,41 @@ bool Create(const QString& path, const QDateTime& moment, QString* error)
     MyLog::WriteEntry(QStringLiteral("Info"),
                       QStringLiteral("New project file ") + fileName + QStringLiteral(" successfully created."), false);
     return true;
+}
+
+FileKind CheckFileKind(const QString& path, QString* reason)
+{
+    const auto notAProject = [reason](const QString& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
+        return FileKind::NotAProject;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return FileKind::MayBeProject;
+    }
+    if (info.isDir()) {
+        return notAProject(QStringLiteral("it is a folder"));
+    }
+    if (!info.isFile()) {
+        return notAProject(QStringLiteral("it is not a plain file"));
+    }
+    if (info.size() == 0) {
+        return notAProject(QStringLiteral("it is empty"));
+    }
+    if (info.size() % CipherSettings::PageSize != 0) {
+        return notAProject(QStringLiteral("its size of %1 bytes is no whole number of database pages").arg(info.size()));
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        // An encrypted file starts with random salt; a plain database announces itself.
+        static const QByteArray plainHeader("SQLite format 3\0", 16);
+        if (file.read(plainHeader.size()) == plainHeader) {
+            return notAProject(QStringLiteral("it is an unencrypted database"));
+        }
+    }
+    return FileKind::MayBeProject;
 }
 
 OpenResult Open(Database& database, const QString& path, const QByteArray& key)

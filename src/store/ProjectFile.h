@@ -44,6 +44,19 @@ enum class OpenResult
     Failed
 };
 
+enum class FileKind
+{
+    // Nothing speaks against it; only opening it with a key can tell.
+    MayBeProject,
+    // A folder, a FIFO or device, an empty file, a file that is no whole number of pages, or a plain unencrypted
+    // database: no key opens it, so no password is asked for.
+    NotAProject
+};
+
+// Judges the file at path without opening it as a database; reason receives why it is no project. A file that is
+// missing or cannot be read may be a project: opening it reports what is wrong.
+FileKind CheckFileKind(const QString& path, QString* reason = nullptr);
+
 // Connects database to the project at path with key.
 OpenResult Open(Database& database, const QString& path, const QByteArray& key);
 

@@ -42,7 +42,7 @@ constexpr qint64 CopyChunkSize = 1024 * 1024;
 QString AttachmentsFolder(const WProjectView& window)
 {
     return GeneralTasks::RecordAttachmentsFolder(
-        window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString());
+        window.RecordWorkspaces, window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString());
 }
 
 // Every item of the folder that counts towards the attachments, in the order in which the folder is listed.

@@ -21,6 +21,8 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
         Statement select(window.ProjectDatabase,
                          QStringLiteral("SELECT ProjectDescription, RecordIndex FROM ProjectInfo"));
         if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+            LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
+                           window.ProjectDatabase.ErrorMessage());
             MyLog::WriteEntry(QStringLiteral("Error"),
                               QStringLiteral("ProjectTasks.GetRecordIndex: Error in project file; cannot read data "
                                              "from table 'ProjectInfo'."),

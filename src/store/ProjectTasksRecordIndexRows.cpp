@@ -54,4 +54,13 @@ bool ProjectFileIsThere(WProjectView& window, const QString& operation)
     return false;
 }
 
+void LogEngineError(const QString& operation, int code, const QString& message)
+{
+    if (code == 0) {
+        return;
+    }
+    MyLog::WriteEntry(QStringLiteral("Error"),
+                      QStringLiteral("%1: The database engine reports error %2: %3").arg(operation).arg(code).arg(message));
+}
+
 } // namespace ProjectTasks

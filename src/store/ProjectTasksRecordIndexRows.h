@@ -25,4 +25,8 @@ void RestoreShownSelection(WProjectView& window);
 // what is written then would be lost when the connection closes.
 bool ProjectFileIsThere(WProjectView& window, const QString& operation);
 
+// Logs the engine's code and message for a failed read or write of the project file (read-only file, full disk, a
+// lock held elsewhere), beside the operation's own fixed text; nothing when the engine reported no error.
+void LogEngineError(const QString& operation, int code, const QString& message);
+
 } // namespace ProjectTasks

@@ -26,6 +26,16 @@ const QString WriteError = QStringLiteral("Error in project file; cannot write d
 QString Store(Database& database, const QList<RecordIndexEntry>& entries, const QDateTime& now)
 {
     Transaction transaction(database);
+    // Ends before the transaction, so that the engine's reason is logged before the roll-back replaces it.
+    struct EngineErrorLog
+    {
+        Database& database;
+        ~EngineErrorLog()
+        {
+            LogEngineError(QStringLiteral("ProjectTasks.SaveRecordIndex"), database.ErrorCode(),
+                           database.ErrorMessage());
+        }
+    } engineErrorLog{database};
     if (!transaction.IsActive()) {
         return WriteError.arg(QStringLiteral("ProjectInfo"));
     }

@@ -7,9 +7,11 @@
 #include "ProjectTasksRecordSave.h"
 #include "RecordWorkspace.h"
 #include "SayProject.h"
+#include "SayProjectFile.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/Statement.h"
@@ -120,16 +122,30 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     }
     StoredRecord stored;
     if (!ReadRecord(window.ProjectDatabase, IDTag, stored)) {
+        LogEngineError(QStringLiteral("ProjectTasks.GetRecordContents"), window.ProjectDatabase.ErrorCode(),
+                       window.ProjectDatabase.ErrorMessage());
         return Leave(window, QStringLiteral("Error in project file; cannot read data from table 'Data'."));
+    }
+    if (stored.Text.size() > MaxShownRecordTextBytes) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("ProjectTasks.GetRecordContents: The text of record %1 has %2 bytes, more "
+                                         "than the %3 that are shown; the record is not loaded.")
+                              .arg(IDTag)
+                              .arg(stored.Text.size())
+                              .arg(MaxShownRecordTextBytes));
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            &window, SayProject::WindowErrorHeadline(),
+            SayProjectFile::RecordTextTooLargeMessage().arg(MaxShownRecordTextBytes / (1024 * 1024)), Say1::Okay());
+        return Leave(window);
     }
     const StyledText text = StyledText::FromRtf(stored.Text);
     const QByteArray container = stored.BinaryData.isEmpty() ? ProjectFormat::NoAttachments() : stored.BinaryData;
     stored.BinaryData.clear();
     QString unpackError;
-    if (!RecordWorkspace::UnpackAttachments(IDTag, container, &unpackError)) {
+    if (!RecordWorkspace::UnpackAttachments(window.RecordWorkspaces, IDTag, container, &unpackError)) {
         const QString shown = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
         if (IDTag != shown) {
-            GeneralTasks::DeleteRecordWorkspace(IDTag);
+            GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, IDTag);
         }
         return Leave(window, QStringLiteral("The attachments of the record cannot be unpacked; the record is not "
                                             "loaded (%1).")
@@ -137,7 +153,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     }
     const QString previous = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
     if (previous != IDTag) {
-        GeneralTasks::DeleteRecordWorkspace(previous);
+        GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, previous);
     }
 
     window.TARecordContents->setEnabled(true);
@@ -146,7 +162,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     window.TARecordContents->moveCursor(QTextCursor::Start);
 
     window.LBAttachments->clear();
-    for (const ProjectFormat::AttachmentFile& file : RecordWorkspace::AttachmentFiles(IDTag)) {
+    for (const ProjectFormat::AttachmentFile& file : RecordWorkspace::AttachmentFiles(window.RecordWorkspaces, IDTag)) {
         auto* item = new QListWidgetItem(ProjectFormat::AttachmentRowText(file.Size, file.Name));
         item->setData(WProjectView::RowTagRole, file.Name);
         item->setData(WProjectView::CellTagRole, static_cast<qulonglong>(file.Size));

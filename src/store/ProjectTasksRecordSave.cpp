@@ -3,7 +3,11 @@
 #include "ProjectFormat.h"
 #include "ProjectTasksRecordIndexRows.h"
 #include "RecordWorkspace.h"
+#include "SayProject.h"
+#include "SayProjectFile.h"
 #include "core/MyLog.h"
+#include "core/Say1.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "projectwindow/CProjectBackupHandlers.h"
@@ -24,8 +28,12 @@ const QString KeySaving = QStringLiteral("SavingInProgress");
 
 // Ends a save that wrote nothing: the record keeps its modified flags and its workspace, so that the user's changes
 // are still there for the next try.
-bool Fail(WProjectView& window, const QString& message)
+bool Fail(WProjectView& window, const QString& message, bool engineFailed = false)
 {
+    if (engineFailed) {
+        LogEngineError(QStringLiteral("ProjectTasks.SaveCurrentRecord"), window.ProjectDatabase.ErrorCode(),
+                       window.ProjectDatabase.ErrorMessage());
+    }
     if (!message.isEmpty()) {
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveCurrentRecord: ") + message, true);
     }
@@ -71,16 +79,36 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     RecordWorkspace::PackedAttachments packed{ProjectFormat::NoAttachments(), QString()};
     bool isPacked = false;
     QString packError;
+    QStringList missing;
     const auto pack = [&]() {
-        isPacked =
-            window.LBAttachments->count() == 0 || RecordWorkspace::PackAttachments(currentIDTag, packed, &packError);
+        // A listed attachment whose file has vanished from the workspace would be stored as no attachment at all:
+        // the container is not written, so that what the project file holds stays until the user has decided.
+        QStringList listed;
+        for (int row = 0; row < window.LBAttachments->count(); ++row) {
+            listed.append(window.LBAttachments->item(row)->data(WProjectView::RowTagRole).toString());
+        }
+        missing = RecordWorkspace::MissingAttachmentFiles(window.RecordWorkspaces, currentIDTag, listed);
+        isPacked = missing.isEmpty() &&
+                   (listed.isEmpty() ||
+                    RecordWorkspace::PackAttachments(window.RecordWorkspaces, currentIDTag, packed, &packError));
         return isPacked;
     };
-    const auto packFailure = [&packError]() {
-        return QStringLiteral("Cannot pack the attachments of the record (%1).").arg(packError);
+    const auto packFailure = [&]() {
+        if (missing.isEmpty()) {
+            return Fail(window, QStringLiteral("Cannot pack the attachments of the record (%1).").arg(packError));
+        }
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("ProjectTasks.SaveCurrentRecord: The record %1 is not saved; these listed "
+                                         "attachments are missing from its workspace: %2")
+                              .arg(currentIDTag, missing.join(QStringLiteral(", "))),
+                          false);
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            &window, SayProject::WindowErrorHeadline(),
+            SayProjectFile::AttachmentFilesMissingMessage().arg(missing.join(QLatin1Char('\n'))), Say1::Okay());
+        return Fail(window, QString());
     };
     if (attachmentsChanged && !pack()) {
-        return Fail(window, packFailure());
+        return packFailure();
     }
 
     Database& database = window.ProjectDatabase;
@@ -91,7 +119,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
                                            "?, Attachments = ? WHERE IDTag = ?")
                           : QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?"));
         if (!update.IsValid()) {
-            return Fail(window, readError);
+            return Fail(window, readError, true);
         }
         bool bound =
             update.BindText(0, QString::fromLatin1(rtf)) && update.BindText(1, hyperlinks) && update.BindText(2, now);
@@ -102,14 +130,14 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
             bound = bound && update.BindText(3, key);
         }
         if (!bound || !update.Run()) {
-            return Fail(window, writeError);
+            return Fail(window, writeError, true);
         }
     }
 
     if (sqlite3_changes(database.Handle()) == 0) {
         // No row yet: the record gets one, with its attachments packed whatever the flag says.
         if (!isPacked && !pack()) {
-            return Fail(window, packFailure());
+            return packFailure();
         }
         Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
                                                   "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -118,7 +146,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
                               insert.BindText(4, hyperlinks) && insert.BindText(5, now) && insert.BindText(6, now) &&
                               insert.Run();
         if (!inserted) {
-            return Fail(window, writeError);
+            return Fail(window, writeError, true);
         }
     }
 

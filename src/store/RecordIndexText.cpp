@@ -1,27 +1,88 @@
 #include "store/RecordIndexText.h"
 
+#include "core/MyLog.h"
 #include "store/ProjectFormat.h"
 
-#include <QRegularExpression>
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace RecordIndexText {
 namespace {
-const QRegularExpression& EntryPattern()
+// Entries logged one by one per reading; beyond this only their number, so that a damaged index cannot flood the log.
+constexpr int MaxLoggedProblems = 10;
+// How much of a skipped or malformed piece the log shows.
+constexpr qsizetype LoggedExcerpt = 80;
+
+// One entry as found in the text: its five fields and where it starts and ends.
+struct FoundEntry
 {
-    static const QRegularExpression pattern(QStringLiteral("(.+)\\x09(.+)\\x09(.+)\\x09(.+)\\x09(.*)\\x09\\x09"),
-                                            QRegularExpression::InvertedGreedinessOption);
-    return pattern;
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    std::array<QStringView, 5> Fields;
+};
+
+// Hands every entry of the text, in order, to onEntry, and every piece of text that is no entry to onProblem. An
+// entry is five fields, each followed by a TAB, the first four not empty, and one more TAB; nothing that is written
+// holds a TAB inside a field. After a damaged piece the reading goes on behind the next two TABs in a row, where the
+// next entry begins. Each character is looked at a bounded number of times, whatever the text holds.
+template <typename OnEntry, typename OnProblem> void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
+{
+    const qsizetype size = text.size();
+    qsizetype position = 0;
+    while (position < size) {
+        // No entry begins with a TAB: a run of them is stray.
+        if (text[position] == u'\t') {
+            qsizetype end = position;
+            while (end < size && text[end] == u'\t') {
+                ++end;
+            }
+            onProblem(position, text.sliced(position, end - position));
+            position = end;
+            continue;
+        }
+        std::array<QStringView, 6> fields;
+        int count = 0;
+        qsizetype at = position;
+        while (count < 6) {
+            const qsizetype tab = text.indexOf(u'\t', at);
+            if (tab < 0) {
+                break;
+            }
+            fields[count++] = text.sliced(at, tab - at);
+            at = tab + 1;
+        }
+        if (count < 6) {
+            // An unfinished entry at the end.
+            onProblem(position, text.sliced(position));
+            return;
+        }
+        const bool complete = !fields[0].isEmpty() && !fields[1].isEmpty() && !fields[2].isEmpty() &&
+                              !fields[3].isEmpty() && fields[5].isEmpty();
+        if (complete) {
+            FoundEntry found;
+            found.Start = position;
+            found.End = at;
+            std::copy_n(fields.cbegin(), 5, found.Fields.begin());
+            onEntry(found);
+            position = at;
+            continue;
+        }
+        const qsizetype end = text.indexOf(u"\t\t", position);
+        const qsizetype next = end < 0 ? size : end + 2;
+        onProblem(position, text.sliced(position, next - position));
+        position = next;
+    }
 }
 
-RecordIndexEntry EntryFromMatch(const QRegularExpressionMatch& match)
+RecordIndexEntry EntryFrom(const FoundEntry& found)
 {
     RecordIndexEntry entry;
-    entry.IDTag = match.captured(1);
-    entry.Completed = ProjectFormat::IsTrueText(match.captured(2));
-    entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(match.captured(3)));
-    entry.Colour = match.captured(4);
-    entry.Title = match.captured(5);
+    entry.IDTag = found.Fields[0].toString();
+    entry.Completed = ProjectFormat::IsTrueText(found.Fields[1].toString());
+    entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(found.Fields[2].toString()));
+    entry.Colour = found.Fields[3].toString();
+    entry.Title = found.Fields[4].toString();
     return entry;
 }
 } // namespace
@@ -61,8 +122,25 @@ QString Indentation(int level)
 QList<RecordIndexEntry> Parse(const QString& text)
 {
     QList<RecordIndexEntry> entries;
-    for (auto it = EntryPattern().globalMatch(text); it.hasNext();) {
-        entries.append(EntryFromMatch(it.next()));
+    int problems = 0;
+    ScanEntries(
+        text, [&entries](const FoundEntry& found) { entries.append(EntryFrom(found)); },
+        [&problems](qsizetype position, QStringView piece) {
+            if (++problems > MaxLoggedProblems) {
+                return;
+            }
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped at character "
+                                             "%1: \"%2\"")
+                                  .arg(position)
+                                  .arg(piece.left(LoggedExcerpt).toString()),
+                              false);
+        });
+    if (problems > MaxLoggedProblems) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("RecordIndexText.Parse: %1 more malformed record index entries.")
+                              .arg(problems - MaxLoggedProblems),
+                          false);
     }
     return entries;
 }
@@ -88,14 +166,16 @@ QString RemoveEntries(const QString& text, const QSet<QString>& IDTags)
     QString result;
     result.reserve(text.size());
     qsizetype kept = 0;
-    for (auto it = EntryPattern().globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (!IDTags.contains(match.captured(1))) {
-            continue;
-        }
-        result += QStringView(text).mid(kept, match.capturedStart(0) - kept);
-        kept = match.capturedEnd(0);
-    }
+    ScanEntries(
+        text,
+        [&](const FoundEntry& found) {
+            if (!IDTags.contains(found.Fields[0].toString())) {
+                return;
+            }
+            result += QStringView(text).mid(kept, found.Start - kept);
+            kept = found.End;
+        },
+        [](qsizetype, QStringView) {});
     result += QStringView(text).mid(kept);
     return result;
 }

@@ -21,8 +21,9 @@ QString StoredTitle(const QString& title);
 // Three blanks per level, for at most MaxLevel levels.
 QString Indentation(int level);
 
-// The entries in stored order. Text between entries that no entry covers is skipped; a level that is no number
-// reads as 0.
+// The entries in stored order, read in one pass whatever the text holds (a field of any length never hides the entries
+// after it). A damaged entry (an empty field where none may be, a field too many) and text that no entry covers are
+// skipped and logged; a level that is no number reads as 0.
 QList<RecordIndexEntry> Parse(const QString& text);
 
 // One entry as stored, and the whole text (the empty text for no entries).

@@ -3,9 +3,11 @@
 #include "core/MyLog.h"
 #include "platform/VirtualVolume.h"
 #include "store/GeneralTasks.h"
+#include "store/ProgramWorkspace.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace RecordWorkspace {
 namespace {
@@ -23,10 +25,10 @@ bool IsHiddenAttachmentName(const QString& name)
     return name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('_'));
 }
 
-QList<ProjectFormat::AttachmentFile> AttachmentFiles(const QString& IDTag)
+QList<ProjectFormat::AttachmentFile> AttachmentFiles(const QString& windowFolder, const QString& IDTag)
 {
     QList<ProjectFormat::AttachmentFile> files;
-    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(windowFolder, IDTag);
     if (folder.isEmpty()) {
         return files;
     }
@@ -42,13 +44,28 @@ QList<ProjectFormat::AttachmentFile> AttachmentFiles(const QString& IDTag)
     return files;
 }
 
-bool PackAttachments(const QString& IDTag, PackedAttachments& packed, QString* error)
+QStringList MissingAttachmentFiles(const QString& windowFolder, const QString& IDTag, const QStringList& listed)
 {
-    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    QSet<QString> present;
+    for (const ProjectFormat::AttachmentFile& file : AttachmentFiles(windowFolder, IDTag)) {
+        present.insert(file.Name);
+    }
+    QStringList missing;
+    for (const QString& name : listed) {
+        if (!present.contains(name)) {
+            missing.append(name);
+        }
+    }
+    return missing;
+}
+
+bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAttachments& packed, QString* error)
+{
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(windowFolder, IDTag);
     if (folder.isEmpty()) {
         return Refuse(QStringLiteral("The record key \"%1\" names no workspace folder.").arg(IDTag), error);
     }
-    const QList<ProjectFormat::AttachmentFile> files = AttachmentFiles(IDTag);
+    const QList<ProjectFormat::AttachmentFile> files = AttachmentFiles(windowFolder, IDTag);
     if (files.isEmpty()) {
         packed = {ProjectFormat::NoAttachments(), QString()};
         return true;
@@ -74,9 +91,9 @@ bool PackAttachments(const QString& IDTag, PackedAttachments& packed, QString* e
     return true;
 }
 
-bool UnpackAttachments(const QString& IDTag, const QByteArray& binaryData, QString* error)
+bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const QByteArray& binaryData, QString* error)
 {
-    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(windowFolder, IDTag);
     if (folder.isEmpty()) {
         const QString message =
             QStringLiteral("RecordWorkspace.UnpackAttachments: The record key \"%1\" cannot name a workspace folder; "
@@ -86,8 +103,8 @@ bool UnpackAttachments(const QString& IDTag, const QByteArray& binaryData, QStri
         return Refuse(message, error);
     }
     // Afresh: what an earlier showing of the record left behind must not mix with the stored attachments.
-    GeneralTasks::DeleteRecordWorkspace(IDTag);
-    if (!QDir().mkpath(folder)) {
+    GeneralTasks::DeleteRecordWorkspace(windowFolder, IDTag);
+    if (!ProgramWorkspace::MakePrivateFolder(folder)) {
         return Refuse(QStringLiteral("The folder %1 cannot be made.").arg(folder), error);
     }
     if (ProjectFormat::IsNoAttachments(binaryData)) {

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -55,11 +56,15 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // The single-instance lock lives in the temporary folder; this run gets its own, so that tests running at
-        // the same time, or a running program, do not count as other instances.
+        // The single-instance lock lives in the user's runtime folder; this run gets its own, so that tests running
+        // at the same time, or a running program, do not count as other instances.
         QVERIFY(m_lockFolder.isValid());
         qputenv("TMPDIR", QFile::encodeName(m_lockFolder.path()));
         QCOMPARE(QDir::tempPath(), QDir(m_lockFolder.path()).canonicalPath());
+        const QString runtime = QDir(m_lockFolder.path()).filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkdir(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QCOMPARE(NamedMutex::UserLockFolder(), runtime);
     }
 
     void firstStartLogsItsStepsInOrder()
@@ -140,15 +145,24 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("The folder ./Workspace/Temporary/ does not exist; creating a new one."),
                               QStringLiteral("Goodbye.")}));
         QVERIFY(QFileInfo(app()->TemporaryFolder()).isDir());
+
+        // The other instance: its record workspaces in its own folder, locked inside, and the instance lock.
+        const QString other = QDir(app()->WorkspaceFolder()).filePath(QStringLiteral("Program-99-other"));
+        const QString otherAttachment =
+            other + QStringLiteral("/Window1/202612170400009876543210987654321012345/Attachments/a.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(otherAttachment).absolutePath()));
+        QVERIFY(WriteFile(otherAttachment, "the other program's plaintext"));
         NamedMutex probe(App::InstanceLockName());
         QProcess holder;
-        // One process that takes the lock and then only waits: killing it ends the only holder.
+        // One process that takes both locks and then only waits: killing it ends the only holder.
         holder.start(QStringLiteral("bash"),
-                     {QStringLiteral("-c"), QStringLiteral("exec 9>>\"$0\" && flock -n 9 && exec sleep 60"),
-                      probe.LockFilePath()});
+                     {QStringLiteral("-c"),
+                      QStringLiteral("exec 8>>\"$0\" 9>>\"$1\" && flock -n 9 && flock -n 8 && exec sleep 60"),
+                      probe.LockFilePath(), other + QStringLiteral("/Owner.lock")});
         if (!holder.waitForStarted(5000) || QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty()) {
             QSKIP("bash and the flock command are needed to hold the lock from another process");
         }
+        // The instance lock is taken last, so once it is held both are.
         const auto heldElsewhere = [] {
             NamedMutex attempt(App::InstanceLockName());
             return !attempt.TryLock();
@@ -157,8 +171,6 @@ private Q_SLOTS:
 
         const QString inUse = QDir(app()->TemporaryFolder()).filePath(QStringLiteral("in-use.backup1"));
         QVERIFY(WriteFile(inUse, "x"));
-        const QString workspace = QDir(app()->WorkspaceFolder()).filePath(QStringLiteral("20261217040000987654321098"));
-        QVERIFY(QDir().mkpath(workspace));
 
         app()->Event_Open();
         const QStringList start = LastStart();
@@ -166,17 +178,41 @@ private Q_SLOTS:
         QCOMPARE(start.last(), QStringLiteral("Software configuration loaded successfully."));
         QVERIFY(!app()->HoldsInstanceLock());
         QVERIFY(QFileInfo::exists(inUse));
-        QVERIFY(QFileInfo::exists(workspace));
+        QVERIFY(QFileInfo::exists(otherAttachment));
+
+        // The second program's quit leaves the first one's files alone as well.
+        app()->Event_Close();
+        QVERIFY(QFileInfo::exists(inUse));
+        QVERIFY(QFileInfo::exists(otherAttachment));
 
         holder.kill();
         holder.waitForFinished(5000);
-        // The other process ended: the system released its lock.
+        // The other process ended: the system released its locks, and what it left behind goes at the next start.
         QVERIFY(probe.TryLock());
         probe.Release();
         app()->Event_Open();
         QVERIFY(app()->HoldsInstanceLock());
         QVERIFY(!QFileInfo::exists(inUse));
-        QVERIFY(!QFileInfo::exists(workspace));
+        QVERIFY(!QFileInfo::exists(other));
+    }
+
+    void anotherUsersFileCannotBlockTheInstanceLock()
+    {
+        app()->Event_Close();
+        // In the temporary folder that all users share, anyone could put an item under the lock's name that this
+        // user cannot open; the lock lives in this user's own folder instead.
+        QVERIFY(QDir(QDir::tempPath()).mkpath(App::InstanceLockName() + QStringLiteral(".lock")));
+        const QString lockFile = NamedMutex(App::InstanceLockName()).LockFilePath();
+        QCOMPARE(QFileInfo(lockFile).absolutePath(), NamedMutex::UserLockFolder());
+        const QFileInfo folder(NamedMutex::UserLockFolder());
+        QCOMPARE(folder.ownerId(), static_cast<uint>(::getuid()));
+        QCOMPARE(folder.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup |
+                                         QFileDevice::WriteGroup),
+                 QFileDevice::Permissions());
+
+        app()->Event_Open();
+        QVERIFY(app()->HoldsInstanceLock());
+        QVERIFY(!LastStart().contains(QStringLiteral("At least another instance of the software is already running.")));
     }
 
     void anEscapedExceptionIsLoggedAndShownAndTheProgramGoesOn_data()

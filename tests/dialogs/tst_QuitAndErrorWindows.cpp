@@ -174,12 +174,26 @@ private Q_SLOTS:
         QVERIFY(MessageOf(window).startsWith(QStringLiteral("worker failure")));
     }
 
-    // Last: it quits the application.
-    void returnInTheErrorWindowQuitsWithoutQuestions()
+    void returnInTheErrorWindowPressesContinueByDefault()
     {
         WSoftwareErrorMessage* window = WSoftwareErrorMessage::Instance();
-        window->findChild<MyBevelButton*>(QStringLiteral("BBCancel"))->setFocus();
-        QTest::keyClick(window->findChild<MyBevelButton*>(QStringLiteral("BBCancel")), Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const qsizetype before = LogLevelsAndMessages().size();
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!WSoftwareErrorMessage::IsShown());
+        QVERIFY(!App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit"), false).toBool());
+        QVERIFY(!App::Instance()->HasClosed());
+        QCOMPARE(LogLevelsAndMessages().size(), before);
+    }
+
+    // Last: it quits the application.
+    void returnOnTheFocusedQuitButtonQuitsWithoutQuestions()
+    {
+        WSoftwareErrorMessage* window = WSoftwareErrorMessage::Instance();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* quit = window->findChild<MyBevelButton*>(QStringLiteral("BBQuit"));
+        quit->setFocus();
+        QTest::keyClick(quit, Qt::Key_Return);
         QCOMPARE(App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit")).toBool(), true);
         const QStringList messages = LogLevelsAndMessages();
         QVERIFY(messages.contains(QStringLiteral("Error | Runtime exception... a serious application error occurred. "

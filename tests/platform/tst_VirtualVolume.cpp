@@ -18,6 +18,8 @@ struct RawEntry
     int Type = AE_IFREG;
     QByteArray Content;
     QByteArray LinkTarget;
+    // When set: the size the entry declares, with only Content stored at its start and a hole after it.
+    qint64 SparseSize = 0;
 };
 
 // Writes a tar exactly as told, bypassing every check of VirtualVolume, to stand for a hostile or foreign file.
@@ -39,6 +41,10 @@ QByteArray RawTar(const QList<RawEntry>& entries)
             archive_entry_set_hardlink(e, raw.LinkTarget.constData());
         }
         archive_entry_set_size(e, raw.Type == AE_IFREG ? raw.Content.size() : 0);
+        if (raw.SparseSize > 0) {
+            archive_entry_set_size(e, raw.SparseSize);
+            archive_entry_sparse_add_entry(e, 0, raw.Content.size());
+        }
         archive_write_header(a, e);
         if (raw.Type == AE_IFREG && !raw.Content.isEmpty()) {
             archive_write_data(a, raw.Content.constData(), static_cast<size_t>(raw.Content.size()));
@@ -258,6 +264,23 @@ private Q_SLOTS:
         QVERIFY(!VirtualVolume::ReadEntries(container, read));
         QStringList names;
         QVERIFY(!VirtualVolume::ListEntries(container, names));
+    }
+
+    void sparseEntriesAreRefused()
+    {
+        // A few bytes that declare a terabyte: unpacked, they would fill the disk with zeros.
+        const qint64 terabyte = qint64(1) << 40;
+        const QByteArray container =
+            RawTar({{QByteArrayLiteral("small.txt"), AE_IFREG, QByteArrayLiteral("ok"), {}},
+                    {QByteArrayLiteral("huge.img"), AE_IFREG, QByteArrayLiteral("data"), {}, terabyte}});
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!VirtualVolume::ExtractTo(container, dir.path(), nullptr, &error));
+        QVERIFY2(error.contains(QStringLiteral("huge.img")), qPrintable(error));
+        QCOMPARE(FolderContents(dir.path()), QStringList());
+        QList<VirtualVolume::Entry> read;
+        QVERIFY(!VirtualVolume::ReadEntries(container, read, &error));
+        QVERIFY2(error.contains(QStringLiteral("huge.img")), qPrintable(error));
     }
 
     void brokenContainersAreRefused_data()

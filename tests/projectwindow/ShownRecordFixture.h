@@ -38,7 +38,7 @@ inline QString ShowRecord(WProjectView& window, int row)
         window.ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), false);
         window.TARecordContents->setPlainText(QStringLiteral("Body %1").arg(row));
     }
-    const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag);
+    const QString folder = GeneralTasks::RecordAttachmentsFolder(window.RecordWorkspaces, IDTag);
     QDir().mkpath(folder);
     window.UpdateGUI();
     return folder;

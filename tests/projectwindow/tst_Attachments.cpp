@@ -1,5 +1,6 @@
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
+#include "store/GeneralTasks.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "platform/DesktopOpener.h"
@@ -286,6 +287,8 @@ private Q_SLOTS:
         QVERIFY(m_window);
         m_window->LBRecordIndex->setCurrentItem(m_window->LBRecordIndex->topLevelItem(0));
         QTRY_COMPARE(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(), IDTag(0));
+        // The new window has a workspace of its own.
+        m_folder = GeneralTasks::RecordAttachmentsFolder(m_window->RecordWorkspaces, IDTag(0));
         QCOMPARE(
             QDir(m_folder).entryList(QDir::Files, QDir::Name),
             (QStringList{QStringLiteral("DATA.BIN"), QStringLiteral("empty.txt"), QStringLiteral("Übersicht Ä.txt")}));

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using namespace ProjectFixture;
 using namespace RecordWindowFixture;
@@ -451,6 +452,46 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
         QCOMPARE(list->topLevelItem(1)->checkState(1), Qt::Checked);
         QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tTRUE\t")));
+    }
+
+    void doubleClickOnTheCheckBoxThenBackspaceDeletesNothing()
+    {
+        const QPointer<WProjectView> window = OpenNew({{QStringLiteral("a")}, {QStringLiteral("b")}});
+        QVERIFY(window);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        CRecordIndexList* list = window->LBRecordIndex;
+        Click(*window, {1});
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualRect(list->model()->index(1, 1));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+
+        // Press, release, press, release at one moment, through the window as the system delivers them: the
+        // framework makes the second press a double-click.
+        QWindow* handle = window->windowHandle();
+        QVERIFY(handle != nullptr);
+        QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier,
+                           handle->mapFromGlobal(list->viewport()->mapToGlobal(box)));
+        QLineEdit* editor = list->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        // The first click toggled the mark; the clicks that opened the editor change it no more.
+        QCOMPARE(list->topLevelItem(1)->checkState(1), Qt::Checked);
+        QVERIFY(window->RecordIndexEditFlag);
+        QVERIFY(window->ProjectData.value(QStringLiteral("RecordEditFlag")).toBool());
+
+        // Backspace and Delete edit the title; they ask nothing about deleting records.
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!window->RecordIndexEditFlag);
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tTRUE\t0\t0|0|0\t\t\t")));
     }
 
     void saveOnSwitchKeepsTheKeyboardFocusAndBusyListRefusesClicks()

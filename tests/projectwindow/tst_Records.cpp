@@ -1,10 +1,12 @@
 #include "ContainerFixtures.h"
 #include "RecordWindowFixture.h"
+#include "LogReading.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "platform/VirtualVolume.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
+#include "store/ProjectTasksAttachments.h"
 #include "store/ProjectTasksRecordIndexEdits.h"
 #include "store/ProjectTasksRecordLoad.h"
 #include "store/ProjectTasksRecordSave.h"
@@ -88,14 +90,14 @@ private Q_SLOTS:
         QVERIFY(!Modified(*window));
         QVERIFY(!window->ProjectData.value(QStringLiteral("LoadingInProgress")).toBool());
         // The workspace is named by the 39 digits of the key and made also for a record without attachments.
-        const QString workspace = GeneralTasks::RecordWorkspaceFolder(IDTag(1));
+        const QString workspace = GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(1));
         QCOMPARE(QFileInfo(workspace).fileName().size(), 39);
         QVERIFY(QFileInfo(workspace + QStringLiteral("/Attachments")).isDir());
 
         Click(*window, {0});
         QCOMPARE(Text(*window), QStringLiteral("Body 0"));
         QVERIFY(!QFileInfo::exists(workspace));
-        QVERIFY(QFileInfo(GeneralTasks::RecordAttachmentsFolder(IDTag(0))).isDir());
+        QVERIFY(QFileInfo(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0))).isDir());
 
         // With nothing selected, a load takes the first row.
         Click(*window, {});
@@ -104,13 +106,86 @@ private Q_SLOTS:
         QCOMPARE(Position(*window), 0);
 
         // The window's close and the clean-up of the program remove what is left.
-        QVERIFY(QDir().mkpath(GeneralTasks::RecordAttachmentsFolder(IDTag(1))));
+        QVERIFY(QDir().mkpath(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(1))));
         QVERIFY(QDir().mkpath(App::Instance()->TemporaryFolder()));
         window->close();
-        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(IDTag(0))));
+        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(0))));
         QVERIFY(GeneralTasks::CleanupWorkspace());
-        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(IDTag(1))));
+        QVERIFY(!QFileInfo::exists(GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(1))));
         QVERIFY(QFileInfo(App::Instance()->TemporaryFolder()).isDir());
+    }
+
+    void windowsOnAProjectAndItsCopyKeepTheirOwnAttachments()
+    {
+        const QPointer<WProjectView> first = OpenNew(2);
+        QVERIFY(first);
+        const QString original = m_path;
+        const QString copy = m_dir.filePath(QStringLiteral("Copy %1.burrow").arg(m_number));
+        QVERIFY(QFile::copy(original, copy));
+        const QPointer<WProjectView> second = Open(copy);
+        QVERIFY(second);
+        // Both show the same record key.
+        Click(*first, {0});
+        Click(*second, {0});
+        QCOMPARE(ShownIDTag(*first), ShownIDTag(*second));
+        QVERIFY(first->RecordWorkspaces != second->RecordWorkspaces);
+
+        const QString outside = m_dir.filePath(QStringLiteral("contract %1.pdf").arg(m_number));
+        QVERIFY(WriteFile(outside, "signed"));
+        QVERIFY(ProjectTasks::AddAttachmentFile(*first, outside));
+        // The other window moves on, which removes its own workspace of that record.
+        Click(*second, {1});
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*first));
+
+        QCOMPARE(Stored(original, IDTag(0)).Attachments.toString(),
+                 QStringLiteral("6\t%1\t\t").arg(QFileInfo(outside).fileName()));
+        QVERIFY(Stored(original, IDTag(0)).BinaryData != QByteArrayLiteral("None"));
+        QCOMPARE(Stored(copy, IDTag(0)).BinaryData, QByteArrayLiteral("None"));
+    }
+
+    void attachmentsMissingFromTheWorkspaceAreNotSavedAway_data()
+    {
+        QTest::addColumn<bool>("wholeWorkspace");
+        QTest::newRow("a file removed") << false;
+        QTest::newRow("the workspace removed") << true;
+    }
+
+    void attachmentsMissingFromTheWorkspaceAreNotSavedAway()
+    {
+        QFETCH(bool, wholeWorkspace);
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0));
+        const QString outside = m_dir.filePath(QStringLiteral("kept %1.txt").arg(m_number));
+        QVERIFY(WriteFile(outside, "kept"));
+        QVERIFY(ProjectTasks::AddAttachmentFile(*window, outside));
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        const StoredRecord before = Stored(m_path, IDTag(0));
+        QVERIFY(before.BinaryData != QByteArrayLiteral("None"));
+
+        // A second file, then the workspace loses the first one behind the window's back.
+        const QString second = m_dir.filePath(QStringLiteral("new %1.txt").arg(m_number));
+        QVERIFY(WriteFile(second, "new"));
+        QVERIFY(ProjectTasks::AddAttachmentFile(*window, second));
+        Type(*window, QStringLiteral("precious"));
+        if (wholeWorkspace) {
+            QVERIFY(QDir(QFileInfo(folder).absolutePath()).removeRecursively());
+        } else {
+            QVERIFY(QFile::remove(QDir(folder).filePath(QFileInfo(outside).fileName())));
+        }
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        window->BBUpdateRecord->click();
+
+        QVERIFY2(note->Message.startsWith(QStringLiteral("The record has not been saved")), qPrintable(note->Message));
+        QVERIFY(note->Message.contains(QFileInfo(outside).fileName()));
+        QVERIFY(Modified(*window));
+        QVERIFY(window->BBUpdateRecord->isEnabled());
+        QCOMPARE(Text(*window), QStringLiteral("precious"));
+        const StoredRecord after = Stored(m_path, IDTag(0));
+        QCOMPARE(after.BinaryData, before.BinaryData);
+        QCOMPARE(after.Text, before.Text);
+        QVERIFY(LogMessages().last().contains(QStringLiteral("missing from its workspace")));
     }
 
     void switchingSavesTheModifiedRecordFirst()
@@ -156,7 +231,7 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenNew(2);
         QVERIFY(window);
         Click(*window, {0});
-        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0));
         QByteArray binary(1000, '\0');
         for (char& byte : binary) {
             byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
@@ -221,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(Store(m_path, QStringLiteral("UPDATE Data SET BinaryData = ? WHERE IDTag = ?"),
                       {volume.Container(), IDTag(1)}));
         Click(*window, {1});
-        QCOMPARE(FolderItems(GeneralTasks::RecordAttachmentsFolder(IDTag(1))),
+        QCOMPARE(FolderItems(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(1))),
                  (QStringList{".dot", "_notes", "z.txt"}));
         QCOMPARE(AttachmentTags(*window), QStringList{"z.txt"});
     }
@@ -273,33 +348,78 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(App::Instance()->WorkspaceFolder() + QStringLiteral("/escaped.txt")));
     }
 
+    void aRecordTextTooLargeToShowIsRefusedWithANote()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        // Plain RTF text just over the limit: laying it out would hold the window for minutes.
+        QByteArray huge("{\\rtf1 ");
+        huge.append(QByteArray(ProjectTasks::MaxShownRecordTextBytes - huge.size(), 'x'));
+        huge.append('}');
+        QVERIFY(huge.size() == ProjectTasks::MaxShownRecordTextBytes + 1);
+        QVERIFY(Store(m_path, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"), {huge, IDTag(1)}));
+
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        Click(*window, {1});
+        QCOMPARE(note->Message, QStringLiteral("The text of this record is larger than 8 MB and cannot be shown. The "
+                                               "record has not been loaded."));
+        QCOMPARE(ShownIDTag(*window), IDTag(0));
+        QCOMPARE(Text(*window), QStringLiteral("Body 0"));
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{0});
+        QVERIFY(LogMessages().last().contains(QStringLiteral("more than the 8388608 that are shown")));
+    }
+
     void failedSaveKeepsTheChanges_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("file opened read-only") << QStringLiteral("read-only");
-        QTest::newRow("file vanished") << QStringLiteral("vanished");
+        // What the log says about the cause; empty where the project's own check finds it before the engine.
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("file opened read-only")
+            << QStringLiteral("read-only") << QStringLiteral("error 8: attempt to write a readonly database");
+        QTest::newRow("file vanished") << QStringLiteral("vanished") << QString();
+        QTest::newRow("locked by another connection")
+            << QStringLiteral("locked") << QStringLiteral("error 5: database is locked");
     }
 
     void failedSaveKeepsTheChanges()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, cause);
+        // A lock held for longer than the wait is the fault here; the wait itself is shortened for the test.
+        Database::SetBusyTimeout(50);
         const QPointer<WProjectView> window = OpenNew(2);
+        Database::SetBusyTimeout(Database::DefaultBusyTimeoutMs);
         QVERIFY(window);
         Click(*window, {0});
-        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0));
         QVERIFY(WriteFile(folder + QStringLiteral("/kept.txt"), "k"));
+        // Listed, as the attachment list shows every file of the workspace.
+        auto* row = new QListWidgetItem(QStringLiteral("kept.txt"));
+        row->setData(WProjectView::RowTagRole, QStringLiteral("kept.txt"));
+        window->LBAttachments->addItem(row);
         Type(*window, QStringLiteral("precious"));
         window->ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), true);
+        Database holder;
         if (fault == QLatin1String("read-only")) {
             window->ProjectDatabase.Close();
             QVERIFY(
                 window->ProjectDatabase.Connect(m_path, MyIdentity::DefaultDatabaseKey(), Database::Mode::ReadOnly));
+        } else if (fault == QLatin1String("locked")) {
+            QVERIFY(holder.Connect(m_path, MyIdentity::DefaultDatabaseKey()));
+            QVERIFY(holder.Execute(QStringLiteral("BEGIN EXCLUSIVE")));
         } else {
             QVERIFY(QFile::remove(m_path));
         }
 
         ErrorCapture errors;
         Click(*window, {1});
+        if (!cause.isEmpty()) {
+            QVERIFY2(LogMessages().contains(QStringLiteral("ProjectTasks.SaveCurrentRecord: The database engine reports ") +
+                                            cause),
+                     qPrintable(LogMessages().join(u'\n')));
+        }
+        holder.Close();
         QCOMPARE(errors.Messages.size(), 1);
         QVERIFY(errors.Messages.first().startsWith(QStringLiteral("ProjectTasks.SaveCurrentRecord: ")));
         QCOMPARE(Text(*window), QStringLiteral("precious"));
@@ -365,7 +485,7 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenNew(2);
         QVERIFY(window);
         Click(*window, {0});
-        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(IDTag(0)) + QStringLiteral("/a.txt"), "abc"));
+        QVERIFY(WriteFile(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0)) + QStringLiteral("/a.txt"), "abc"));
         auto* row = new QListWidgetItem(QStringLiteral("a.txt"));
         row->setData(WProjectView::RowTagRole, QStringLiteral("a.txt"));
         window->LBAttachments->addItem(row);

@@ -1,4 +1,5 @@
 #include "ProjectFixture.h"
+#include "LogReading.h"
 #include "ProjectWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
@@ -22,12 +23,15 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
 #include <linux/fs.h>
@@ -802,38 +806,135 @@ private Q_SLOTS:
         QVERIFY(GeneralTasks::ClaimProjectPath(path));
     }
 
-    void unreadableFileIsReportedNotAskedAPasswordFor()
+    void filesThatAreNoProjectAreNamedSoWithoutAPasswordPrompt_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty file") << "empty" << "it is empty";
+        QTest::newRow("folder") << "folder" << "it is a folder";
+        QTest::newRow("FIFO") << "fifo" << "it is not a plain file";
+        QTest::newRow("plain database") << "plain" << "it is an unencrypted database";
+        QTest::newRow("no whole number of pages") << "odd" << "no whole number of database pages";
+    }
+
+    void filesThatAreNoProjectAreNamedSoWithoutAPasswordPrompt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("item-%1.burrow").arg(kind)));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("plain")) {
+                file.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096 - 16, '\0'));
+            } else if (kind == QLatin1String("odd")) {
+                file.write(QByteArray(4097, 'x'));
+            }
+        }
         ErrorCapture errors;
-        const QString missing = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("missing.burrow")));
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
         bool shown = true;
-        const QPointer<WProjectView> window = Open(missing, &shown);
+        const QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
+        // The note was the only dialogue: no password prompt, and no error window.
+        QCOMPARE(note->Message, QStringLiteral("\"item-%1.burrow\" is not a project file. Please choose a project file.")
+                                    .arg(kind));
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
-        QCOMPARE(errors.Messages.size(), 1);
-        QVERIFY(errors.Messages.first().startsWith(QStringLiteral("WProjectView.ShowMe: Cannot open the project file "
-                                                                  "missing.burrow")));
+        QCOMPARE(ModalSeam::PendingCount(), 0);
+        QCOMPARE(errors.Messages, QStringList());
+        QVERIFY2(LogMessages().last().contains(reason), qPrintable(LogMessages().last()));
         QTRY_VERIFY(window.isNull());
         QVERIFY(OpenProjectFiles().isEmpty());
     }
 
-    void brokenProjectInfoClosesTheWindow()
+    void unreadableFilesGetANoteWithTheEngineReasonLogged_data()
     {
-        const QString path = NewProject({});
-        {
-            Database database;
-            QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
-            QVERIFY(database.Execute(QStringLiteral("DROP TABLE ProjectInfo")));
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("missing") << "missing" << "WProjectView.ShowMe: Cannot open the project file missing.burrow (14: ";
+        QTest::newRow("damaged page") << "damaged" << "WProjectView.ShowMe: Error in project file; cannot read data "
+                                                     "from table 'ProjectInfo' (11: ";
+        QTest::newRow("table dropped") << "dropped" << "WProjectView.ShowMe: Error in project file; cannot read data "
+                                                       "from table 'ProjectInfo' (1: no such table: ProjectInfo).";
+    }
+
+    void unreadableFilesGetANoteWithTheEngineReasonLogged()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        QString path = QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("missing.burrow")));
+        if (fault != QLatin1String("missing")) {
+            path = NewProject({{QStringLiteral("A")}});
+            if (fault == QLatin1String("dropped")) {
+                Database database;
+                QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+                QVERIFY(database.Execute(QStringLiteral("DROP TABLE ProjectInfo")));
+            } else {
+                // Every page after the first overwritten: the file opens, but no table can be read.
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.size() >= 2 * 4096);
+                QVERIFY(file.seek(4096));
+                QVERIFY(file.write(QByteArray(file.size() - 4096, '\x5a')) == file.size() - 4096);
+            }
         }
         ErrorCapture errors;
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
         bool shown = true;
         const QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
-        QCOMPARE(errors.Messages,
-                 QStringList{QStringLiteral(
-                     "WProjectView.ShowMe: Error in project file; cannot read data from table 'ProjectInfo'.")});
+        QVERIFY2(note->Message.startsWith(QStringLiteral("The project file \"%1\" cannot be read")
+                                              .arg(QFileInfo(path).fileName())),
+                 qPrintable(note->Message));
+        QCOMPARE(ModalSeam::UnansweredCount(), 0);
+        QCOMPARE(errors.Messages, QStringList());
+        bool found = false;
+        for (const QString& message : LogMessages()) {
+            found = found || message.startsWith(logged);
+        }
+        QVERIFY2(found, qPrintable(LogMessages().join(u'\n')));
         QTRY_VERIFY(window.isNull());
         QVERIFY(OpenProjectFiles().isEmpty());
+    }
+
+    void aProjectOpenInAnotherProgramIsRefused()
+    {
+        const QString path = NewProject({{QStringLiteral("A")}});
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty()) {
+            QSKIP("the flock command is needed to hold the project from another process");
+        }
+        const auto heldByAnotherProcess = [&path] {
+            // flock -n fails with 1 while someone else holds the file.
+            return QProcess::execute(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("true")});
+        };
+        QProcess other;
+        // One process that takes the lock and then only waits: killing it ends the only holder.
+        other.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                             QStringLiteral("exec 9<\"$0\" && flock -n 9 && exec sleep 60"), path});
+        QVERIFY(other.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(heldByAnotherProcess(), 1, 5000);
+
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        bool shown = true;
+        QPointer<WProjectView> window = Open(path, &shown);
+        QVERIFY(!shown);
+        QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(OpenProjectFiles().isEmpty());
+
+        other.kill();
+        other.waitForFinished(5000);
+        window = Open(path, &shown);
+        QVERIFY(shown);
+        // Now this program holds it: another one would be refused.
+        QCOMPARE(heldByAnotherProcess(), 1);
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(heldByAnotherProcess(), 0);
     }
 
     void sizeWarning_data()
@@ -842,8 +943,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("warningsOn");
         QTest::addColumn<bool>("warned");
         QTest::newRow("at the limit") << qint64(524288000) << true << false;
-        QTest::newRow("one byte more") << qint64(524288001) << true << true;
-        QTest::newRow("warnings off") << qint64(524288001) << false << false;
+        QTest::newRow("one page more") << qint64(524288000 + 4096) << true << true;
+        QTest::newRow("warnings off") << qint64(524288000 + 4096) << false << false;
     }
 
     void sizeWarning()
@@ -954,7 +1055,7 @@ private Q_SLOTS:
         QVERIFY(window);
         SelectRows(*window, {0});
         window->ProjectData.insert(QStringLiteral("CurrentRecordIDTag"), IDTag(0));
-        const QString folder = GeneralTasks::RecordAttachmentsFolder(IDTag(0));
+        const QString folder = GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0));
         QVERIFY(QDir().mkpath(folder));
         for (const auto& [name, bytes] : {std::pair{"a.pdf", 1000}, std::pair{"_hidden", 5}, std::pair{"b.txt", 20}}) {
             QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
@@ -962,6 +1063,7 @@ private Q_SLOTS:
             file.write(QByteArray(bytes, 'x'));
         }
         window->LBAttachments->addItem(QStringLiteral("a.pdf"));
+        window->LBAttachments->item(0)->setData(WProjectView::RowTagRole, QStringLiteral("a.pdf"));
         window->LBHyperlinks->addItem(QStringLiteral("link"));
         window->LBHyperlinks->item(0)->setData(WProjectView::RowTagRole, QStringLiteral("id\thttp://x\tX"));
         const auto stored = [&path] {

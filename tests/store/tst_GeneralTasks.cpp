@@ -1,11 +1,14 @@
 #include "TestMain.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
+#include "platform/NamedMutex.h"
 #include "store/GeneralTasks.h"
+#include "store/ProgramWorkspace.h"
 #include "store/ProjectFormat.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 class TestGeneralTasks : public QObject
 {
@@ -13,6 +16,8 @@ class TestGeneralTasks : public QObject
 
 private:
     static QString Workspace() { return App::Instance()->WorkspaceFolder(); }
+    // The record workspaces of one window of a program.
+    static QString Window() { return QDir(Workspace()).filePath(QStringLiteral("Program-1-x/Window1")); }
 
     static void MakeFile(const QString& path, const QByteArray& content = QByteArrayLiteral("x"))
     {
@@ -22,11 +27,11 @@ private:
         file.write(content);
     }
 
-    static void MakeRecordWorkspace(const QString& folderName)
+    static void MakeRecordWorkspace(const QString& folderName, const QString& parent = Workspace())
     {
-        MakeFile(QDir(Workspace()).filePath(folderName + QStringLiteral("/Attachments/a.txt")));
-        MakeFile(QDir(Workspace()).filePath(folderName + QStringLiteral("/Attachments/sub/b.txt")));
-        MakeFile(QDir(Workspace()).filePath(folderName + QStringLiteral("/stray.txt")));
+        MakeFile(QDir(parent).filePath(folderName + QStringLiteral("/Attachments/a.txt")));
+        MakeFile(QDir(parent).filePath(folderName + QStringLiteral("/Attachments/sub/b.txt")));
+        MakeFile(QDir(parent).filePath(folderName + QStringLiteral("/stray.txt")));
     }
 
 private Q_SLOTS:
@@ -60,28 +65,35 @@ private Q_SLOTS:
         QFETCH(bool, valid);
         QCOMPARE(GeneralTasks::IDTagToFolderName(idTag), folderName);
         QCOMPARE(GeneralTasks::IsValidWorkspaceFolderName(folderName), valid);
-        const QString folder = GeneralTasks::RecordWorkspaceFolder(idTag);
+        const QString folder = GeneralTasks::RecordWorkspaceFolder(Window(), idTag);
         QCOMPARE(folder.isEmpty(), !valid);
         if (valid) {
-            QCOMPARE(QFileInfo(folder).dir().absolutePath(), QFileInfo(Workspace()).absoluteFilePath());
-            QCOMPARE(GeneralTasks::RecordAttachmentsFolder(idTag), folder + QStringLiteral("/Attachments"));
+            QCOMPARE(QFileInfo(folder).dir().absolutePath(), QFileInfo(Window()).absoluteFilePath());
+            QCOMPARE(GeneralTasks::RecordAttachmentsFolder(Window(), idTag), folder + QStringLiteral("/Attachments"));
         }
+        // Without a window folder there is no record workspace at all.
+        QCOMPARE(GeneralTasks::RecordWorkspaceFolder(QString(), idTag), QString());
     }
 
     void deleteRecordWorkspaceRemovesOnlyThatRecord()
     {
+        MakeRecordWorkspace(QStringLiteral("111"), Window());
+        MakeRecordWorkspace(QStringLiteral("222"), Window());
         MakeRecordWorkspace(QStringLiteral("111"));
-        MakeRecordWorkspace(QStringLiteral("222"));
-        GeneralTasks::DeleteRecordWorkspace(QStringLiteral("1-1.1"));
-        QVERIFY(!QFileInfo::exists(QDir(Workspace()).filePath(QStringLiteral("111"))));
-        QVERIFY(QFileInfo::exists(QDir(Workspace()).filePath(QStringLiteral("222/Attachments/a.txt"))));
+        GeneralTasks::DeleteRecordWorkspace(Window(), QStringLiteral("1-1.1"));
+        QVERIFY(!QFileInfo::exists(QDir(Window()).filePath(QStringLiteral("111"))));
+        QVERIFY(QFileInfo::exists(QDir(Window()).filePath(QStringLiteral("222/Attachments/a.txt"))));
+        // The same record's workspace elsewhere belongs to someone else.
+        QVERIFY(QFileInfo::exists(QDir(Workspace()).filePath(QStringLiteral("111/Attachments/a.txt"))));
 
-        // No workspace, an empty IDTag, or one that would name "Workspace" itself or "Temporary": nothing changes.
-        GeneralTasks::DeleteRecordWorkspace(QStringLiteral("333"));
-        GeneralTasks::DeleteRecordWorkspace(QString());
-        GeneralTasks::DeleteRecordWorkspace(QStringLiteral(".."));
-        GeneralTasks::DeleteRecordWorkspace(QStringLiteral("Temporary"));
-        QVERIFY(QFileInfo::exists(QDir(Workspace()).filePath(QStringLiteral("222/Attachments/a.txt"))));
+        // No workspace, an empty IDTag, or one that would name the window's folder itself or a parent: nothing
+        // changes; nor without a window folder.
+        GeneralTasks::DeleteRecordWorkspace(Window(), QStringLiteral("333"));
+        GeneralTasks::DeleteRecordWorkspace(Window(), QString());
+        GeneralTasks::DeleteRecordWorkspace(Window(), QStringLiteral(".."));
+        GeneralTasks::DeleteRecordWorkspace(Window(), QStringLiteral("Temporary"));
+        GeneralTasks::DeleteRecordWorkspace(QString(), QStringLiteral("222"));
+        QVERIFY(QFileInfo::exists(QDir(Window()).filePath(QStringLiteral("222/Attachments/a.txt"))));
         QVERIFY(QFileInfo(App::Instance()->TemporaryFolder()).isDir());
     }
 
@@ -89,14 +101,48 @@ private Q_SLOTS:
     {
         QTemporaryDir outside;
         MakeFile(outside.filePath(QStringLiteral("keep.txt")));
-        MakeRecordWorkspace(QStringLiteral("444"));
-        QVERIFY(QFile::link(outside.path(), QDir(Workspace()).filePath(QStringLiteral("444/Attachments/link"))));
-        GeneralTasks::DeleteRecordWorkspace(QStringLiteral("444"));
-        QVERIFY(!QFileInfo::exists(QDir(Workspace()).filePath(QStringLiteral("444"))));
+        MakeRecordWorkspace(QStringLiteral("444"), Window());
+        QVERIFY(QFile::link(outside.path(), QDir(Window()).filePath(QStringLiteral("444/Attachments/link"))));
+        GeneralTasks::DeleteRecordWorkspace(Window(), QStringLiteral("444"));
+        QVERIFY(!QFileInfo::exists(QDir(Window()).filePath(QStringLiteral("444"))));
         QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("keep.txt"))));
     }
 
-    void cleanupRemovesEveryRecordWorkspace()
+    void cleanupRemovesOnlyWhatNoRunningProgramOwns()
+    {
+        ProgramWorkspace own(Workspace());
+        QVERIFY(own.EnsureReady());
+        const QString ownWindow = own.NewWindowFolder();
+        MakeRecordWorkspace(QStringLiteral("555"), ownWindow);
+        // Another running program: its lock is held (here by another lock object, which conflicts as another
+        // process would).
+        const QString running = QDir(Workspace()).filePath(QStringLiteral("Program-77-running"));
+        MakeRecordWorkspace(QStringLiteral("666"), running + QStringLiteral("/Window1"));
+        NamedMutex runningLock(QStringLiteral("Owner"), running);
+        QVERIFY(runningLock.TryLock());
+        // A program that ended without cleaning up: its lock file is there but nobody holds it.
+        const QString ended = QDir(Workspace()).filePath(QStringLiteral("Program-78-ended"));
+        MakeRecordWorkspace(QStringLiteral("777"), ended + QStringLiteral("/Window1"));
+        MakeFile(ended + QStringLiteral("/Owner.lock"), QByteArray());
+
+        QVERIFY(ProgramWorkspace::OtherProgramRunning(Workspace(), own.Folder()));
+        QVERIFY(GeneralTasks::CleanupWorkspace());
+        QVERIFY(QFileInfo::exists(QDir(ownWindow).filePath(QStringLiteral("555/Attachments/a.txt"))));
+        QVERIFY(QFileInfo::exists(running + QStringLiteral("/Window1/666/Attachments/a.txt")));
+        QVERIFY(!QFileInfo::exists(ended));
+
+        // Once the other program has ended, its folder goes too; the own one stays while this program runs.
+        runningLock.Release();
+        QVERIFY(!ProgramWorkspace::OtherProgramRunning(Workspace(), own.Folder()));
+        QVERIFY(GeneralTasks::CleanupWorkspace());
+        QVERIFY(!QFileInfo::exists(running));
+        QVERIFY(QFileInfo::exists(QDir(ownWindow).filePath(QStringLiteral("555/Attachments/a.txt"))));
+        own.Remove();
+        QVERIFY(!QFileInfo::exists(ownWindow));
+    }
+
+    // Record workspaces of the older layout lay directly in "Workspace"; no running program owns them.
+    void cleanupRemovesEveryOlderRecordWorkspace()
     {
         const QString digits22 = QStringLiteral("1234567890123456789012");
         const QString digits39 = QStringLiteral("202612170325281234567890123456789012345");

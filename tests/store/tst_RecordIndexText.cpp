@@ -1,4 +1,6 @@
+#include "LogReading.h"
 #include "TestMain.h"
+#include "core/MyLog.h"
 #include "store/RecordIndexText.h"
 
 #include <limits>
@@ -19,6 +21,8 @@ class TestRecordIndexText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(MyLog::Rotate()); }
+
     void writesTheStoredForm()
     {
         const QList<RecordIndexEntry> entries{Entry(IdA, false, 0, QStringLiteral("0|0|0"), QStringLiteral("First")),
@@ -119,6 +123,68 @@ private Q_SLOTS:
         const QList<RecordIndexEntry> read = RecordIndexText::Parse(text);
         QCOMPARE(read.size(), 1);
         QCOMPARE(read[0].Title, QStringLiteral("A"));
+    }
+
+    void aHugeFieldHidesNoLaterEntry()
+    {
+        // Megabytes in one title, as a damaged or crafted file may hold (bench/ measures tens of them).
+        const QString huge(4 * 1024 * 1024, u'x');
+        const QString text = IdA + QStringLiteral("\tFALSE\t0\t0|0|0\t") + huge + QStringLiteral("\t\t") + IdB +
+                             QStringLiteral("\tTRUE\t1\t0|0|0\tAfter\t\t");
+        const QList<RecordIndexEntry> read = RecordIndexText::Parse(text);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0].Title.size(), huge.size());
+        QCOMPARE(read[1], Entry(IdB, true, 1, QStringLiteral("0|0|0"), QStringLiteral("After")));
+        QCOMPARE(RecordIndexText::RemoveEntries(text, {IdA}), IdB + QStringLiteral("\tTRUE\t1\t0|0|0\tAfter\t\t"));
+    }
+
+    void damagedEntriesAreSkippedAndLogged_data()
+    {
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("empty colour") << IdA + QStringLiteral("\tFALSE\t0\t\tNo colour\t\t");
+        QTest::newRow("empty level, empty title") << IdA + QStringLiteral("\tFALSE\t\t0|0|0\t\t\t");
+        QTest::newRow("a field too many") << IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tT\textra\t\t");
+        QTest::newRow("stray TABs") << QStringLiteral("\t\t\t");
+        QTest::newRow("cut short at the end") << IdA + QStringLiteral("\tFALSE\t0");
+    }
+
+    void damagedEntriesAreSkippedAndLogged()
+    {
+        QFETCH(QString, damaged);
+        const QString before = IdB + QStringLiteral("\tTRUE\t0\t0|0|0\tBefore\t\t");
+        const QString after = IdC + QStringLiteral("\tFALSE\t2\t0|0|0\tAfter\t\t");
+        const qsizetype logged = LogMessages().size();
+        const QString text = before + damaged + (damaged.endsWith(u'\t') ? after : QString());
+        const QList<RecordIndexEntry> read = RecordIndexText::Parse(text);
+        QVERIFY(read.size() >= 1);
+        QCOMPARE(read.first().Title, QStringLiteral("Before"));
+        if (damaged.endsWith(u'\t')) {
+            // The entry behind the damage is read as it was written; the damaged one is not read at all.
+            QCOMPARE(read.size(), 2);
+            QCOMPARE(read.last(), Entry(IdC, false, 2, QStringLiteral("0|0|0"), QStringLiteral("After")));
+        } else {
+            QCOMPARE(read.size(), 1);
+        }
+        const QStringList lines = LogMessages().mid(logged);
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.first().startsWith(QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped")),
+                 qPrintable(lines.first()));
+        // Well-formed text logs nothing.
+        const qsizetype clean = LogMessages().size();
+        RecordIndexText::Parse(before + after);
+        QCOMPARE(LogMessages().size(), clean);
+    }
+
+    void aFloodOfDamageLogsAFewLines()
+    {
+        QString text;
+        for (int i = 0; i < 1000; ++i) {
+            text += QStringLiteral("x\t\tbroken\t\t");
+        }
+        const qsizetype logged = LogMessages().size();
+        QCOMPARE(RecordIndexText::Parse(text + IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tA\t\t")).size(), 1);
+        QVERIFY(LogMessages().size() - logged <= 11);
+        QVERIFY(LogMessages().last().contains(QStringLiteral("more malformed record index entries")));
     }
 
     void removeEntriesMatchesWholeIDTagsOnly()

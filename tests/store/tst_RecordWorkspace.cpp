@@ -3,6 +3,7 @@
 #include "core/MyLog.h"
 #include "platform/VirtualVolume.h"
 #include "store/GeneralTasks.h"
+#include "store/ProgramWorkspace.h"
 #include "store/RecordWorkspace.h"
 
 #include <QDir>
@@ -52,7 +53,11 @@ class TestRecordWorkspace : public QObject
     Q_OBJECT
 
 private:
-    QString Attachments(const QString& idTag = RecordID) const { return GeneralTasks::RecordAttachmentsFolder(idTag); }
+    QString m_window;
+    QString Attachments(const QString& idTag = RecordID) const
+    {
+        return GeneralTasks::RecordAttachmentsFolder(m_window, idTag);
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(MyLog::Rotate()); }
@@ -61,6 +66,8 @@ private Q_SLOTS:
     {
         QDir(App::Instance()->WorkspaceFolder()).removeRecursively();
         QVERIFY(QDir().mkpath(App::Instance()->TemporaryFolder()));
+        m_window = App::Instance()->OwnWorkspace().NewWindowFolder();
+        QVERIFY(!m_window.isEmpty());
     }
 
     void packAndUnpackRoundTrip()
@@ -72,20 +79,52 @@ private Q_SLOTS:
         QVERIFY(WriteFile(Attachments() + QStringLiteral("/.DS_Store"), "kept out"));
         QVERIFY(QDir().mkpath(Attachments() + QStringLiteral("/a folder")));
 
-        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(RecordID)),
+        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(m_window, RecordID)),
                  (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
         RecordWorkspace::PackedAttachments packed;
         QString error;
-        QVERIFY2(RecordWorkspace::PackAttachments(RecordID, packed, &error), qPrintable(error));
+        QVERIFY2(RecordWorkspace::PackAttachments(m_window, RecordID, packed, &error), qPrintable(error));
         QCOMPARE(packed.Listing, QStringLiteral("1000\ta.pdf\t\t20\tb.txt\t\t"));
         QStringList packedNames;
         QVERIFY(VirtualVolume::ListEntries(packed.BinaryData, packedNames));
         QCOMPARE(packedNames, (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
 
         // Unpacked into another record's workspace, exactly the packed files come out.
-        QVERIFY2(RecordWorkspace::UnpackAttachments(OtherID, packed.BinaryData, &error), qPrintable(error));
+        QVERIFY2(RecordWorkspace::UnpackAttachments(m_window, OtherID, packed.BinaryData, &error), qPrintable(error));
         QCOMPARE(FolderContents(Attachments(OtherID)), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
         QCOMPARE(ReadFile(Attachments(OtherID) + QStringLiteral("/a.pdf")), pdf);
+    }
+
+    void unpackedAttachmentsAreClosedToOtherUsers()
+    {
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("secret.txt"), "plaintext"));
+        QVERIFY(volume.Finish());
+        QVERIFY(RecordWorkspace::UnpackAttachments(m_window, RecordID, volume.Container()));
+        const QFileDevice::Permissions ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        // Every folder from the program's own on, and the file itself.
+        const QString program = App::Instance()->OwnWorkspace().Folder();
+        for (const QString& folder : {program, m_window, GeneralTasks::RecordWorkspaceFolder(m_window, RecordID),
+                                      Attachments()}) {
+            QCOMPARE(QFile::permissions(folder) & (ownerOnly | others), ownerOnly);
+        }
+        QCOMPARE(QFile::permissions(Attachments() + QStringLiteral("/secret.txt")) & others, QFileDevice::Permissions());
+    }
+
+    void listedFilesMissingFromTheWorkspaceAreNamed()
+    {
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/here.txt"), "h"));
+        QCOMPARE(RecordWorkspace::MissingAttachmentFiles(m_window, RecordID,
+                                                         {QStringLiteral("here.txt"), QStringLiteral("gone.pdf")}),
+                 QStringList{QStringLiteral("gone.pdf")});
+        // A vanished workspace misses every listed file.
+        QVERIFY(QDir(GeneralTasks::RecordWorkspaceFolder(m_window, RecordID)).removeRecursively());
+        QCOMPARE(RecordWorkspace::MissingAttachmentFiles(m_window, RecordID, {QStringLiteral("here.txt")}),
+                 QStringList{QStringLiteral("here.txt")});
     }
 
     void unpackKeepsHiddenNamesButDoesNotListThem()
@@ -95,10 +134,10 @@ private Q_SLOTS:
         QVERIFY(volume.AddData(QStringLiteral(".hidden"), "h"));
         QVERIFY(volume.AddData(QStringLiteral("shown.txt"), "s"));
         QVERIFY(volume.Finish());
-        QVERIFY(RecordWorkspace::UnpackAttachments(RecordID, volume.Container()));
+        QVERIFY(RecordWorkspace::UnpackAttachments(m_window, RecordID, volume.Container()));
         QCOMPARE(FolderContents(Attachments()),
                  (QStringList{QStringLiteral(".hidden"), QStringLiteral("_notes"), QStringLiteral("shown.txt")}));
-        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(RecordID)), QStringList{QStringLiteral("shown.txt")});
+        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(m_window, RecordID)), QStringList{QStringLiteral("shown.txt")});
     }
 
     void noAttachments()
@@ -106,13 +145,13 @@ private Q_SLOTS:
         // Packing an empty folder stores the marker, never an empty container.
         QVERIFY(QDir().mkpath(Attachments()));
         RecordWorkspace::PackedAttachments packed;
-        QVERIFY(RecordWorkspace::PackAttachments(RecordID, packed));
+        QVERIFY(RecordWorkspace::PackAttachments(m_window, RecordID, packed));
         QCOMPARE(packed.BinaryData, QByteArrayLiteral("None"));
         QCOMPARE(packed.Listing, QString());
 
         // Unpacking the marker still makes the workspace, and clears what an earlier showing left there.
         QVERIFY(WriteFile(Attachments() + QStringLiteral("/stale.txt"), "stale"));
-        QVERIFY(RecordWorkspace::UnpackAttachments(RecordID, QByteArrayLiteral("None")));
+        QVERIFY(RecordWorkspace::UnpackAttachments(m_window, RecordID, QByteArrayLiteral("None")));
         QVERIFY(QFileInfo(Attachments()).isDir());
         QCOMPARE(FolderContents(Attachments()), QStringList());
     }
@@ -136,15 +175,15 @@ private Q_SLOTS:
         QVERIFY(volume.Finish());
 
         QString error;
-        QVERIFY(!RecordWorkspace::UnpackAttachments(idTag, volume.Container(), &error));
+        QVERIFY(!RecordWorkspace::UnpackAttachments(m_window, idTag, volume.Container(), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(LogText().contains(QStringLiteral("cannot name a workspace folder")));
         QCOMPARE(FolderContents(App::Instance()->WorkspaceFolder()), before);
         QCOMPARE(FolderContents(App::Instance()->TemporaryFolder()), QStringList{QStringLiteral("keep")});
 
         RecordWorkspace::PackedAttachments packed;
-        QVERIFY(!RecordWorkspace::PackAttachments(idTag, packed));
-        QVERIFY(RecordWorkspace::AttachmentFiles(idTag).isEmpty());
+        QVERIFY(!RecordWorkspace::PackAttachments(m_window, idTag, packed));
+        QVERIFY(RecordWorkspace::AttachmentFiles(m_window, idTag).isEmpty());
     }
 
     void hostileContainerIsRefusedAndLogged()
@@ -153,7 +192,7 @@ private Q_SLOTS:
         const QByteArray out = ContainerWithEntryNamed("../../escaped.txt");
 
         QString error;
-        QVERIFY(!RecordWorkspace::UnpackAttachments(RecordID, out, &error));
+        QVERIFY(!RecordWorkspace::UnpackAttachments(m_window, RecordID, out, &error));
         QVERIFY(LogText().contains(QStringLiteral("cannot be unpacked")));
         QCOMPARE(FolderContents(Attachments()), QStringList());
         QVERIFY(!QFileInfo::exists(App::Instance()->WorkspaceFolder() + QStringLiteral("/escaped.txt")));
@@ -167,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), Attachments() + QStringLiteral("/hostname")));
         QVERIFY(QFile::link(QStringLiteral("/nonexistent/target"), Attachments() + QStringLiteral("/link")));
         RecordWorkspace::PackedAttachments packed;
-        QVERIFY(RecordWorkspace::PackAttachments(RecordID, packed));
+        QVERIFY(RecordWorkspace::PackAttachments(m_window, RecordID, packed));
         QCOMPARE(packed.Listing, QStringLiteral("1\ta.txt\t\t"));
     }
 };

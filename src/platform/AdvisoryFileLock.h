@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// An advisory lock on a file that every running program sees: while one process holds it, a TryLock elsewhere
+// fails. The operating system lets it go when the holder ends in any way. The lock keeps its own descriptor of the
+// file open, so it must be released only after every other connection to the file in this process has closed: on
+// POSIX systems closing any descriptor of a file drops the process's record locks on it (the database engine's).
+class AdvisoryFileLock
+{
+public:
+    enum class Result
+    {
+        Locked,
+        // Another process (or another lock object) holds the file.
+        HeldElsewhere,
+        // The file cannot be opened (missing, no permission, not a plain file); nothing is held.
+        CannotOpen
+    };
+
+    AdvisoryFileLock() = default;
+    ~AdvisoryFileLock();
+    AdvisoryFileLock(const AdvisoryFileLock&) = delete;
+    AdvisoryFileLock& operator=(const AdvisoryFileLock&) = delete;
+
+    // Tries once, without waiting, to hold path exclusively. A lock held before is let go first.
+    Result TryLock(const QString& path);
+    void Release();
+    bool IsHeld() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};

@@ -1,0 +1,14 @@
+#include "SayProjectFile.h"
+
+#include "platform/LocalizedText.h"
+
+BWK_LOCALIZED_TEXT(SayProjectFile, NotAProjectFileMessage,
+                   "\"%1\" is not a project file. Please choose a project file.")
+BWK_LOCALIZED_TEXT(SayProjectFile, UnreadableProjectFileMessage,
+                   "The project file \"%1\" cannot be read; it may be damaged or unavailable. The reason has been "
+                   "written to the log.")
+BWK_LOCALIZED_TEXT(SayProjectFile, AttachmentFilesMissingMessage,
+                   "The record has not been saved, because these attached files are no longer in its workspace:\n%1\n\n"
+                   "Please reload the record or remove these files from the list of attachments.")
+BWK_LOCALIZED_TEXT(SayProjectFile, RecordTextTooLargeMessage,
+                   "The text of this record is larger than %1 MB and cannot be shown. The record has not been loaded.")

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The texts with which the project store names a file it cannot work with, and a record it will not store or show
+// as it is. Each looks its text up afresh in the user's language (empty language) with its English default built in.
+namespace SayProjectFile {
+// "%1": the file's name.
+QString NotAProjectFileMessage(const QString& language = QString());
+// "%1": the file's name.
+QString UnreadableProjectFileMessage(const QString& language = QString());
+// "%1": the missing files' names, one per line.
+QString AttachmentFilesMissingMessage(const QString& language = QString());
+// "%1": the limit in megabytes.
+QString RecordTextTooLargeMessage(const QString& language = QString());
+} // namespace SayProjectFile

@@ -321,7 +321,7 @@ void WProjectView::_CreateControls0()
                           &BundleResources::Button_Search_108x20, Say1::Search());
 
     BBSearch->SetCaptionDelta(30);
-    UnbuiltControls::SetEnabled(BBSearch, true);
+    BBSearch->setEnabled(false);
 
     LTotalRecords = Place(new QLabel(m_content), "LTotalRecords", QRect(136, 14, 153, 20), LockLeft | LockTop);
     LTotalRecords->setFont(SizedFont(font(), 11));

@@ -307,25 +307,21 @@ Row MeasureIndexEdit(App& app, const BenchData::Project& project, int runs)
     return RatioRow(operation, Median(ours), Median(raw), 1.5);
 }
 
-// The raw cost of a record switch as the user sees it: the raw save and load, and the loaded text read as styled
-// text, set into a bare editor and painted once.
-qint64 RawSwitchAndShow(sqlite3* db, QTextEdit& editor, const QByteArray& savedIDTag, const QByteArray& text,
-                        const QByteArray& loadedIDTag)
+// The display part of a record switch's raw cost: the loaded text read as styled text, set into a bare editor and
+// painted once.
+qint64 RawShow(QTextEdit& editor, const QByteArray& loadedText)
 {
-    QByteArray loaded;
     QElapsedTimer clock;
     clock.start();
-    if (RawSqlCipher::SaveTextAndLoadNext(db, savedIDTag, text, loadedIDTag, &loaded) < 0) {
-        return -1;
-    }
-    StyledText::FromRtf(loaded).ToDocument(*editor.document());
+    StyledText::FromRtf(loadedText).ToDocument(*editor.document());
     editor.viewport()->repaint();
     return clock.nsecsElapsed();
 }
 
 QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
 {
-    const QString switchOperation = QStringLiteral("switch records: save a modified 5 KB record and load the next (until the event loop is idle)");
+    const QString switchOperation =
+        QStringLiteral("switch records: save a modified 5 KB record and load the next (until the event loop is idle)");
     const QString largeOperation = QStringLiteral("save and load the record with %1 MB of attachments in three files")
                                        .arg(project.AttachmentFileBytes / (1024 * 1024));
     const QString missing = RecordRoad::Missing();
@@ -359,8 +355,11 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
         }
         QByteArray text = BenchData::RecordRtf(static_cast<quint32>(1000 + 1 + i), RecordTextBytes);
         text.insert(text.lastIndexOf('}'), " edited");
-        rawSwitch.append(RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8()));
-        rawShown.append(RawSwitchAndShow(db, bareEditor, IDTag.toUtf8(), text, nextIDTag.toUtf8()));
+        QByteArray loadedText;
+        const qint64 rawNs =
+            RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8(), &loadedText);
+        rawSwitch.append(rawNs);
+        rawShown.append(rawNs < 0 ? -1 : rawNs + RawShow(bareEditor, loadedText));
     }
     QList<qint64> oursLarge;
     QList<qint64> rawLarge;

@@ -240,8 +240,7 @@ bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const 
                            const QDateTime& moment)
 {
     Transaction transaction(database);
-    return transaction.IsActive() && AddMissingDataRows(database, IDTags, newRecordRtf, moment) &&
-           transaction.Commit();
+    return transaction.IsActive() && AddMissingDataRows(database, IDTags, newRecordRtf, moment) && transaction.Commit();
 }
 
 bool CopyRecordContent(Database& database, const QString& sourceIDTag, const QString& targetIDTag,

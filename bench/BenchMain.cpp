@@ -5,6 +5,7 @@
 //   bwk_bench            (scripts/bench builds it in Release and runs it)
 
 #include "BenchData.h"
+#include "IndexEditRoad.h"
 #include "PaintWatcher.h"
 #include "RawSqlCipher.h"
 #include "RecordRoad.h"
@@ -20,6 +21,7 @@
 #include "platform/RtfWriter.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
+#include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
 
 #include <QDateTime>
@@ -32,6 +34,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTextStream>
 #include <QThread>
 #include <QTreeWidget>
@@ -43,6 +46,9 @@
 namespace {
 
 constexpr int RecordCount = 10000;
+// The large project for the rows that must stay flat as the record index grows.
+constexpr int LargeRecordCount = 100000;
+constexpr int LargeRecordTextBytes = 300;
 constexpr int RecordTextBytes = 5000;
 constexpr qint64 AttachmentBytes = 20 * 1024 * 1024;
 
@@ -228,10 +234,12 @@ WProjectView* OpenThroughWindow(App& app, const QString& path, qint64& elapsed)
     return painted ? OpenProjectWindow() : nullptr;
 }
 
-Row MeasureOpen(App& app, const BenchData::Project& project, int runs)
+Row MeasureOpen(App& app, const BenchData::Project& project, int runs, double limit)
 {
-    const QString operation = QStringLiteral("open the project: connect with the default key, read `ProjectInfo`, "
-                                             "fill the record index list (to its first drawing)");
+    const QString operation = QStringLiteral("open the project of %L1 records: connect with the default key, read "
+                                             "`ProjectInfo`, fill the record index list (to its first drawing)")
+                                  .arg(project.IDTags.size());
+    const QString goal = QStringLiteral("ratio ≤ %1").arg(limit);
     const QByteArray key = MyIdentity::DefaultDatabaseKey();
     const QByteArray path = QFile::encodeName(project.Path);
     QList<qint64> ours;
@@ -244,24 +252,78 @@ Row MeasureOpen(App& app, const BenchData::Project& project, int runs)
         CloseProjectWindows();
         if (rows != project.IDTags.size()) {
             return FailedRow(
-                operation, QStringLiteral("ratio ≤ 2"),
+                operation, goal,
                 QStringLiteral("the project window listed %1 of %2 records").arg(rows).arg(project.IDTags.size()));
         }
         const qint64 rawNs = RawSqlCipher::OpenAndReadIndex(path, key);
         if (rawNs < 0) {
-            return FailedRow(operation, QStringLiteral("ratio ≤ 2"), QStringLiteral("plain SQLCipher cannot read it"));
+            return FailedRow(operation, goal, QStringLiteral("plain SQLCipher cannot read it"));
         }
         if (run >= 0) {
             ours.append(oursNs);
             raw.append(rawNs);
         }
     }
-    return RatioRow(operation, Median(ours), Median(raw), 2.0);
+    return RatioRow(operation, Median(ours), Median(raw), limit);
+}
+
+// One edit of the record index (one record marked) on the program's road, beside the floor of any such edit: one
+// update of the stored index text with its commit.
+Row MeasureIndexEdit(App& app, const BenchData::Project& project, int runs)
+{
+    const QString operation =
+        QStringLiteral("mark one record in the record index of %L1 records (the whole index stored)")
+            .arg(project.IDTags.size());
+    const QString goal = QStringLiteral("ratio ≤ 1.5");
+    qint64 openNs = 0;
+    WProjectView* window = OpenThroughWindow(app, project.Path, openNs);
+    sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
+    const QByteArray indexText = db != nullptr ? RawSqlCipher::ReadIndexText(db) : QByteArray();
+    if (window == nullptr || indexText.isEmpty()) {
+        RawSqlCipher::Close(db);
+        CloseProjectWindows();
+        return FailedRow(operation, goal, QStringLiteral("cannot open the project"));
+    }
+    // Ours and raw take turns; the first round warms the caches and is not counted. Each run marks another record,
+    // spread over the list.
+    QList<qint64> ours;
+    QList<qint64> raw;
+    const int count = window->LBRecordIndex->topLevelItemCount();
+    for (int run = -1; run < runs; ++run) {
+        const int row = static_cast<int>((static_cast<qint64>(run + 1) * 7919) % count);
+        const qint64 oursNs = IndexEditRoad::MarkAndStore(*window, row);
+        const qint64 rawNs = RawSqlCipher::StoreIndexText(db, indexText);
+        if (oursNs < 0 || rawNs < 0) {
+            RawSqlCipher::Close(db);
+            CloseProjectWindows();
+            return FailedRow(operation, goal,
+                             oursNs < 0 ? QStringLiteral("the index was not stored") : QStringLiteral("raw failed"));
+        }
+        if (run >= 0) {
+            ours.append(oursNs);
+            raw.append(rawNs);
+        }
+    }
+    RawSqlCipher::Close(db);
+    CloseProjectWindows();
+    return RatioRow(operation, Median(ours), Median(raw), 1.5);
+}
+
+// The display part of a record switch's raw cost: the loaded text read as styled text, set into a bare editor and
+// painted once.
+qint64 RawShow(QTextEdit& editor, const QByteArray& loadedText)
+{
+    QElapsedTimer clock;
+    clock.start();
+    StyledText::FromRtf(loadedText).ToDocument(*editor.document());
+    editor.viewport()->repaint();
+    return clock.nsecsElapsed();
 }
 
 QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
 {
-    const QString switchOperation = QStringLiteral("switch records: save a modified 5 KB record and load the next");
+    const QString switchOperation =
+        QStringLiteral("switch records: save a modified 5 KB record and load the next (until the event loop is idle)");
     const QString largeOperation = QStringLiteral("save and load the record with %1 MB of attachments in three files")
                                        .arg(project.AttachmentFileBytes / (1024 * 1024));
     const QString missing = RecordRoad::Missing();
@@ -281,6 +343,12 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
     // carries the large attachments.
     QList<qint64> oursSwitch;
     QList<qint64> rawSwitch;
+    QList<qint64> rawShown;
+    QTextEdit bareEditor;
+    if (window != nullptr) {
+        bareEditor.resize(window->TARecordContents->size());
+    }
+    bareEditor.show();
     for (int i = 0; i < 31; ++i) {
         const QString IDTag = project.IDTags.at(1 + i);
         const QString nextIDTag = project.IDTags.at(2 + i);
@@ -289,7 +357,11 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
         }
         QByteArray text = BenchData::RecordRtf(static_cast<quint32>(1000 + 1 + i), RecordTextBytes);
         text.insert(text.lastIndexOf('}'), " edited");
-        rawSwitch.append(RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8()));
+        QByteArray loadedText;
+        const qint64 rawNs =
+            RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8(), &loadedText);
+        rawSwitch.append(rawNs);
+        rawShown.append(rawNs < 0 ? -1 : rawNs + RawShow(bareEditor, loadedText));
     }
     QList<qint64> oursLarge;
     QList<qint64> rawLarge;
@@ -326,6 +398,9 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
         }
     };
     addRow(switchOperation, oursSwitch, rawSwitch, 0, 2.0);
+    addRow(switchOperation + QStringLiteral(", beside the raw save and load with the text set into a bare editor of "
+                                            "the same size and painted once"),
+           oursSwitch, rawShown, 0, 1.5);
     // The container is written once and read once.
     addRow(largeOperation, oursLarge, rawLarge, 2 * project.AttachmentsContainer.size(), 1.5);
     return rows;
@@ -740,7 +815,9 @@ int main(int argc, char** argv)
 
     QList<Row> rows;
     Progress(QStringLiteral("Opening the project…"));
-    rows.append(MeasureOpen(app, project, 7));
+    rows.append(MeasureOpen(app, project, 7, 1.5));
+    Progress(QStringLiteral("Marking records…"));
+    rows.append(MeasureIndexEdit(app, project, 9));
     // The RTF rows read the texts as generated, before the record rows change some of them.
     Progress(QStringLiteral("Reading and writing RTF…"));
     const QList<Row> rtfRows = MeasureRtf(project, 3);
@@ -751,6 +828,17 @@ int main(int argc, char** argv)
     rows.append(rtfRows);
     Progress(QStringLiteral("Exporting records…"));
     rows.append(MeasureExport(app, project, dataFolder, 3));
+    Progress(QStringLiteral("Making a project of %L1 records…").arg(LargeRecordCount));
+    BenchData::Project largeProject;
+    if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Large.burrow")), LargeRecordCount,
+                             LargeRecordTextBytes, 0, largeProject, error)) {
+        std::fprintf(stderr, "cannot make the large project: %s\n", qPrintable(error));
+        return 1;
+    }
+    Progress(QStringLiteral("Opening the large project…"));
+    rows.append(MeasureOpen(app, largeProject, 3, 2.0));
+    Progress(QStringLiteral("Marking records in the large project…"));
+    rows.append(MeasureIndexEdit(app, largeProject, 7));
     Progress(QStringLiteral("Starting the program…"));
     rows.append(MeasureProcesses(childRoot, childTemporary, project, 9));
     for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {

@@ -82,7 +82,7 @@ qint64 OpenAndReadIndex(const QByteArray& path, const QByteArray& key, qint64* i
 }
 
 qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByteArray& text,
-                           const QByteArray& loadedIDTag)
+                           const QByteArray& loadedIDTag, QByteArray* loadedText)
 {
     static const QByteArray hyperlinks;
     static const QByteArray date("2026-01-05 09:30:00");
@@ -102,6 +102,10 @@ qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByt
             const std::string loaded = CopyColumn(statement, 0) + CopyColumn(statement, 1) + CopyColumn(statement, 2) +
                                        CopyColumn(statement, 3);
             read = !loaded.empty();
+            if (loadedText != nullptr) {
+                *loadedText = QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                                         sqlite3_column_bytes(statement, 0));
+            }
         }
     }
     sqlite3_finalize(statement);
@@ -166,6 +170,35 @@ qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 out
     const bool closed = std::fclose(file) == 0;
     const qint64 elapsed = clock.nsecsElapsed();
     return written && closed ? elapsed : -1;
+}
+
+qint64 StoreIndexText(sqlite3* db, const QByteArray& text)
+{
+    static const QByteArray date("2026-01-05 09:30:00");
+    QElapsedTimer clock;
+    clock.start();
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return -1;
+    }
+    if (!Write(db, "UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?", {&text, &date}, nullptr) ||
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return -1;
+    }
+    return clock.nsecsElapsed();
+}
+
+QByteArray ReadIndexText(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    QByteArray text;
+    if (sqlite3_prepare_v2(db, "SELECT RecordIndex FROM ProjectInfo", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string bytes = CopyColumn(statement, 0);
+        text = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    sqlite3_finalize(statement);
+    return text;
 }
 
 quint64 ScanBytes(const char* data, qsizetype size)

@@ -17,9 +17,9 @@ sqlite3* Open(const QByteArray& path, const QByteArray& key);
 void Close(sqlite3* db);
 
 // Saves a record's text (its text, hyperlinks and update date) and loads another record's row (text, container,
-// listing, hyperlinks), each value copied out.
+// listing, hyperlinks), each value copied out; the loaded text also into loadedText when given.
 qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByteArray& text,
-                           const QByteArray& loadedIDTag);
+                           const QByteArray& loadedIDTag, QByteArray* loadedText = nullptr);
 
 // Writes a record's container and listing, then reads them back into memory.
 qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteArray& container,
@@ -28,6 +28,12 @@ qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteAr
 // Reads the text, listing and hyperlinks of every record row with one select, each value copied out, then writes
 // outputBytes bytes into a new file at outputPath (written whole and closed, as an export writes its file).
 qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 outputBytes);
+// Stores a whole record index text and the update date in the one ProjectInfo row, in a transaction of its own with
+// its commit: the floor of any edit of the record index.
+qint64 StoreIndexText(sqlite3* db, const QByteArray& text);
+
+// The stored record index text; empty on failure.
+QByteArray ReadIndexText(sqlite3* db);
 
 // Reads every byte of the texts once, doing the least a reader of RTF must do per byte (tell control characters
 // from text). The floor for any conversion of the same data; returns a value derived from the bytes so that the

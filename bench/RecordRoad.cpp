@@ -6,6 +6,7 @@
 #include "store/ProjectTasksRecordLoad.h"
 #include "store/ProjectTasksRecordSave.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QTextCursor>
@@ -48,6 +49,14 @@ void TypeIntoShownRecord(WProjectView& window)
     window.UpdateGUIRecordModified();
 }
 
+// Lets the event loop do what the switch left for it (posted paints, the editor's deferred layout), as it would
+// before the user sees the record.
+void RunToIdle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 QString Missing()
@@ -64,6 +73,7 @@ qint64 SaveAndLoadNext(WProjectView& window, const QString& IDTag, const QString
     QElapsedTimer timer;
     timer.start();
     const bool shown = Select(window, nextIDTag);
+    RunToIdle();
     const qint64 elapsed = timer.nsecsElapsed();
     return shown && !IsModified(window) ? elapsed : -1;
 }

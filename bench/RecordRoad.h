@@ -12,7 +12,7 @@ namespace RecordRoad {
 QString Missing();
 
 // Shows record IDTag and changes its text (not timed), then selects nextIDTag's row, which saves the changed record
-// and loads and shows the next. Nanoseconds of the save and load, or -1 on failure.
+// and loads and shows the next. Nanoseconds of the save and load until the event loop is idle, or -1 on failure.
 qint64 SaveAndLoadNext(WProjectView& window, const QString& IDTag, const QString& nextIDTag);
 
 // Shows record IDTag and marks its attachments changed (not timed), then saves it (its attachments packed from its

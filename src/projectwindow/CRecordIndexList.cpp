@@ -2,7 +2,6 @@
 
 #include "CRecordIndexDelegate.h"
 #include "KeyCharacters.h"
-#include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
 
@@ -99,9 +98,9 @@ QTreeWidgetItem* CRecordIndexList::NewRow(const RecordIndexEntry& entry)
 
 void CRecordIndexList::SetColour(QTreeWidgetItem* row, const QString& colour)
 {
+    // Only the text is kept: the painting reads the colour from it for the rows on screen, so that filling a long list
+    // does not parse every row's colour.
     row->setData(1, CellTagRole, colour);
-    // The painting uses the colour text itself; the foreground only tells the same to whoever reads the item.
-    row->setForeground(0, GeneralTasks::StringToColor(colour));
 }
 
 RecordIndexEntry CRecordIndexList::Entry(int row) const

@@ -88,15 +88,30 @@ bool CleanupWorkspace()
 
 QColor StringToColor(const QString& text)
 {
-    static const QRegularExpression parts(QStringLiteral("(.+)\\|(.+)\\|(.+)"));
-    const QRegularExpressionMatch match = parts.match(text);
-    if (!match.hasMatch()) {
-        return QColor(0, 0, 0);
+    // Read without a pattern, as this runs once per row of the record index. The three parts are found as a greedy
+    // "first|second|third" within one line would find them: the third is all behind the last '|' that leaves it not
+    // empty, the second reaches back to the '|' before that (not empty either), the first is the rest of the line;
+    // the first line that holds such parts counts.
+    const QStringView all(text);
+    qsizetype lineStart = 0;
+    while (lineStart <= all.size()) {
+        qsizetype lineEnd = all.indexOf(u'\n', lineStart);
+        if (lineEnd < 0) {
+            lineEnd = all.size();
+        }
+        const QStringView line = all.sliced(lineStart, lineEnd - lineStart);
+        const qsizetype second = line.size() >= 2 ? line.lastIndexOf(u'|', line.size() - 2) : -1;
+        const qsizetype first = second >= 3 ? line.lastIndexOf(u'|', second - 2) : -1;
+        if (first >= 1) {
+            const auto component = [](QStringView part) {
+                return static_cast<int>(std::clamp<qint64>(ProjectFormat::LeadingWholeNumber(part), 0, 255));
+            };
+            return QColor(component(line.first(first)), component(line.sliced(first + 1, second - first - 1)),
+                          component(line.sliced(second + 1)));
+        }
+        lineStart = lineEnd + 1;
     }
-    const auto component = [&](int group) {
-        return static_cast<int>(std::clamp<qint64>(ProjectFormat::LeadingWholeNumber(match.captured(group)), 0, 255));
-    };
-    return QColor(component(1), component(2), component(3));
+    return QColor(0, 0, 0);
 }
 
 std::optional<QString> RecentProjectFilesWith(const QString& recentFiles, const QString& path)

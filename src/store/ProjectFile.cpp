@@ -198,27 +198,50 @@ bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDat
     return true;
 }
 
+bool AddMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
+                        const QDateTime& moment)
+{
+    // The existing keys are read once from the key index: one lookup per listed record would make every edit of a
+    // large index many times slower than storing the index text itself.
+    QSet<QString> existing;
+    {
+        Statement keys(database, QStringLiteral("SELECT IDTag FROM Data"));
+        if (!keys.IsValid()) {
+            return false;
+        }
+        existing.reserve(IDTags.size());
+        Statement::StepResult step;
+        while ((step = keys.Step()) == Statement::StepResult::Row) {
+            existing.insert(keys.ColumnText(0));
+        }
+        if (step != Statement::StepResult::Done) {
+            return false;
+        }
+    }
+    const QString date = ProjectFormat::SqlDateTime(moment);
+    Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, AdditionDate, "
+                                              "UpdateDate) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (const QString& IDTag : IDTags) {
+        if (existing.contains(IDTag)) {
+            continue;
+        }
+        const bool inserted = insert.Reset() && insert.BindText(0, IDTag) && insert.BindText(1, newRecordRtf) &&
+                              insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
+                              insert.BindText(4, date) && insert.BindText(5, date) && insert.Run();
+        if (!inserted) {
+            return false;
+        }
+        // A key listed twice gets one row.
+        existing.insert(IDTag);
+    }
+    return true;
+}
+
 bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
                            const QDateTime& moment)
 {
     Transaction transaction(database);
-    if (!transaction.IsActive()) {
-        return false;
-    }
-    const QString date = ProjectFormat::SqlDateTime(moment);
-    Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, AdditionDate, "
-                                              "UpdateDate) SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-                                              "(SELECT 1 FROM Data WHERE IDTag = ?)"));
-    for (const QString& IDTag : IDTags) {
-        const bool inserted = insert.Reset() && insert.BindText(0, IDTag) && insert.BindText(1, newRecordRtf) &&
-                              insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
-                              insert.BindText(4, date) && insert.BindText(5, date) && insert.BindText(6, IDTag) &&
-                              insert.Run();
-        if (!inserted) {
-            return false;
-        }
-    }
-    return transaction.Commit();
+    return transaction.IsActive() && AddMissingDataRows(database, IDTags, newRecordRtf, moment) && transaction.Commit();
 }
 
 bool CopyRecordContent(Database& database, const QString& sourceIDTag, const QString& targetIDTag,

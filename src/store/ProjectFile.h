@@ -72,6 +72,9 @@ bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDat
 // none are added.
 bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
                            const QDateTime& moment);
+// The same inside the caller's transaction, which the caller rolls back on a False result.
+bool AddMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
+                        const QDateTime& moment);
 
 // Copies the stored text, container and hyperlinks of one record into another record's existing row and sets its
 // update date; the listing and the addition date stay. False when either row is missing or the write fails.

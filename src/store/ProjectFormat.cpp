@@ -27,7 +27,7 @@ QString BooleanText(bool value)
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
-bool IsTrueText(const QString& text)
+bool IsTrueText(QStringView text)
 {
     return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
 }
@@ -63,7 +63,7 @@ QString NewIDTag()
     return IDTagFromStamp(MyStaticBasisTools::UniqueStamp(false, false, true));
 }
 
-qint64 LeadingWholeNumber(const QString& text)
+qint64 LeadingWholeNumber(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == Tab)) {

@@ -19,7 +19,7 @@ bool IsNoAttachments(const QByteArray& binaryData);
 
 // "TRUE" or "FALSE"; reading compares with "TRUE" regardless of letter case.
 QString BooleanText(bool value);
-bool IsTrueText(const QString& text);
+bool IsTrueText(QStringView text);
 
 // The 19-character SQL form of a local date-time, "YYYY-MM-DD HH:MM:SS".
 QString SqlDateTime(const QDateTime& moment);
@@ -36,7 +36,7 @@ QString NewIDTag();
 
 // The leading decimal number of a text as a whole number (blanks before it and a sign allowed, a fraction cut off,
 // anything after it ignored); 0 when the text does not begin with a number. Never throws.
-qint64 LeadingWholeNumber(const QString& text);
+qint64 LeadingWholeNumber(QStringView text);
 
 // One hyperlink: its 49-character id, the URL and the description.
 struct HyperlinkEntry

@@ -2,12 +2,10 @@
 
 #include "GeneralTasks.h"
 #include "ProjectFile.h"
-#include "ProjectFormat.h"
 #include "ProjectTasksRecordIndexRows.h"
 #include "RecordIndexText.h"
 #include "core/App.h"
 #include "core/MyLog.h"
-#include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "platform/Transaction.h"
 #include "projectwindow/WProjectView.h"
@@ -44,22 +42,13 @@ QString Store(Database& database, const QList<RecordIndexEntry>& entries, const 
                    ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
                    : WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    if (!entries.isEmpty()) {
-        const QString rtf = NewRecordRtf();
-        const QString date = ProjectFormat::SqlDateTime(now);
-        // One prepared statement for all rows; existing rows are never touched.
-        Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, "
-                                                  "AdditionDate, UpdateDate) SELECT ?, ?, ?, ?, ?, ? WHERE NOT EXISTS "
-                                                  "(SELECT 1 FROM Data WHERE IDTag = ?)"));
-        for (const RecordIndexEntry& entry : entries) {
-            const bool inserted = insert.Reset() && insert.BindText(0, entry.IDTag) && insert.BindText(1, rtf) &&
-                                  insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
-                                  insert.BindText(4, date) && insert.BindText(5, date) &&
-                                  insert.BindText(6, entry.IDTag) && insert.Run();
-            if (!inserted) {
-                return WriteError.arg(QStringLiteral("Data"));
-            }
-        }
+    QStringList IDTags;
+    IDTags.reserve(entries.size());
+    for (const RecordIndexEntry& entry : entries) {
+        IDTags.append(entry.IDTag);
+    }
+    if (!ProjectFile::AddMissingDataRows(database, IDTags, NewRecordRtf(), now)) {
+        return WriteError.arg(QStringLiteral("Data"));
     }
     if (!transaction.Commit()) {
         return WriteError.arg(QStringLiteral("ProjectInfo"));

@@ -80,8 +80,8 @@ RecordIndexEntry EntryFrom(const FoundEntry& found)
 {
     RecordIndexEntry entry;
     entry.IDTag = found.Fields[0].toString();
-    entry.Completed = ProjectFormat::IsTrueText(found.Fields[1].toString());
-    entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(found.Fields[2].toString()));
+    entry.Completed = ProjectFormat::IsTrueText(found.Fields[1]);
+    entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(found.Fields[2]));
     entry.Colour = found.Fields[3].toString();
     entry.Title = found.Fields[4].toString();
     return entry;

@@ -302,7 +302,6 @@ private Q_SLOTS:
         QCOMPARE(second->data(0, WProjectView::CellTagRole).toString(), QStringLiteral("1"));
         QCOMPARE(second->data(1, WProjectView::CellTagRole).toString(), QStringLiteral("255|0|0"));
         QCOMPARE(second->checkState(1), Qt::Checked);
-        QCOMPARE(second->foreground(0).color(), QColor(255, 0, 0));
         QCOMPARE(window->LBRecordIndex->topLevelItem(0)->checkState(1), Qt::Unchecked);
         QCOMPARE(window->LBRecordIndex->selectedItems().size(), 0);
         QCOMPARE(window->LTotalRecords->text(), QStringLiteral("2 records"));

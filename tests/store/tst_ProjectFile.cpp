@@ -199,10 +199,10 @@ private Q_SLOTS:
         const QDateTime later = m_moment.addSecs(60);
         QVERIFY(ProjectFile::StoreRecordIndex(db, RecordIndexText::Write(entries), later));
         QVERIFY(ProjectFile::InsertMissingDataRows(db, {a, b}, QStringLiteral("{\\rtf1 a}"), later));
-        // Existing rows stay as they are; only c is new.
+        // Existing rows stay as they are; only c is new, and listed twice it gets one row.
         QVERIFY(
             db.Execute(QStringLiteral("UPDATE Data SET Text = 'kept', Hyperlinks = 'h' WHERE IDTag = '%1'").arg(a)));
-        QVERIFY(ProjectFile::InsertMissingDataRows(db, {a, b, c}, QStringLiteral("{\\rtf1 new}"), later));
+        QVERIFY(ProjectFile::InsertMissingDataRows(db, {a, c, b, c}, QStringLiteral("{\\rtf1 new}"), later));
         {
             Statement rows(db,
                            QStringLiteral("SELECT IDTag, Text, BinaryData, typeof(BinaryData), Attachments IS NULL, "

@@ -160,17 +160,16 @@ private Q_SLOTS:
         QVERIFY(window.LInformation->text().isEmpty());
 
         const QStringList disabled = {
-            "BBRecordsDelete", "BBRecordClone", "BBRecordsTextColour", "BBSearchClear", "BBNavigateRecordsUp",
-            "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight", "BBResetRecord",
-            "BBUpdateRecord", "BBSearchRecordClear", "BBAttachmentsAdd", "BBAttachmentsDelete", "BBAttachmentsDownload",
-            "BBAttachmentsExecute", "BBHyperlinksAdd", "BBHyperlinksDelete", "BBHyperlinksEdit", "BBHyperlinksView",
-            // features not built yet
-            "BBSearch", "BBRecordTasks"};
-        const QStringList enabled = {"BBRecordsAdd",      "BBSearchRecord", "BBToggleBold",     "BBToggleItalic",
-                                     "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",  "BBTextColour",
-                                     "BBTextColourReset", "PMFont",         "PMFontSize",       "TFSearch",
-                                     "TFSearchRecord",    "LBRecordIndex",  "TARecordContents", "LBAttachments",
-                                     "LBHyperlinks"};
+            "BBRecordsDelete",     "BBRecordClone",         "BBRecordsTextColour",   "BBSearchClear",
+            "BBNavigateRecordsUp", "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight",
+            "BBResetRecord",       "BBUpdateRecord",        "BBSearchRecordClear",   "BBAttachmentsAdd",
+            "BBAttachmentsDelete", "BBAttachmentsDownload", "BBAttachmentsExecute",  "BBHyperlinksAdd",
+            "BBHyperlinksDelete",  "BBHyperlinksEdit",      "BBHyperlinksView"};
+        const QStringList enabled = {"BBRecordsAdd",     "BBRecordTasks",  "BBSearch",          "BBSearchRecord",
+                                     "BBToggleBold",     "BBToggleItalic", "BBToggleUnderline", "BBToggleNormal",
+                                     "BBInsertTextTab",  "BBTextColour",   "BBTextColourReset", "PMFont",
+                                     "PMFontSize",       "TFSearch",       "TFSearchRecord",    "LBRecordIndex",
+                                     "TARecordContents", "LBAttachments",  "LBHyperlinks"};
         for (const QString& name : disabled) {
             QWidget* control = window.findChild<QWidget*>(name);
             QVERIFY2(control != nullptr, qPrintable(name));
@@ -374,7 +373,7 @@ private Q_SLOTS:
         QTest::keyClicks(window->TFSearch, QStringLiteral("query"));
         window->UpdateGUI();
         QVERIFY(window->BBSearch->isEnabled());
-        QVERIFY(!window->BBRecordTasks->isEnabled());
+        QVERIFY(window->BBRecordTasks->isEnabled());
     }
 
     void theHelpTextOfANewProjectCanBeScrolledToItsEnd()

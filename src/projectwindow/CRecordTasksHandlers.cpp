@@ -55,9 +55,10 @@ void CRecordTasksHandlers::BBRecordTasks_Open()
     menu->addSeparator();
     addRow(SayProject::SortIndex(), Sort);
     addRow(SayProject::EditProjectInfo(), ProjectInformation);
-    const App* app = App::Instance();
-    if (app->ConfigBool(QStringLiteral("AutoProjectBackup1")) ||
-        app->ConfigBool(QStringLiteral("AutoProjectBackup2"))) {
+    // Read without the strict lookup: a window built before the settings are loaded offers no restore row.
+    const QVariantMap& config = App::Instance()->ConfigDetails;
+    if (config.value(QStringLiteral("AutoProjectBackup1")).toBool() ||
+        config.value(QStringLiteral("AutoProjectBackup2")).toBool()) {
         menu->addSeparator();
         addRow(SayProject::SnapshotContextMenu1(), Restore);
     }

@@ -6,9 +6,7 @@
 namespace {
 const QStringList& Names()
 {
-    static const QStringList names = {
-        QStringLiteral("BBRecordTasks"), // the tasks menu
-    };
+    static const QStringList names;
     return names;
 }
 } // namespace

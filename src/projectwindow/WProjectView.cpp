@@ -8,6 +8,7 @@
 #include "CRecordEditorTools.h"
 #include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
+#include "CRecordTasksHandlers.h"
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
 #include "ProjectDatabaseJob.h"
@@ -195,6 +196,7 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
     new CProjectBackupHandlers(*this);
+    new CRecordTasksHandlers(*this);
     new CProjectSearchRow(*this);
     new CHyperlinksPanel(*this);
     new CListDeleteKey(*LBAttachments, *BBAttachmentsDelete);
@@ -359,7 +361,6 @@ void WProjectView::_CreateControls0()
     BBRecordTasks = MakeButton("BBRecordTasks", QRect(184, 523, 105, 22), LockLeft | LockBottom,
                                &BundleResources::Button_General_103x20, SayButtonRecordTasks());
     BBRecordTasks->SetCaptionDelta(20);
-    UnbuiltControls::SetEnabled(BBRecordTasks, true);
     BBRecordTasksMenu = new QMenu(BBRecordTasks);
     BBRecordTasksMenu->setObjectName(QStringLiteral("BBRecordTasksMenu"));
 

@@ -164,18 +164,16 @@ private Q_SLOTS:
         QVERIFY(window.LInformation->text().isEmpty());
 
         const QStringList disabled = {
-            "BBRecordsDelete", "BBRecordClone", "BBRecordsTextColour", "BBSearchClear", "BBNavigateRecordsUp",
-            "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight", "BBResetRecord",
-            "BBUpdateRecord", "BBSearchRecordClear", "BBAttachmentsAdd", "BBAttachmentsDelete", "BBAttachmentsDownload",
-            "BBAttachmentsExecute", "BBHyperlinksAdd", "BBHyperlinksDelete", "BBHyperlinksEdit", "BBHyperlinksView",
-            "BBSearch",
-            // features not built yet
-            "BBRecordTasks"};
-        const QStringList enabled = {"BBRecordsAdd",      "BBSearchRecord", "BBToggleBold",     "BBToggleItalic",
-                                     "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",  "BBTextColour",
-                                     "BBTextColourReset", "PMFont",         "PMFontSize",       "TFSearch",
-                                     "TFSearchRecord",    "LBRecordIndex",  "TARecordContents", "LBAttachments",
-                                     "LBHyperlinks"};
+            "BBRecordsDelete",     "BBRecordClone",         "BBRecordsTextColour",   "BBSearchClear",
+            "BBNavigateRecordsUp", "BBNavigateRecordsDown", "BBNavigateRecordsLeft", "BBNavigateRecordsRight",
+            "BBResetRecord",       "BBUpdateRecord",        "BBSearchRecordClear",   "BBAttachmentsAdd",
+            "BBAttachmentsDelete", "BBAttachmentsDownload", "BBAttachmentsExecute",  "BBHyperlinksAdd",
+            "BBHyperlinksDelete",  "BBHyperlinksEdit",      "BBHyperlinksView",      "BBSearch"};
+        const QStringList enabled = {"BBRecordsAdd",     "BBRecordTasks",  "BBSearchRecord",    "BBToggleBold",
+                                     "BBToggleItalic",   "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",
+                                     "BBTextColour",     "BBTextColourReset", "PMFont",         "PMFontSize",
+                                     "TFSearch",         "TFSearchRecord",    "LBRecordIndex",  "TARecordContents",
+                                     "LBAttachments",    "LBHyperlinks"};
         for (const QString& name : disabled) {
             QWidget* control = window.findChild<QWidget*>(name);
             QVERIFY2(control != nullptr, qPrintable(name));
@@ -378,7 +376,7 @@ private Q_SLOTS:
         QTest::keyClicks(window->TFSearch, QStringLiteral("query"));
         window->UpdateGUI();
         QVERIFY(window->BBSearch->isEnabled());
-        QVERIFY(!window->BBRecordTasks->isEnabled());
+        QVERIFY(window->BBRecordTasks->isEnabled());
     }
 
     void theHelpTextOfANewProjectCanBeScrolledToItsEnd()

@@ -1,0 +1,184 @@
+#include "CRecordTasksHandlers.h"
+
+#include "WProjectView.h"
+#include "core/App.h"
+#include "core/MenuBarMain.h"
+#include "core/MyBevelButton.h"
+#include "core/Say1.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
+#include "dialogs/WGenericThreeButtonDialogue.h"
+#include "platform/MenuHandlers.h"
+#include "projectdialogs/ProjectTasksSortRecordIndex.h"
+#include "projectdialogs/WProjectInformation.h"
+#include "projectdialogs/WRestoreFromBackups.h"
+#include "search/WExtendedSearch.h"
+#include "search/WSearchAndReplace.h"
+#include "store/ProjectTasksRecordLoad.h"
+#include "store/ProjectTasksRecordSave.h"
+#include "store/ProjectTasksSearchResults.h"
+#include "store/SayProject.h"
+
+#include <QMenu>
+#include <QTreeWidgetItem>
+
+CRecordTasksHandlers::CRecordTasksHandlers(WProjectView& window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("CRecordTasksHandlers"));
+    BBRecordTasks_Open();
+    connect(window.BBRecordTasks, &QAbstractButton::clicked, this, [&window] {
+        window.BBRecordTasksMenu->popup(window.BBRecordTasks->mapToGlobal(QPoint(0, window.BBRecordTasks->height())));
+    });
+    connect(window.BBRecordTasksMenu, &QMenu::triggered, this,
+            [this](QAction* item) { BBRecordTasks_Action(item->data().toInt()); });
+    AddMenuHandlers();
+}
+
+void CRecordTasksHandlers::BBRecordTasks_Open()
+{
+    QMenu* menu = m_window.BBRecordTasksMenu;
+    menu->clear();
+    const auto addRow = [menu](const QString& text, int value, bool built = true) {
+        QAction* row = menu->addAction(text);
+        row->setData(value);
+        // A row whose task is not part of this build yet stays visible but cannot be chosen.
+        row->setEnabled(built);
+    };
+    addRow(SayProject::ShowContextMenu1(), View, false);
+    addRow(SayProject::PrintContextMenu1(), Print, false);
+    addRow(SayProject::ExportContextMenu1(), Export, false);
+    menu->addSeparator();
+    addRow(SayProject::ExtendedSearch(), ExtendedSearch);
+    addRow(SayProject::SearchAndReplace(), SearchAndReplace);
+    menu->addSeparator();
+    addRow(SayProject::ImportContextMenu1(), ImportFile, false);
+    addRow(SayProject::ImportContextMenu2(), ImportFolder, false);
+    menu->addSeparator();
+    addRow(SayProject::SortIndex(), Sort);
+    addRow(SayProject::EditProjectInfo(), ProjectInformation);
+    // Read without the strict lookup: a window built before the settings are loaded offers no restore row.
+    const QVariantMap& config = App::Instance()->ConfigDetails;
+    if (config.value(QStringLiteral("AutoProjectBackup1")).toBool() ||
+        config.value(QStringLiteral("AutoProjectBackup2")).toBool()) {
+        menu->addSeparator();
+        addRow(SayProject::SnapshotContextMenu1(), Restore);
+    }
+}
+
+void CRecordTasksHandlers::BBRecordTasks_Action(int menuValue)
+{
+    if (!SettleUnsavedChanges()) {
+        return;
+    }
+    switch (menuValue) {
+    case ExtendedSearch:
+        if (HasRecords(1)) {
+            WExtendedSearch::Instance()->ShowMe(m_window);
+        }
+        break;
+    case SearchAndReplace:
+        if (HasRecords(1)) {
+            WSearchAndReplace::Instance()->ShowMe(m_window);
+        }
+        break;
+    case Sort:
+        if (HasRecords(2)) {
+            ProjectTasks::SortRecordIndex(m_window);
+        }
+        break;
+    case ProjectInformation:
+        WProjectInformation::Instance()->ShowMe(m_window);
+        break;
+    case Restore:
+        WRestoreFromBackups::Instance()->ShowMe(m_window);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRecordTasksHandlers::AddMenuHandlers()
+{
+    const auto add = [this](const char* itemName, bool (CRecordTasksHandlers::*handler)()) {
+        MenuHandlers::Register(&m_window, QString::fromLatin1(itemName),
+                               [this, handler] { return (this->*handler)(); });
+    };
+    add("MIProjectTaskEditProjectInfo", &CRecordTasksHandlers::_MIProjectTaskEditProjectInfo_Action);
+    add("MIProjectTaskExtendedSearch", &CRecordTasksHandlers::_MIProjectTaskExtendedSearch_Action);
+    add("MIProjectTaskSearchAndReplace", &CRecordTasksHandlers::_MIProjectTaskSearchAndReplace_Action);
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskEditProjectInfo_Action()
+{
+    WProjectInformation::Instance()->ShowMe(m_window);
+    return true;
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskExtendedSearch_Action()
+{
+    if (HasRecords(1) && SettleUnsavedChanges()) {
+        WExtendedSearch::Instance()->ShowMe(m_window);
+    }
+    return true;
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskSearchAndReplace_Action()
+{
+    if (HasRecords(1) && SettleUnsavedChanges()) {
+        WSearchAndReplace::Instance()->ShowMe(m_window);
+    }
+    return true;
+}
+
+bool CRecordTasksHandlers::SettleUnsavedChanges()
+{
+    if (!m_window.ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag"), false).toBool()) {
+        return true;
+    }
+    const QString answer = WGenericThreeButtonDialogue::Instance()->ShowMe(
+        &m_window, SayProject::WindowDiscardRecordModificationsHeadline(),
+        SayProject::WindowDiscardRecordModificationsMessage(), Say1::Save(),
+        SayProject::ButtonDiscardRecordModifications(), Say1::Cancel());
+    if (answer == QLatin1String("1")) {
+        m_window.BBUpdateRecord->setEnabled(false);
+        m_window.BBUpdateRecord->setText(Say1::PleaseWait());
+        m_window.BBResetRecord->setEnabled(false);
+        m_window.repaint();
+        return ProjectTasks::SaveCurrentRecord(m_window, QString());
+    }
+    if (answer == QLatin1String("2")) {
+        ProjectTasks::GetRecordContents(m_window, false, true);
+        return true;
+    }
+    // Cancel, and a question closed without an answer, keep the changes and run nothing.
+    return false;
+}
+
+bool CRecordTasksHandlers::HasRecords(int needed)
+{
+    if (RowCount() >= needed) {
+        return true;
+    }
+    WGenericOneButtonDialogue::Instance()->ShowMe(&m_window, SayProject::WindowNotificationCannotProceedHeadline(),
+                                                  needed > 1
+                                                      ? SayProject::WindowNotificationAtLeastTwoRecordsRequiredMessage()
+                                                      : SayProject::WindowNotificationAtLeastOneRecordRequiredMessage(),
+                                                  Say1::Okay());
+    return false;
+}
+
+int CRecordTasksHandlers::RowCount() const
+{
+    return m_window.LBRecordIndex->topLevelItemCount();
+}
+
+int CRecordTasksHandlers::SelectedCount() const
+{
+    int selected = 0;
+    const int rows = RowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (m_window.LBRecordIndex->topLevelItem(row)->isSelected()) {
+            ++selected;
+        }
+    }
+    return selected;
+}

@@ -7,6 +7,13 @@
 #include "core/Say1.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
+#include "dialogs/WGenericTwoButtonDialogue.h"
+#include "output/OutputOptionKeys.h"
+#include "output/ProjectTasksImport.h"
+#include "output/ProjectTasksOutput.h"
+#include "output/WExportOptions.h"
+#include "output/WPrintOptions.h"
+#include "output/WShowRecordsOptions.h"
 #include "platform/MenuHandlers.h"
 #include "projectdialogs/ProjectTasksSortRecordIndex.h"
 #include "projectdialogs/WProjectInformation.h"
@@ -37,21 +44,16 @@ void CRecordTasksHandlers::BBRecordTasks_Open()
 {
     QMenu* menu = m_window.BBRecordTasksMenu;
     menu->clear();
-    const auto addRow = [menu](const QString& text, int value, bool built = true) {
-        QAction* row = menu->addAction(text);
-        row->setData(value);
-        // A row whose task is not part of this build yet stays visible but cannot be chosen.
-        row->setEnabled(built);
-    };
-    addRow(SayProject::ShowContextMenu1(), View, false);
-    addRow(SayProject::PrintContextMenu1(), Print, false);
-    addRow(SayProject::ExportContextMenu1(), Export, false);
+    const auto addRow = [menu](const QString& text, int value) { menu->addAction(text)->setData(value); };
+    addRow(SayProject::ShowContextMenu1(), View);
+    addRow(SayProject::PrintContextMenu1(), Print);
+    addRow(SayProject::ExportContextMenu1(), Export);
     menu->addSeparator();
     addRow(SayProject::ExtendedSearch(), ExtendedSearch);
     addRow(SayProject::SearchAndReplace(), SearchAndReplace);
     menu->addSeparator();
-    addRow(SayProject::ImportContextMenu1(), ImportFile, false);
-    addRow(SayProject::ImportContextMenu2(), ImportFolder, false);
+    addRow(SayProject::ImportContextMenu1(), ImportFile);
+    addRow(SayProject::ImportContextMenu2(), ImportFolder);
     menu->addSeparator();
     addRow(SayProject::SortIndex(), Sort);
     addRow(SayProject::EditProjectInfo(), ProjectInformation);
@@ -70,6 +72,23 @@ void CRecordTasksHandlers::BBRecordTasks_Action(int menuValue)
         return;
     }
     switch (menuValue) {
+    case View:
+    case Print:
+    case Export:
+        if (HasRecords(1)) {
+            RunOutputTask(menuValue);
+        }
+        break;
+    case ImportFile:
+        if (ProjectTasks::ImportTextFile(m_window)) {
+            ProjectTasks::ClearSearchResults(m_window);
+        }
+        break;
+    case ImportFolder:
+        if (ProjectTasks::ImportTextFolder(m_window)) {
+            ProjectTasks::ClearSearchResults(m_window);
+        }
+        break;
     case ExtendedSearch:
         if (HasRecords(1)) {
             WExtendedSearch::Instance()->ShowMe(m_window);
@@ -102,9 +121,102 @@ void CRecordTasksHandlers::AddMenuHandlers()
         MenuHandlers::Register(&m_window, QString::fromLatin1(itemName),
                                [this, handler] { return (this->*handler)(); });
     };
+    add("MIProjectTaskShow", &CRecordTasksHandlers::_MIProjectTaskShow_Action);
+    add("MIProjectTaskPrint", &CRecordTasksHandlers::_MIProjectTaskPrint_Action);
+    add("MIProjectTaskExport", &CRecordTasksHandlers::_MIProjectTaskExport_Action);
+    add("MIProjectTaskImport1", &CRecordTasksHandlers::_MIProjectTaskImport1_Action);
+    add("MIProjectTaskImport2", &CRecordTasksHandlers::_MIProjectTaskImport2_Action);
     add("MIProjectTaskEditProjectInfo", &CRecordTasksHandlers::_MIProjectTaskEditProjectInfo_Action);
     add("MIProjectTaskExtendedSearch", &CRecordTasksHandlers::_MIProjectTaskExtendedSearch_Action);
     add("MIProjectTaskSearchAndReplace", &CRecordTasksHandlers::_MIProjectTaskSearchAndReplace_Action);
+}
+
+// The menu bar's output and import items run the same tasks as the rows of the tasks menu, unsaved changes
+// settled first, so that they never output a stale version of the record on screen.
+bool CRecordTasksHandlers::_MIProjectTaskShow_Action()
+{
+    BBRecordTasks_Action(View);
+    return true;
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskPrint_Action()
+{
+    BBRecordTasks_Action(Print);
+    return true;
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskExport_Action()
+{
+    BBRecordTasks_Action(Export);
+    return true;
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskImport1_Action()
+{
+    BBRecordTasks_Action(ImportFile);
+    return true;
+}
+
+bool CRecordTasksHandlers::_MIProjectTaskImport2_Action()
+{
+    BBRecordTasks_Action(ImportFolder);
+    return true;
+}
+
+void CRecordTasksHandlers::RunOutputTask(int menuValue)
+{
+    struct OutputRow
+    {
+        QString headline;
+        QString allMessage;
+        QString whichMessage;
+        QString allWord;
+        QString selectedWord;
+    };
+    const OutputRow row =
+        menuValue == View
+            ? OutputRow{SayProject::WindowConfirmShowRecordsHeadline(), SayProject::WindowConfirmShowAllMessage(),
+                        SayProject::WindowConfirmShowRecordsMessage(), SayProject::ExportAllRecords(),
+                        SayProject::ExportSelectedOnly()}
+        : menuValue == Print
+            ? OutputRow{SayProject::WindowConfirmPrintHeadline(), SayProject::WindowConfirmPrintAllMessage(),
+                        SayProject::WindowConfirmPrintRecordsMessage(), SayProject::PrintAllRecords(),
+                        SayProject::PrintSelectedOnly()}
+            : OutputRow{SayProject::WindowConfirmExportHeadline(), SayProject::WindowConfirmExportAllMessage(),
+                        SayProject::WindowConfirmExportRecordsMessage(), SayProject::ExportAllRecords(),
+                        SayProject::ExportSelectedOnly()};
+
+    bool all = true;
+    const int selected = SelectedCount();
+    if (selected == 0) {
+        if (WGenericTwoButtonDialogue::Instance()->ShowMe(&m_window, row.headline, row.allMessage, Say1::Proceed(),
+                                                          Say1::Cancel()) != QLatin1String("1")) {
+            return;
+        }
+    } else {
+        const QString answer = WGenericThreeButtonDialogue::Instance()->ShowMe(
+            &m_window, row.headline, row.whichMessage,
+            row.allWord + QStringLiteral(" (") + QString::number(RowCount()) + QLatin1Char(')'),
+            row.selectedWord + QStringLiteral(" (") + QString::number(selected) + QLatin1Char(')'), Say1::Cancel());
+        if (answer != QLatin1String("1") && answer != QLatin1String("2")) {
+            return;
+        }
+        all = answer == QLatin1String("1");
+    }
+
+    const QVariantMap options = menuValue == View    ? WShowRecordsOptions::Instance()->ShowMe(m_window)
+                                : menuValue == Print ? WPrintOptions::Instance()->ShowMe(m_window)
+                                                     : WExportOptions::Instance()->ShowMe(m_window);
+    if (!options.value(OutputOptionKeys::SuccessFlag, false).toBool()) {
+        return;
+    }
+    if (menuValue == View) {
+        ProjectTasks::ShowRecords(m_window, options, all);
+    } else if (menuValue == Print) {
+        ProjectTasks::PrintRecords(m_window, options, all);
+    } else {
+        ProjectTasks::ExportRecords(m_window, options, all);
+    }
 }
 
 bool CRecordTasksHandlers::_MIProjectTaskEditProjectInfo_Action()

@@ -38,6 +38,11 @@ public:
     // Registers the window's eight project-task handlers by item name.
     void AddMenuHandlers();
 
+    bool _MIProjectTaskShow_Action();
+    bool _MIProjectTaskPrint_Action();
+    bool _MIProjectTaskExport_Action();
+    bool _MIProjectTaskImport1_Action();
+    bool _MIProjectTaskImport2_Action();
     bool _MIProjectTaskEditProjectInfo_Action();
     bool _MIProjectTaskExtendedSearch_Action();
     bool _MIProjectTaskSearchAndReplace_Action();
@@ -46,6 +51,8 @@ private:
     // Asks about unsaved changes of the shown record and saves or reloads it; False when the task must not run:
     // the user cancelled, or the save failed (it has reported why and the changes are still in the editor).
     bool SettleUnsavedChanges();
+    // View, print or export (menuValue): which records, the option sheet, then the operation.
+    void RunOutputTask(int menuValue);
     // The refusal note for a project with too few records; False after it was shown.
     bool HasRecords(int needed);
     // The record count of the list, and how many of its rows are selected.

@@ -117,6 +117,9 @@ private Q_SLOTS:
         const QString note = QStringLiteral("WGenericOneButtonDialogue");
         QTest::newRow("empty, advanced search") << QStringList() << 4 << note << one;
         QTest::newRow("empty, search and replace") << QStringList() << 5 << note << one;
+        QTest::newRow("empty, view") << QStringList() << 0 << note << one;
+        QTest::newRow("empty, print") << QStringList() << 1 << note << one;
+        QTest::newRow("empty, export") << QStringList() << 2 << note << one;
         QTest::newRow("empty, sort") << QStringList() << 10 << note << two;
         QTest::newRow("one record, sort") << QStringList{"A"} << 10 << note << two;
         QTest::newRow("empty, project information") << QStringList() << 11 << "WProjectInformation" << QString();
@@ -264,6 +267,11 @@ private Q_SLOTS:
             << "MIProjectTaskSearchAndReplace" << QStringList{"A"} << "WSearchAndReplace";
         QTest::newRow("search in an empty project")
             << "MIProjectTaskExtendedSearch" << QStringList() << "WGenericOneButtonDialogue";
+        QTest::newRow("view in an empty project") << "MIProjectTaskShow" << QStringList() << "WGenericOneButtonDialogue";
+        QTest::newRow("print in an empty project")
+            << "MIProjectTaskPrint" << QStringList() << "WGenericOneButtonDialogue";
+        QTest::newRow("export in an empty project")
+            << "MIProjectTaskExport" << QStringList() << "WGenericOneButtonDialogue";
     }
 
     void menuBarItemsReachTheirTasks()

@@ -14,6 +14,7 @@
 #include "core/Say1.h"
 #include "core/WMain.h"
 #include "core/WindowFrame.h"
+#include "dialogs/CMessageWindow.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/DesktopOpener.h"
@@ -207,7 +208,7 @@ WManageConfiguration::WManageConfiguration() : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     MissingElements = QVariantMap();
-    setWindowTitle(QStringLiteral("KEVO Burrowkeep | ") + SayConfiguration::GeneralSoftwareConfiguration());
+    setWindowTitle(CMessageWindow::TitlePrefix() + SayConfiguration::GeneralSoftwareConfiguration());
     CreateControls();
     FillControls();
 }

@@ -246,9 +246,8 @@ template <typename Control>
 Control* WProjectView::Place(Control* control, const char* name, const QRect& design, int locks)
 {
     control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(design);
     control->setProperty("bwkDesignLeft", design.left());
-    m_placements.append(Placement{control, design, locks});
+    m_placements.Place(control, design, locks);
     return control;
 }
 
@@ -589,22 +588,7 @@ bool WProjectView::eventFilter(QObject* watched, QEvent* event)
 
 void WProjectView::ApplyLocks()
 {
-    const int dx = m_content->width() - DesignWidth;
-    const int dy = m_content->height() - DesignHeight;
-    for (const Placement& placement : std::as_const(m_placements)) {
-        QRect area = placement.design;
-        if ((placement.locks & LockLeft) != 0 && (placement.locks & LockRight) != 0) {
-            area.setWidth(placement.design.width() + dx);
-        } else if ((placement.locks & LockRight) != 0) {
-            area.moveLeft(placement.design.left() + dx);
-        }
-        if ((placement.locks & LockTop) != 0 && (placement.locks & LockBottom) != 0) {
-            area.setHeight(placement.design.height() + dy);
-        } else if ((placement.locks & LockBottom) != 0) {
-            area.moveTop(placement.design.top() + dy);
-        }
-        placement.control->setGeometry(area);
-    }
+    m_placements.Apply(m_content->size());
 }
 
 void WProjectView::Event_Resized()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnchoredPlacements.h"
 #include "platform/AdvisoryFileLock.h"
 #include "platform/Database.h"
 #include "projectwindow/CRecordIndexList.h"
@@ -205,16 +206,10 @@ private:
     // How a control follows the window's edges when the content area changes size.
     enum Lock
     {
-        LockLeft = 1,
-        LockTop = 2,
-        LockRight = 4,
-        LockBottom = 8
-    };
-    struct Placement
-    {
-        QWidget* control;
-        QRect design;
-        int locks;
+        LockLeft = AnchoredPlacements::Left,
+        LockTop = AnchoredPlacements::Top,
+        LockRight = AnchoredPlacements::Right,
+        LockBottom = AnchoredPlacements::Bottom
     };
 
     void Layout();
@@ -235,7 +230,7 @@ private:
     QWidget* OtherVisibleWindow() const;
 
     QWidget* m_content = nullptr;
-    QVector<Placement> m_placements;
+    AnchoredPlacements m_placements{QSize(DesignWidth, DesignHeight)};
     QHash<QObject*, QString (*)(const QString&)> m_hoverTexts;
     bool m_closed = false;
     bool m_placed = false;

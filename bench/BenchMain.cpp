@@ -728,11 +728,14 @@ Row MeasureLargeOpenMemory(const QString& programRoot, const QString& temporaryF
     QString ours = QStringLiteral("%1 MB").arg(peak, 0, 'f', 1);
     if (startWindowMegabytes > 0) {
         ours += QStringLiteral(" (%1 KB per record beyond the start window's %2 MB)")
-                    .arg((peak - startWindowMegabytes) * 1000.0 / static_cast<double>(project.IDTags.size()), 0, 'f',
-                         2)
+                    .arg((peak - startWindowMegabytes) * 1000.0 / static_cast<double>(project.IDTags.size()), 0, 'f', 2)
                     .arg(startWindowMegabytes, 0, 'f', 1);
     }
-    return {operation, ours, QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("report"),
+    return {operation,
+            ours,
+            QStringLiteral("—"),
+            QStringLiteral("—"),
+            QStringLiteral("report"),
             QStringLiteral("reported")};
 }
 

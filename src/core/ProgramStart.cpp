@@ -21,9 +21,8 @@ namespace {
 bool AnyWindowShown()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
-        return window->isVisible() && window->windowType() == Qt::Window;
-    });
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget* window) { return window->isVisible() && window->windowType() == Qt::Window; });
 }
 
 } // namespace

@@ -66,9 +66,10 @@ ProjectFile::OpenResult Open(Database& database, const QString& path, const QByt
         const bool sameKey = entry->key == key;
         Connection connection = entry->connection.get();
         started.erase(entry);
-        if (sameKey && connection.result == ProjectFile::OpenResult::Opened) {
+        // A key that does not fit the file does not fit it a moment later either; any other failure is tried again.
+        if (sameKey && connection.result != ProjectFile::OpenResult::Failed) {
             database = std::move(connection.database);
-            return ProjectFile::OpenResult::Opened;
+            return connection.result;
         }
         break;
     }

@@ -17,8 +17,8 @@ namespace ProjectPreopen {
 void Start(const QString& path, const QByteArray& key);
 
 // Connects database to the project at path with key as ProjectFile::Open does. A connection started for the same file
-// and key is waited for and taken when it opened; otherwise (none started, or it failed) the file is opened here, so
-// that a failure is reported as the file is now.
+// and key is waited for and taken when it opened or found that the key does not fit; otherwise (none started, or it
+// failed otherwise) the file is opened here, so that such a failure is reported as the file is now.
 ProjectFile::OpenResult Open(Database& database, const QString& path, const QByteArray& key);
 
 // Waits for the started connections that no window took and closes them.

@@ -62,6 +62,18 @@ private Q_SLOTS:
         QVERIFY(!database.IsConnected());
     }
 
+    // A project with its own key: the window asks for the password, as after opening the file itself.
+    void aKeyThatDoesNotFitIsReportedAsSuch()
+    {
+        const QString path = NewProject(QStringLiteral("Own key.burrow"));
+        QVERIFY(!path.isEmpty());
+        ProjectPreopen::Start(path, QByteArrayLiteral("not this project's key"));
+        Database database;
+        QCOMPARE(ProjectPreopen::Open(database, path, QByteArrayLiteral("not this project's key")),
+                 ProjectFile::OpenResult::WrongKey);
+        QVERIFY(!database.IsConnected());
+    }
+
     // A failure ahead of the window reaches the window as opening there would report it: with the engine's reason.
     void aFailedStartIsReportedWithItsReason()
     {

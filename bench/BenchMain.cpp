@@ -639,8 +639,108 @@ ChildResult RunChild(const QStringList& arguments, const QProcessEnvironment& en
     return result;
 }
 
+// The whole process from its start to the first drawing of the project given on its command line: the record list
+// and the first text the record editor shows by itself. Timed from the parent's clock before the child starts.
+Row MeasureFirstText(const QString& programFolder, const QProcessEnvironment& environment,
+                     const BenchData::Project& project, int runs)
+{
+    const QString operation = QStringLiteral("start the program with the %L1-record project on its command line, to "
+                                             "the record list and the record editor's first text drawn, warm (whole "
+                                             "process)")
+                                  .arg(project.IDTags.size());
+    const QString goal = QStringLiteral("≤ 0.40 s");
+    QList<qint64> times;
+    qint64 selected = -1;
+    qint64 textCharacters = -1;
+    // The first run warms the file cache and the settings; it is not counted.
+    for (int run = -1; run < runs; ++run) {
+        qint64 startedAt = 0;
+        const ChildResult child =
+            RunChild({QStringLiteral("first-text"), programFolder, project.Path}, environment, &startedAt);
+        if (!child.Ok) {
+            return FailedRow(operation, goal, child.Error);
+        }
+        if (child.Values.value(QStringLiteral("rows"), -1) != project.IDTags.size() ||
+            child.Values.value(QStringLiteral("text-chars"), -1) <= 0) {
+            return FailedRow(operation, goal,
+                             QStringLiteral("the window listed %1 records and showed %2 characters")
+                                 .arg(child.Values.value(QStringLiteral("rows"), -1))
+                                 .arg(child.Values.value(QStringLiteral("text-chars"), -1)));
+        }
+        selected = child.Values.value(QStringLiteral("selected"));
+        textCharacters = child.Values.value(QStringLiteral("text-chars"));
+        if (run >= 0) {
+            times.append(child.Values.value(QStringLiteral("drawn")) - startedAt);
+        }
+    }
+    const qint64 median = Median(times);
+    // No record is selected when a project opens: what the editor then shows by itself is its help text.
+    const QString shown = selected == 0
+                              ? QStringLiteral("no record selected on open, so the first text is the editor's help, "
+                                               "%1 characters")
+                                    .arg(textCharacters)
+                              : QStringLiteral("%1 characters of the selected record").arg(textCharacters);
+    return {operation,
+            Milliseconds(median) + QStringLiteral(" (median of %1; %2)").arg(times.size()).arg(shown),
+            QStringLiteral("—"),
+            QStringLiteral("—"),
+            goal,
+            MetText(median <= 400000000)};
+}
+
+// The whole process's peak memory once the project's record list has been drawn, the median of three runs, in MB.
+// Negative when a run failed; error then tells why.
+double PeakMemoryOfOpen(const QString& programFolder, const QProcessEnvironment& environment,
+                        const BenchData::Project& project, QString& error)
+{
+    QList<qint64> peaks;
+    for (int run = 0; run < 3; ++run) {
+        const ChildResult child = RunChild({QStringLiteral("open"), programFolder, project.Path}, environment, nullptr);
+        if (!child.Ok) {
+            error = child.Error;
+            return -1;
+        }
+        if (child.Values.value(QStringLiteral("rows")) != project.IDTags.size()) {
+            error = QStringLiteral("the project window listed %1 records")
+                        .arg(child.Values.value(QStringLiteral("rows"), -1));
+            return -1;
+        }
+        peaks.append(child.Values.value(QStringLiteral("peak-kb")));
+    }
+    // The peak is counted in kibibytes; goals are in MB.
+    return static_cast<double>(Median(peaks)) * 1024.0 / 1e6;
+}
+
+// The peak memory with the large project open, and what it comes to per record beyond the start window's peak.
+Row MeasureLargeOpenMemory(const QString& programRoot, const QString& temporaryFolder,
+                           const BenchData::Project& project, double startWindowMegabytes)
+{
+    const QString operation =
+        QStringLiteral("peak memory with the %L1-record project open (whole process)").arg(project.IDTags.size());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+    QString error;
+    const double peak =
+        PeakMemoryOfOpen(QDir(programRoot).filePath(QStringLiteral("bin")), environment, project, error);
+    if (peak < 0) {
+        return FailedRow(operation, QStringLiteral("report"), error);
+    }
+    QString ours = QStringLiteral("%1 MB").arg(peak, 0, 'f', 1);
+    if (startWindowMegabytes > 0) {
+        ours += QStringLiteral(" (%1 KB per record beyond the start window's %2 MB)")
+                    .arg((peak - startWindowMegabytes) * 1000.0 / static_cast<double>(project.IDTags.size()), 0, 'f', 2)
+                    .arg(startWindowMegabytes, 0, 'f', 1);
+    }
+    return {operation,
+            ours,
+            QStringLiteral("—"),
+            QStringLiteral("—"),
+            QStringLiteral("report"),
+            QStringLiteral("reported")};
+}
+
 QList<Row> MeasureProcesses(const QString& programRoot, const QString& temporaryFolder,
-                            const BenchData::Project& project, int runs)
+                            const BenchData::Project& project, int runs, double* startWindowMegabytes)
 {
     const QString startupOperation = QStringLiteral("start the program to the start window, warm (whole process)");
     const QString memoryOperation =
@@ -674,33 +774,20 @@ QList<Row> MeasureProcesses(const QString& programRoot, const QString& temporary
                      MetText(startup <= 500000000)});
     }
 
-    QList<qint64> peaks;
+    rows.append(MeasureFirstText(programFolder, environment, project, runs));
+
     QString memoryError;
-    for (int run = 0; run < 3 && memoryError.isEmpty(); ++run) {
-        const ChildResult child = RunChild({QStringLiteral("open"), programFolder, project.Path}, environment, nullptr);
-        if (!child.Ok) {
-            memoryError = child.Error;
-        } else if (child.Values.value(QStringLiteral("rows")) != project.IDTags.size()) {
-            memoryError = QStringLiteral("the project window listed %1 records")
-                              .arg(child.Values.value(QStringLiteral("rows"), -1));
-        } else {
-            peaks.append(child.Values.value(QStringLiteral("peak-kb")));
-        }
-    }
-    if (!memoryError.isEmpty()) {
+    const double peak = PeakMemoryOfOpen(programFolder, environment, project, memoryError);
+    if (peak < 0) {
         rows.append(FailedRow(memoryOperation, QStringLiteral("≤ 150 MB"), memoryError));
     } else {
-        // The peak is counted in kibibytes; the goal is in MB.
-        const auto megabytes = [](qint64 kb) {
-            return static_cast<double>(kb) * 1024.0 / 1e6;
-        };
-        const qint64 peakKb = Median(peaks);
-        QString ours = QStringLiteral("%1 MB").arg(megabytes(peakKb), 0, 'f', 1);
+        QString ours = QStringLiteral("%1 MB").arg(peak, 0, 'f', 1);
         if (!startupPeaks.isEmpty()) {
-            ours += QStringLiteral(" (start window alone: %1 MB)").arg(megabytes(Median(startupPeaks)), 0, 'f', 1);
+            *startWindowMegabytes = static_cast<double>(Median(startupPeaks)) * 1024.0 / 1e6;
+            ours += QStringLiteral(" (start window alone: %1 MB)").arg(*startWindowMegabytes, 0, 'f', 1);
         }
         rows.append({memoryOperation, ours, QStringLiteral("—"), QStringLiteral("—"), QStringLiteral("≤ 150 MB"),
-                     MetText(megabytes(peakKb) <= 150.0)});
+                     MetText(peak <= 150.0)});
     }
     return rows;
 }
@@ -840,7 +927,9 @@ int main(int argc, char** argv)
     Progress(QStringLiteral("Marking records in the large project…"));
     rows.append(MeasureIndexEdit(app, largeProject, 7));
     Progress(QStringLiteral("Starting the program…"));
-    rows.append(MeasureProcesses(childRoot, childTemporary, project, 9));
+    double startWindowMegabytes = 0;
+    rows.append(MeasureProcesses(childRoot, childTemporary, project, 9, &startWindowMegabytes));
+    rows.append(MeasureLargeOpenMemory(childRoot, childTemporary, largeProject, startWindowMegabytes));
     for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
         rows.append(MeasureExportMemory(childRoot, childTemporary, project, dataFolder, format));
     }

@@ -3,26 +3,30 @@
 // process's peak memory once the project window's record list has been drawn.
 //
 //   bwk_bench_process startup <program folder>
+//   bwk_bench_process first-text <program folder> <project file>
 //   bwk_bench_process open <program folder> <project file>
 //   bwk_bench_process export <program folder> <project file> <output folder> <format: rtf or txt>
 //
-// It prints "shown <CLOCK_MONOTONIC ns>" (startup) or "rows <n>" (open; export also "exported <bytes>" after
-// exporting every record in the given format), and "peak-kb <kB>" (its peak resident memory), on standard
-// output.
+// It prints "shown <CLOCK_MONOTONIC ns>" (startup), "drawn <CLOCK_MONOTONIC ns>" (first-text: the paint round in
+// which the project window had drawn both its record list and text in its record editor is over; also
+// "text-chars <n>" and "selected <n>", what the editor showed and how many records were selected then) or
+// "rows <n>" (open; export also "exported <bytes>" after exporting every record in the given format), and
+// "peak-kb <kB>" (its peak resident memory), on standard output.
 
 #include "PaintWatcher.h"
 #include "core/App.h"
-#include "core/WMain.h"
+#include "core/ProgramStart.h"
 #include "output/OutputOptionKeys.h"
 #include "output/ProjectTasksOutput.h"
-#include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
+#include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -64,10 +68,12 @@ void Finish(App& app, int code)
 int main(int argc, char** argv)
 {
     const QString mode = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if ((mode != QLatin1String("startup") || argc != 3) && (mode != QLatin1String("open") || argc != 4) &&
+    const bool withProject = mode == QLatin1String("open") || mode == QLatin1String("first-text");
+    if ((mode != QLatin1String("startup") || argc != 3) && (!withProject || argc != 4) &&
         (mode != QLatin1String("export") || argc != 6)) {
-        std::fprintf(stderr, "usage: bwk_bench_process startup <program folder> | open <program folder> <project> | "
-                             "export <program folder> <project> <output folder> <rtf or txt>\n");
+        std::fprintf(stderr, "usage: bwk_bench_process startup <program folder> | first-text <program folder> "
+                             "<project> | open <program folder> <project> | export <program folder> <project> "
+                             "<output folder> <rtf or txt>\n");
         return 2;
     }
     const QString outputFolder = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
@@ -76,12 +82,12 @@ int main(int argc, char** argv)
     const QString projectPath = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
 
     // The program's start-up path as main() runs it; only the program folder is given instead of taken from the
-    // program file's place, and the process's own arguments are not passed on as documents.
+    // program file's place, and the project (if any) is passed on as the one document instead of the process's
+    // own arguments.
     int appArgc = 1;
     App app(appArgc, argv, programFolder);
     // Nothing may wait for an answer in a measurement: an unexpected dialogue is rejected instead of blocking.
     ModalSeam::SetScripted(true);
-    LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
     // An export of every record takes far longer than starting or opening, all the more on a busy machine.
     QTimer::singleShot(mode == QLatin1String("export") ? 150000 : 30000, &app, [&app] {
         std::fprintf(stderr, "timed out\n");
@@ -99,8 +105,56 @@ int main(int argc, char** argv)
                                      Finish(app, 0);
                                  });
                              });
-        app.Event_Open();
-        WMain::Instance();
+        ProgramStart::Begin(app, {});
+        return app.exec();
+    }
+
+    if (mode == QLatin1String("first-text")) {
+        // What the user sees first of the opened project: the record list and whatever the record editor shows by
+        // itself, drawn in the same paint round or one after the other.
+        const auto editorOf = [](const QWidget& widget) {
+            const QWidget* parent = widget.parentWidget();
+            return parent != nullptr && parent->objectName() == QLatin1String("TARecordContents")
+                       ? qobject_cast<const QTextEdit*>(parent)
+                       : nullptr;
+        };
+        bool listDrawn = false;
+        bool textDrawn = false;
+        const auto reportOnceBoth = [&app, &listDrawn, &textDrawn] {
+            if (!listDrawn || !textDrawn) {
+                return;
+            }
+            QTimer::singleShot(0, &app, [&app] {
+                const qint64 drawn = MonotonicNanoseconds();
+                int textCharacters = -1;
+                int selected = -1;
+                int rows = -1;
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* window = qobject_cast<WProjectView*>(widget)) {
+                        textCharacters = static_cast<int>(window->TARecordContents->toPlainText().size());
+                        selected = static_cast<int>(window->LBRecordIndex->selectedItems().size());
+                        rows = window->LBRecordIndex->topLevelItemCount();
+                    }
+                }
+                std::printf("drawn %lld\nrows %d\ntext-chars %d\nselected %d\npeak-kb %ld\n",
+                            static_cast<long long>(drawn), rows, textCharacters, selected, PeakResidentKb());
+                Finish(app, 0);
+            });
+        };
+        PaintWatcher listWatcher(PaintWatcher::IsRecordIndexList, [&listDrawn, &reportOnceBoth] {
+            listDrawn = true;
+            reportOnceBoth();
+        });
+        PaintWatcher textWatcher(
+            [editorOf](const QWidget& widget) {
+                const QTextEdit* editor = editorOf(widget);
+                return editor != nullptr && !editor->document()->isEmpty();
+            },
+            [&textDrawn, &reportOnceBoth] {
+                textDrawn = true;
+                reportOnceBoth();
+            });
+        ProgramStart::Begin(app, {projectPath});
         return app.exec();
     }
 
@@ -136,8 +190,6 @@ int main(int argc, char** argv)
             Finish(app, 0);
         });
     });
-    app.Event_Open();
-    WMain::Instance();
-    QTimer::singleShot(0, &app, [&app, projectPath] { app.Event_OpenDocument(projectPath); });
+    ProgramStart::Begin(app, {projectPath});
     return app.exec();
 }

@@ -129,7 +129,12 @@ bool Statement::IsNull(int index) const
 
 QString Statement::ColumnText(int index) const
 {
-    return QString::fromUtf8(ColumnBytes(index));
+    // Converted straight from the engine's buffer: a long text (a record index) is not copied once more first.
+    if (m_stmt == nullptr || index < 0 || index >= ColumnCount() || sqlite3_column_type(m_stmt, index) == SQLITE_NULL) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
 }
 
 qint64 Statement::ColumnInteger(int index) const

@@ -35,6 +35,7 @@
 #include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
+#include "store/ProjectPreopen.h"
 #include "store/ProjectTasksRecordIndexFill.h"
 #include "store/ProjectTasksRecordSave.h"
 #include "store/ProjectTasksWindowLabels.h"
@@ -690,7 +691,7 @@ bool WProjectView::ShowMe(const QString& filePath)
             return FailOpening();
         }
         const ProjectFile::OpenResult opened =
-            ProjectFile::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());
+            ProjectPreopen::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());
         if (opened != ProjectFile::OpenResult::Opened) {
             // Only a key that does not fit asks for the password; a missing, damaged or locked file is reported as
             // what it is, since no password could open it: a note for the user, the engine's reason in the log.

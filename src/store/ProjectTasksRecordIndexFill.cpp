@@ -33,10 +33,17 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
         recordIndex = select.IsNull(1) ? QString() : select.ColumnText(1);
     }
 
+    // On a long list the text and the entries are as large as the rows made from them: each goes as soon as it has
+    // been used, so that they do not all add up at the peak.
+    QList<RecordIndexEntry> entries = RecordIndexText::Parse(recordIndex);
+    recordIndex.clear();
     QList<QTreeWidgetItem*> rows;
-    for (const RecordIndexEntry& entry : RecordIndexText::Parse(recordIndex)) {
+    rows.reserve(entries.size());
+    for (RecordIndexEntry& entry : entries) {
         rows.append(CRecordIndexList::NewRow(entry));
+        entry = RecordIndexEntry();
     }
+    entries.clear();
     list->addTopLevelItems(rows);
 
     UpdateRecordCount(window);

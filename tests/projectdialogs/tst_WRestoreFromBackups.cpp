@@ -1,6 +1,7 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "../projectwindow/ProjectWindowFixture.h"
 #include "TestMain.h"
+#include "WindowLookup.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "projectdialogs/WRestoreFromBackups.h"
@@ -22,17 +23,6 @@ QByteArray Bytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QList<WProjectView*> ProjectWindows()
-{
-    QList<WProjectView*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<WProjectView*>(widget); window != nullptr && window->isVisible()) {
-            windows.append(window);
-        }
-    }
-    return windows;
 }
 
 void Click(QWidget* control)

@@ -1,5 +1,6 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "TestMain.h"
+#include "WindowLookup.h"
 #include "core/WMain.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
@@ -36,17 +37,6 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static QList<WProjectView*> ProjectWindows()
-    {
-        QList<WProjectView*> windows;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = qobject_cast<WProjectView*>(widget); window != nullptr && window->isVisible()) {
-                windows.append(window);
-            }
-        }
-        return windows;
     }
 
 private Q_SLOTS:

@@ -35,12 +35,25 @@ bool Statement::CheckBind(int rc)
 
 bool Statement::BindText(int index, const QString& value)
 {
+    return BindUtf8Text(index, value.toUtf8());
+}
+
+bool Statement::BindUtf8Text(int index, const QByteArray& utf8)
+{
     if (m_stmt == nullptr) {
         return false;
     }
-    const QByteArray utf8 = value.toUtf8();
-    return CheckBind(sqlite3_bind_text64(m_stmt, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8));
+    // The engine reads the bytes where they are, so that a long text (a whole record index) is not copied once
+    // more; they are kept until the parameter is bound anew or the statement ends.
+    if (!CheckBind(sqlite3_bind_text64(m_stmt, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                       SQLITE_STATIC, SQLITE_UTF8))) {
+        return false;
+    }
+    if (static_cast<size_t>(index) >= m_boundTexts.size()) {
+        m_boundTexts.resize(static_cast<size_t>(index) + 1);
+    }
+    m_boundTexts[static_cast<size_t>(index)] = utf8;
+    return true;
 }
 
 bool Statement::BindInteger(int index, qint64 value)

@@ -15,6 +15,7 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
     const QList<int> selectedBefore = keepSelection ? list->SelectedRows() : QList<int>();
     BeginRowChange(window);
     list->clear();
+    window.RecordIndexDataRowsChecked = false;
 
     QString recordIndex;
     {

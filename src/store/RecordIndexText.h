@@ -2,6 +2,7 @@
 
 #include "store/RecordIndexEntry.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -29,6 +30,10 @@ QList<RecordIndexEntry> Parse(const QString& text);
 // One entry as stored, and the whole text (the empty text for no entries).
 QString EntryText(const RecordIndexEntry& entry);
 QString Write(const QList<RecordIndexEntry>& entries);
+// Appends the UTF-8 of one entry as stored (the title as StoredTitle makes it) to bytes: the text that the project
+// file holds, written straight from a long list without a string per field or a second copy of the whole text.
+void AppendEntryUtf8(QByteArray& bytes, QStringView IDTag, bool completed, qint64 level, QStringView colour,
+                     QStringView title);
 
 // The text with every entry whose IDTag is exactly one of IDTags taken out; all other text stays as it was.
 QString RemoveEntries(const QString& text, const QSet<QString>& IDTags);

@@ -142,7 +142,8 @@ bool Statement::IsNull(int index) const
 
 QString Statement::ColumnText(int index) const
 {
-    return QString::fromUtf8(ColumnBytes(index));
+    // Read where the engine holds the bytes: a long text (a whole record index) is not copied once more first.
+    return QString::fromUtf8(ColumnView(index));
 }
 
 qint64 Statement::ColumnInteger(int index) const
@@ -151,6 +152,11 @@ qint64 Statement::ColumnInteger(int index) const
 }
 
 QByteArray Statement::ColumnBytes(int index) const
+{
+    return ColumnView(index).toByteArray();
+}
+
+QByteArrayView Statement::ColumnView(int index) const
 {
     if (m_stmt == nullptr || index < 0 || index >= ColumnCount()) {
         return {};
@@ -162,9 +168,9 @@ QByteArray Statement::ColumnBytes(int index) const
     if (type == SQLITE_BLOB) {
         const void* data = sqlite3_column_blob(m_stmt, index);
         const int size = sqlite3_column_bytes(m_stmt, index);
-        return QByteArray(static_cast<const char*>(data), size);
+        return QByteArrayView(static_cast<const char*>(data), size);
     }
     const unsigned char* text = sqlite3_column_text(m_stmt, index);
     const int size = sqlite3_column_bytes(m_stmt, index);
-    return QByteArray(reinterpret_cast<const char*>(text), size);
+    return QByteArrayView(reinterpret_cast<const char*>(text), size);
 }

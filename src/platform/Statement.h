@@ -49,6 +49,8 @@ public:
 
 private:
     bool CheckBind(int rc);
+    // The column's bytes where the engine holds them, valid until the next step or reset.
+    QByteArrayView ColumnView(int index) const;
 
     Database& m_database;
     sqlite3_stmt* m_stmt = nullptr;

@@ -88,7 +88,7 @@ QTreeWidgetItem* CRecordIndexList::NewRow(const RecordIndexEntry& entry)
     auto* row = new QTreeWidgetItem;
     row->setFlags(RowFlags);
     const int level = RecordIndexText::ClampLevel(entry.Level);
-    row->setText(0, RecordIndexText::Indentation(level) + entry.Title);
+    row->setText(0, RecordIndexText::IndentedTitle(level, entry.Title));
     row->setData(0, RowTagRole, entry.IDTag);
     row->setData(0, CellTagRole, level);
     SetColour(row, entry.Colour);

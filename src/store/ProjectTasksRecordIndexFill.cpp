@@ -35,9 +35,9 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
     }
 
     QList<QTreeWidgetItem*> rows;
-    for (const RecordIndexEntry& entry : RecordIndexText::Parse(recordIndex)) {
-        rows.append(CRecordIndexList::NewRow(entry));
-    }
+    RecordIndexText::ReadEntries(recordIndex,
+                                 [&rows](RecordIndexEntry&& entry) { rows.append(CRecordIndexList::NewRow(entry)); });
+    recordIndex.clear();
     list->addTopLevelItems(rows);
 
     UpdateRecordCount(window);

@@ -77,13 +77,15 @@ void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
     }
 }
 
-RecordIndexEntry EntryFrom(const FoundEntry& found)
+// colours: the texts that entries share rather than each holding its own copy (the palette's colours).
+RecordIndexEntry EntryFrom(const FoundEntry& found, const QStringList& colours)
 {
     RecordIndexEntry entry;
     entry.IDTag = found.Fields[0].toString();
     entry.Completed = ProjectFormat::IsTrueText(found.Fields[1]);
     entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(found.Fields[2]));
-    entry.Colour = found.Fields[3].toString();
+    const qsizetype colour = colours.indexOf(found.Fields[3]);
+    entry.Colour = colour >= 0 ? colours.at(colour) : found.Fields[3].toString();
     entry.Title = found.Fields[4].toString();
     return entry;
 }
@@ -195,12 +197,32 @@ QString Indentation(int level)
     return QString(3 * std::clamp(level, 0, MaxLevel), QLatin1Char(' '));
 }
 
+QString IndentedTitle(int level, const QString& title)
+{
+    const qsizetype indentation = 3 * std::clamp(level, 0, MaxLevel);
+    if (indentation == 0) {
+        return title;
+    }
+    QString text;
+    text.reserve(indentation + title.size());
+    text.fill(QLatin1Char(' '), indentation);
+    text.append(title);
+    return text;
+}
+
 QList<RecordIndexEntry> Parse(const QString& text)
 {
     QList<RecordIndexEntry> entries;
+    ReadEntries(text, [&entries](RecordIndexEntry&& entry) { entries.append(std::move(entry)); });
+    return entries;
+}
+
+void ReadEntries(const QString& text, const std::function<void(RecordIndexEntry&&)>& onEntry)
+{
+    const QStringList colours = ProjectFormat::RecordColours();
     int problems = 0;
     ScanEntries(
-        text, [&entries](const FoundEntry& found) { entries.append(EntryFrom(found)); },
+        text, [&onEntry, &colours](const FoundEntry& found) { onEntry(EntryFrom(found, colours)); },
         [&problems](qsizetype position, QStringView piece) {
             if (++problems > MaxLoggedProblems) {
                 return;
@@ -218,7 +240,6 @@ QList<RecordIndexEntry> Parse(const QString& text)
                               .arg(problems - MaxLoggedProblems),
                           false);
     }
-    return entries;
 }
 
 QString EntryText(const RecordIndexEntry& entry)

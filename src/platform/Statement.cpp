@@ -35,12 +35,25 @@ bool Statement::CheckBind(int rc)
 
 bool Statement::BindText(int index, const QString& value)
 {
+    return BindUtf8Text(index, value.toUtf8());
+}
+
+bool Statement::BindUtf8Text(int index, const QByteArray& utf8)
+{
     if (m_stmt == nullptr) {
         return false;
     }
-    const QByteArray utf8 = value.toUtf8();
-    return CheckBind(sqlite3_bind_text64(m_stmt, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8));
+    // The engine reads the bytes where they are, so that a long text (a whole record index) is not copied once
+    // more; they are kept until the parameter is bound anew or the statement ends.
+    if (!CheckBind(sqlite3_bind_text64(m_stmt, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                                       SQLITE_STATIC, SQLITE_UTF8))) {
+        return false;
+    }
+    if (static_cast<size_t>(index) >= m_boundTexts.size()) {
+        m_boundTexts.resize(static_cast<size_t>(index) + 1);
+    }
+    m_boundTexts[static_cast<size_t>(index)] = utf8;
+    return true;
 }
 
 bool Statement::BindInteger(int index, qint64 value)
@@ -129,12 +142,8 @@ bool Statement::IsNull(int index) const
 
 QString Statement::ColumnText(int index) const
 {
-    // Converted straight from the engine's buffer: a long text (a record index) is not copied once more first.
-    if (m_stmt == nullptr || index < 0 || index >= ColumnCount() || sqlite3_column_type(m_stmt, index) == SQLITE_NULL) {
-        return {};
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
-    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, index));
+    // Read where the engine holds the bytes: a long text (a whole record index) is not copied once more first.
+    return QString::fromUtf8(ColumnView(index));
 }
 
 qint64 Statement::ColumnInteger(int index) const
@@ -143,6 +152,11 @@ qint64 Statement::ColumnInteger(int index) const
 }
 
 QByteArray Statement::ColumnBytes(int index) const
+{
+    return ColumnView(index).toByteArray();
+}
+
+QByteArrayView Statement::ColumnView(int index) const
 {
     if (m_stmt == nullptr || index < 0 || index >= ColumnCount()) {
         return {};
@@ -154,9 +168,9 @@ QByteArray Statement::ColumnBytes(int index) const
     if (type == SQLITE_BLOB) {
         const void* data = sqlite3_column_blob(m_stmt, index);
         const int size = sqlite3_column_bytes(m_stmt, index);
-        return QByteArray(static_cast<const char*>(data), size);
+        return QByteArrayView(static_cast<const char*>(data), size);
     }
     const unsigned char* text = sqlite3_column_text(m_stmt, index);
     const int size = sqlite3_column_bytes(m_stmt, index);
-    return QByteArray(reinterpret_cast<const char*>(text), size);
+    return QByteArrayView(reinterpret_cast<const char*>(text), size);
 }

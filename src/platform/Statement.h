@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 struct sqlite3_stmt;
 class Database;
@@ -26,6 +27,8 @@ public:
     bool IsValid() const { return m_stmt != nullptr; }
 
     bool BindText(int index, const QString& value);
+    // Text given as its UTF-8 bytes, which the engine takes as they are.
+    bool BindUtf8Text(int index, const QByteArray& utf8);
     bool BindInteger(int index, qint64 value);
     bool BindBlob(int index, const QByteArray& value);
     bool BindNull(int index);
@@ -46,7 +49,11 @@ public:
 
 private:
     bool CheckBind(int rc);
+    // The column's bytes where the engine holds them, valid until the next step or reset.
+    QByteArrayView ColumnView(int index) const;
 
     Database& m_database;
     sqlite3_stmt* m_stmt = nullptr;
+    // The bytes of each text parameter, which the engine reads in place.
+    std::vector<QByteArray> m_boundTexts;
 };

@@ -88,7 +88,7 @@ QTreeWidgetItem* CRecordIndexList::NewRow(const RecordIndexEntry& entry)
     auto* row = new QTreeWidgetItem;
     row->setFlags(RowFlags);
     const int level = RecordIndexText::ClampLevel(entry.Level);
-    row->setText(0, RecordIndexText::Indentation(level) + entry.Title);
+    row->setText(0, RecordIndexText::IndentedTitle(level, entry.Title));
     row->setData(0, RowTagRole, entry.IDTag);
     row->setData(0, CellTagRole, level);
     SetColour(row, entry.Colour);
@@ -103,6 +103,25 @@ void CRecordIndexList::SetColour(QTreeWidgetItem* row, const QString& colour)
     row->setData(1, CellTagRole, colour);
 }
 
+namespace {
+// The row's colour text as stored: an empty colour would make the stored entry unreadable; such a row paints black,
+// and is stored so.
+QString StoredColour(const QTreeWidgetItem& item)
+{
+    QString colour = item.data(1, CRecordIndexList::CellTagRole).toString();
+    return colour.isEmpty() ? QStringLiteral("0|0|0") : colour;
+}
+
+int LevelOf(const QTreeWidgetItem& item)
+{
+    // The level is held as a number or as its decimal text; either is read as a whole number.
+    const QVariant level = item.data(0, CRecordIndexList::CellTagRole);
+    bool isNumber = false;
+    const qint64 number = level.toLongLong(&isNumber);
+    return RecordIndexText::ClampLevel(isNumber ? number : ProjectFormat::LeadingWholeNumber(level.toString()));
+}
+} // namespace
+
 RecordIndexEntry CRecordIndexList::Entry(int row) const
 {
     RecordIndexEntry entry;
@@ -112,10 +131,8 @@ RecordIndexEntry CRecordIndexList::Entry(int row) const
     }
     entry.IDTag = item->data(0, RowTagRole).toString();
     entry.Completed = item->checkState(1) == Qt::Checked;
-    entry.Level = Level(row);
-    // An empty colour would make the stored entry unreadable; such a row paints black, and is stored so.
-    const QString colour = item->data(1, CellTagRole).toString();
-    entry.Colour = colour.isEmpty() ? QStringLiteral("0|0|0") : colour;
+    entry.Level = LevelOf(*item);
+    entry.Colour = StoredColour(*item);
     entry.Title = RecordIndexText::StoredTitle(item->text(0));
     return entry;
 }
@@ -131,17 +148,27 @@ QList<RecordIndexEntry> CRecordIndexList::Entries() const
     return entries;
 }
 
+QByteArray CRecordIndexList::IndexTextUtf8() const
+{
+    // Each row's fields go straight into the stored bytes: a long list is stored after every edit, and an entry or a
+    // string per field, or the whole text held once more as UTF-16, would cost more than storing it.
+    QByteArray bytes;
+    const int count = topLevelItemCount();
+    // About the length of a typical entry, so that the bytes of a long list are rarely moved while they grow.
+    constexpr qsizetype TypicalEntryBytes = 128;
+    bytes.reserve(count * TypicalEntryBytes);
+    for (int row = 0; row < count; ++row) {
+        const QTreeWidgetItem& item = *topLevelItem(row);
+        RecordIndexText::AppendEntryUtf8(bytes, item.data(0, RowTagRole).toString(), item.checkState(1) == Qt::Checked,
+                                         LevelOf(item), StoredColour(item), item.text(0));
+    }
+    return bytes;
+}
+
 int CRecordIndexList::Level(int row) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
-    if (item == nullptr) {
-        return 0;
-    }
-    // The level is held as a number or as its decimal text; either is read as a whole number.
-    const QVariant level = item->data(0, CellTagRole);
-    bool isNumber = false;
-    const qint64 number = level.toLongLong(&isNumber);
-    return RecordIndexText::ClampLevel(isNumber ? number : ProjectFormat::LeadingWholeNumber(level.toString()));
+    return item != nullptr ? LevelOf(*item) : 0;
 }
 
 QString CRecordIndexList::IDTag(int row) const

@@ -34,6 +34,9 @@ public:
     // range, unchecked and indeterminate marks as not completed).
     RecordIndexEntry Entry(int row) const;
     QList<RecordIndexEntry> Entries() const;
+    // The record index text of all rows in list order as the project file stores it: the UTF-8 of what
+    // RecordIndexText::Write makes of Entries().
+    QByteArray IndexTextUtf8() const;
     int Level(int row) const;
     QString IDTag(int row) const;
     // Sets the level and puts the title behind the indentation of that level.

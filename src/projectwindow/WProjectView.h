@@ -141,6 +141,9 @@ public:
     int SearchNumber = 0;
     QString LastProjectBackup;
     bool RecordIndexEditFlag = false;
+    // True while every record of the record index list is known to have its Data row (see
+    // ProjectTasks::SaveRecordIndex); filling the list from the file clears it.
+    bool RecordIndexDataRowsChecked = false;
     bool PMFontSizeMouseActionFlag = false;
     bool PMFontTypeMouseActionFlag = false;
 

@@ -187,8 +187,14 @@ bool ReadProjectInfo(Database& database, ProjectInfo& info)
 
 bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDateTime& moment)
 {
+    return StoreRecordIndex(database, recordIndex.toUtf8(), moment);
+}
+
+bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment)
+{
     Statement update(database, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?"));
-    if (!update.BindText(0, recordIndex) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) || !update.Run()) {
+    if (!update.BindUtf8Text(0, recordIndexUtf8) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) ||
+        !update.Run()) {
         return false;
     }
     if (sqlite3_changes(database.Handle()) == 0) {
@@ -201,10 +207,15 @@ bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDat
 bool AddMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
                         const QDateTime& moment)
 {
-    // The existing keys are read once from the key index: one lookup per listed record would make every edit of a
-    // large index many times slower than storing the index text itself.
+    // Up to this many keys are looked up one by one, each a search of the key index. More are compared with the
+    // existing keys read once: one lookup per record of a large index would make every store of it many times
+    // slower than storing the index text itself.
+    constexpr qsizetype MaxLookedUpKeys = 64;
+    if (IDTags.isEmpty()) {
+        return true;
+    }
     QSet<QString> existing;
-    {
+    if (IDTags.size() > MaxLookedUpKeys) {
         Statement keys(database, QStringLiteral("SELECT IDTag FROM Data"));
         if (!keys.IsValid()) {
             return false;
@@ -216,6 +227,20 @@ bool AddMissingDataRows(Database& database, const QStringList& IDTags, const QSt
         }
         if (step != Statement::StepResult::Done) {
             return false;
+        }
+    } else {
+        Statement lookup(database, QStringLiteral("SELECT 1 FROM Data WHERE IDTag = ?"));
+        for (const QString& IDTag : IDTags) {
+            if (!lookup.Reset() || !lookup.BindText(0, IDTag)) {
+                return false;
+            }
+            const Statement::StepResult step = lookup.Step();
+            if (step == Statement::StepResult::Error) {
+                return false;
+            }
+            if (step == Statement::StepResult::Row) {
+                existing.insert(IDTag);
+            }
         }
     }
     const QString date = ProjectFormat::SqlDateTime(moment);

@@ -59,7 +59,7 @@ QString AddRecord(WProjectView& window, const QString& title)
     BeginRowChange(window);
     list->insertTopLevelItem(row, CRecordIndexList::NewRow(entry));
     window.BBRecordsDelete->setEnabled(true);
-    SaveRecordIndex(window);
+    SaveRecordIndex(window, {entry.IDTag});
     window.UpdateGUI();
     EndRowChange(window);
     return entry.IDTag;
@@ -85,7 +85,8 @@ bool CloneRecord(WProjectView& window)
     BeginRowChange(window);
     list->insertTopLevelItem(source + 1, CRecordIndexList::NewRow(clone));
     window.BBRecordsDelete->setEnabled(true);
-    if (SaveRecordIndex(window) && !CopyStoredRecord(window.ProjectDatabase, original.IDTag, clone.IDTag, now)) {
+    if (SaveRecordIndex(window, {clone.IDTag}) &&
+        !CopyStoredRecord(window.ProjectDatabase, original.IDTag, clone.IDTag, now)) {
         // The clone stays as a new, empty record: its entry and row are already stored.
         MyLog::WriteEntry(
             QStringLiteral("Error"),

@@ -15,6 +15,7 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
     const QList<int> selectedBefore = keepSelection ? list->SelectedRows() : QList<int>();
     BeginRowChange(window);
     list->clear();
+    window.RecordIndexDataRowsChecked = false;
 
     QString recordIndex;
     {
@@ -33,17 +34,10 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
         recordIndex = select.IsNull(1) ? QString() : select.ColumnText(1);
     }
 
-    // On a long list the text and the entries are as large as the rows made from them: each goes as soon as it has
-    // been used, so that they do not all add up at the peak.
-    QList<RecordIndexEntry> entries = RecordIndexText::Parse(recordIndex);
-    recordIndex.clear();
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(entries.size());
-    for (RecordIndexEntry& entry : entries) {
-        rows.append(CRecordIndexList::NewRow(entry));
-        entry = RecordIndexEntry();
-    }
-    entries.clear();
+    RecordIndexText::ReadEntries(recordIndex,
+                                 [&rows](RecordIndexEntry&& entry) { rows.append(CRecordIndexList::NewRow(entry)); });
+    recordIndex.clear();
     list->addTopLevelItems(rows);
 
     UpdateRecordCount(window);

@@ -3,7 +3,6 @@
 #include "GeneralTasks.h"
 #include "ProjectFile.h"
 #include "ProjectTasksRecordIndexRows.h"
-#include "RecordIndexText.h"
 #include "core/App.h"
 #include "core/MyLog.h"
 #include "platform/StyledText.h"
@@ -21,7 +20,7 @@ const QString WriteError = QStringLiteral("Error in project file; cannot write d
 
 // The whole store in one transaction; the reason of a failure, or the empty text. The transaction has ended (rolled
 // back on failure) when it returns, so that the failure is shown with the file unlocked.
-QString Store(Database& database, const QList<RecordIndexEntry>& entries, const QDateTime& now)
+QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags, const QDateTime& now)
 {
     Transaction transaction(database);
     // Ends before the transaction, so that the engine's reason is logged before the roll-back replaces it.
@@ -37,23 +36,36 @@ QString Store(Database& database, const QList<RecordIndexEntry>& entries, const 
     if (!transaction.IsActive()) {
         return WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    if (!ProjectFile::StoreRecordIndex(database, RecordIndexText::Write(entries), now)) {
+    if (!ProjectFile::StoreRecordIndex(database, recordIndexUtf8, now)) {
         return database.ErrorCode() == SQLITE_NOTFOUND
                    ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
                    : WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    QStringList IDTags;
-    IDTags.reserve(entries.size());
-    for (const RecordIndexEntry& entry : entries) {
-        IDTags.append(entry.IDTag);
-    }
-    if (!ProjectFile::AddMissingDataRows(database, IDTags, NewRecordRtf(), now)) {
+    if (!IDTags.isEmpty() && !ProjectFile::AddMissingDataRows(database, IDTags, NewRecordRtf(), now)) {
         return WriteError.arg(QStringLiteral("Data"));
     }
     if (!transaction.Commit()) {
         return WriteError.arg(QStringLiteral("ProjectInfo"));
     }
     return QString();
+}
+
+// The keys whose Data rows the store must make sure of: every listed one until a store has checked them all since the
+// list was filled from the file (or since a store failed, which may have left a new record without its row); after
+// that only the new ones, since nothing but adding a record lists a key without a row.
+QStringList KeysToCheck(const WProjectView& window, const QStringList& newIDTags)
+{
+    if (window.RecordIndexDataRowsChecked) {
+        return newIDTags;
+    }
+    const CRecordIndexList* list = window.LBRecordIndex;
+    QStringList IDTags;
+    const int count = list->topLevelItemCount();
+    IDTags.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        IDTags.append(list->IDTag(row));
+    }
+    return IDTags;
 }
 
 } // namespace
@@ -72,13 +84,16 @@ QString NewRecordRtf()
     return QString::fromLatin1(text.Rtf());
 }
 
-bool SaveRecordIndex(WProjectView& window)
+bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.SaveRecordIndex"))) {
+        window.RecordIndexDataRowsChecked = false;
         return false;
     }
-    const QString error = Store(window.ProjectDatabase, window.LBRecordIndex->Entries(), now);
+    const QString error =
+        Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(), KeysToCheck(window, newIDTags), now);
+    window.RecordIndexDataRowsChecked = error.isEmpty();
     if (!error.isEmpty()) {
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveRecordIndex: ") + error, true);
         return false;

@@ -3,6 +3,7 @@
 #include "core/MyLog.h"
 #include "store/ProjectFormat.h"
 
+#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -76,15 +77,105 @@ void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
     }
 }
 
-RecordIndexEntry EntryFrom(const FoundEntry& found)
+// colours: the texts that entries share rather than each holding its own copy (the palette's colours).
+RecordIndexEntry EntryFrom(const FoundEntry& found, const QStringList& colours)
 {
     RecordIndexEntry entry;
     entry.IDTag = found.Fields[0].toString();
     entry.Completed = ProjectFormat::IsTrueText(found.Fields[1]);
     entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(found.Fields[2]));
-    entry.Colour = found.Fields[3].toString();
+    const qsizetype colour = colours.indexOf(found.Fields[3]);
+    entry.Colour = colour >= 0 ? colours.at(colour) : found.Fields[3].toString();
     entry.Title = found.Fields[4].toString();
     return entry;
+}
+
+// Where the text of entries goes: a text as kept in memory, or the UTF-8 bytes that the project file stores, made
+// piece by piece so that a long index is never held twice. Both get the same characters.
+struct TextSink
+{
+    QString& text;
+    void Append(QStringView piece) { text.append(piece); }
+    void Append(QLatin1String piece) { text.append(piece); }
+};
+
+struct Utf8Sink
+{
+    QByteArray& bytes;
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    void Append(QStringView piece)
+    {
+        // The encoder writes U+FFFD for half a surrogate pair where the text's own conversion writes '?', so a piece
+        // with surrogates (rare in an index) is converted as the whole text would be. No pair spans two pieces.
+        if (std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.isSurrogate(); })) {
+            bytes.append(piece.toUtf8());
+            return;
+        }
+        const qsizetype at = bytes.size();
+        bytes.resize(at + encoder.requiredSpace(piece.size()));
+        char* end = encoder.appendToBuffer(bytes.data() + at, piece);
+        bytes.truncate(end - bytes.constData());
+    }
+    void Append(QLatin1String piece) { bytes.append(piece.data(), piece.size()); }
+};
+
+bool IsReplacedInTitle(char16_t c)
+{
+    switch (c) {
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+template <typename Sink> void AppendStoredTitle(Sink& sink, QStringView title)
+{
+    // Every character that is replaced is white space itself, so trimming first removes the same characters as
+    // replacing first would.
+    const QStringView trimmed = title.trimmed();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        if (IsReplacedInTitle(trimmed[i].unicode())) {
+            sink.Append(trimmed.sliced(kept, i - kept));
+            sink.Append(QLatin1String(" "));
+            kept = i + 1;
+        }
+    }
+    sink.Append(trimmed.sliced(kept));
+}
+
+template <typename Sink>
+void AppendEntry(Sink& sink, QStringView IDTag, bool completed, qint64 level, QStringView colour, QStringView title)
+{
+    const QLatin1String tab("\t");
+    sink.Append(IDTag);
+    sink.Append(tab);
+    sink.Append(ProjectFormat::BooleanText(completed));
+    sink.Append(tab);
+    // The level's digits, written without a string of their own.
+    std::array<char, 12> digits;
+    auto digit = digits.end();
+    for (int rest = ClampLevel(level);;) {
+        *--digit = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        if (rest == 0) {
+            break;
+        }
+    }
+    sink.Append(QLatin1String(digit, digits.end()));
+    sink.Append(tab);
+    sink.Append(colour);
+    sink.Append(tab);
+    AppendStoredTitle(sink, title);
+    sink.Append(QLatin1String("\t\t"));
 }
 } // namespace
 
@@ -95,24 +186,10 @@ int ClampLevel(qint64 level)
 
 QString StoredTitle(const QString& title)
 {
-    QString stored = title;
-    for (QChar& c : stored) {
-        switch (c.unicode()) {
-        case u'\t':
-        case u'\n':
-        case u'\r':
-        case u'\v':
-        case u'\f':
-        case 0x0085:
-        case 0x2028:
-        case 0x2029:
-            c = QLatin1Char(' ');
-            break;
-        default:
-            break;
-        }
-    }
-    return stored.trimmed();
+    QString stored;
+    TextSink sink{stored};
+    AppendStoredTitle(sink, title);
+    return stored;
 }
 
 QString Indentation(int level)
@@ -120,12 +197,32 @@ QString Indentation(int level)
     return QString(3 * std::clamp(level, 0, MaxLevel), QLatin1Char(' '));
 }
 
+QString IndentedTitle(int level, const QString& title)
+{
+    const qsizetype indentation = 3 * std::clamp(level, 0, MaxLevel);
+    if (indentation == 0) {
+        return title;
+    }
+    QString text;
+    text.reserve(indentation + title.size());
+    text.fill(QLatin1Char(' '), indentation);
+    text.append(title);
+    return text;
+}
+
 QList<RecordIndexEntry> Parse(const QString& text)
 {
     QList<RecordIndexEntry> entries;
+    ReadEntries(text, [&entries](RecordIndexEntry&& entry) { entries.append(std::move(entry)); });
+    return entries;
+}
+
+void ReadEntries(const QString& text, const std::function<void(RecordIndexEntry&&)>& onEntry)
+{
+    const QStringList colours = ProjectFormat::RecordColours();
     int problems = 0;
     ScanEntries(
-        text, [&entries](const FoundEntry& found) { entries.append(EntryFrom(found)); },
+        text, [&onEntry, &colours](const FoundEntry& found) { onEntry(EntryFrom(found, colours)); },
         [&problems](qsizetype position, QStringView piece) {
             if (++problems > MaxLoggedProblems) {
                 return;
@@ -143,23 +240,31 @@ QList<RecordIndexEntry> Parse(const QString& text)
                               .arg(problems - MaxLoggedProblems),
                           false);
     }
-    return entries;
 }
 
 QString EntryText(const RecordIndexEntry& entry)
 {
-    const QChar tab(u'\t');
-    return entry.IDTag + tab + ProjectFormat::BooleanText(entry.Completed) + tab +
-           QString::number(ClampLevel(entry.Level)) + tab + entry.Colour + tab + StoredTitle(entry.Title) + tab + tab;
+    QString text;
+    TextSink sink{text};
+    AppendEntry(sink, entry.IDTag, entry.Completed, entry.Level, entry.Colour, entry.Title);
+    return text;
 }
 
 QString Write(const QList<RecordIndexEntry>& entries)
 {
     QString text;
+    TextSink sink{text};
     for (const RecordIndexEntry& entry : entries) {
-        text += EntryText(entry);
+        AppendEntry(sink, entry.IDTag, entry.Completed, entry.Level, entry.Colour, entry.Title);
     }
     return text;
+}
+
+void AppendEntryUtf8(QByteArray& bytes, QStringView IDTag, bool completed, qint64 level, QStringView colour,
+                     QStringView title)
+{
+    Utf8Sink sink{bytes};
+    AppendEntry(sink, IDTag, completed, level, colour, title);
 }
 
 QString RemoveEntries(const QString& text, const QSet<QString>& IDTags)

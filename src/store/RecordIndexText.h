@@ -2,9 +2,11 @@
 
 #include "store/RecordIndexEntry.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 
 // The record index text of a project file: per record its IDTag, "TRUE"/"FALSE", level, colour text and title, each
 // followed by TAB, and one more TAB. Nothing in it is escaped, so what is written is kept free of the characters that
@@ -20,15 +22,24 @@ int ClampLevel(qint64 level);
 QString StoredTitle(const QString& title);
 // Three blanks per level, for at most MaxLevel levels.
 QString Indentation(int level);
+// The title behind the indentation of its level, made as one string (the title itself at level 0).
+QString IndentedTitle(int level, const QString& title);
 
 // The entries in stored order, read in one pass whatever the text holds (a field of any length never hides the entries
 // after it). A damaged entry (an empty field where none may be, a field too many) and text that no entry covers are
 // skipped and logged; a level that is no number reads as 0.
 QList<RecordIndexEntry> Parse(const QString& text);
+// The same, handing each entry to onEntry as it is read, so that a long index is not held as entries as well. Entries
+// with a colour of the palette share its text.
+void ReadEntries(const QString& text, const std::function<void(RecordIndexEntry&&)>& onEntry);
 
 // One entry as stored, and the whole text (the empty text for no entries).
 QString EntryText(const RecordIndexEntry& entry);
 QString Write(const QList<RecordIndexEntry>& entries);
+// Appends the UTF-8 of one entry as stored (the title as StoredTitle makes it) to bytes: the text that the project
+// file holds, written straight from a long list without a string per field or a second copy of the whole text.
+void AppendEntryUtf8(QByteArray& bytes, QStringView IDTag, bool completed, qint64 level, QStringView colour,
+                     QStringView title);
 
 // The text with every entry whose IDTag is exactly one of IDTags taken out; all other text stays as it was.
 QString RemoveEntries(const QString& text, const QSet<QString>& IDTags);

@@ -129,6 +129,9 @@ private Q_SLOTS:
             << QStringList{"0;F;150;0|0|0;deep", "1;F;1;0|0|0;b"} << QList<int>{1};
         QTest::newRow("right beyond the drawn indentation") << QList<Record>{r("deep", 100)} << QList<int>{0} << "right"
                                                             << QStringList{"0;F;101;0|0|0;deep"} << QList<int>{0};
+        QTest::newRow("right on a title beyond ASCII")
+            << QList<Record>{r("Übersicht – 年報 🦔")} << QList<int>{0} << "right"
+            << QStringList{"0;F;1;0|0|0;Übersicht – 年報 🦔"} << QList<int>{0};
         QTest::newRow("right on an empty title")
             << QList<Record>{r("")} << QList<int>{0} << "right" << QStringList{"0;F;1;0|0|0;"} << QList<int>{0};
         QTest::newRow("orange") << QList<Record>{r("a"), r("b"), r("c"), r("d")} << QList<int>{0, 2, 3} << "colour"
@@ -258,6 +261,44 @@ private Q_SLOTS:
         QCOMPARE(text.PlainText(), QStringLiteral(" "));
         QCOMPARE(text.Run(0).colour, QColor(0, 194, 144));
         QCOMPARE(text.Run(0).size, 17.0);
+    }
+
+    void everyListedRecordGetsItsDataRow()
+    {
+        // A file whose index lists a record that has no Data row, as a damaged file may.
+        m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        QVERIFY(MakeProject(m_path, {{QStringLiteral("A")}, {QStringLiteral("B")}}));
+        QVERIFY(Store(m_path, QStringLiteral("DELETE FROM Data WHERE IDTag = ?"), {IDTag(1)}));
+        const QPointer<WProjectView> window = Open(m_path);
+        QVERIFY(window);
+        Click(*window, {0});
+        // The first store after opening makes sure of every listed record's row.
+        window->BBNavigateRecordsRight->click();
+        QCOMPARE(DataRowCount(m_path), 2);
+        QCOMPARE(Stored(m_path, IDTag(1)).Text, QStringLiteral(" "));
+        // Later stores look only at the records they add: an added and a cloned record get theirs.
+        window->BBRecordsAdd->click();
+        QCOMPARE(DataRowCount(m_path), 3);
+        window->BBRecordClone->click();
+        QCOMPARE(DataRowCount(m_path), 4);
+        // An add whose store failed leaves its record listed without a row; the next store makes up for that.
+        QVERIFY(Store(m_path,
+                      QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Data BEGIN SELECT RAISE(ABORT, "
+                                     "'read-only'); END"),
+                      {}));
+        {
+            ErrorCapture errors;
+            window->BBRecordsAdd->click();
+            QCOMPARE(errors.Messages.size(), 1);
+        }
+        QCOMPARE(DataRowCount(m_path), 4);
+        QVERIFY(Store(m_path, QStringLiteral("DROP TRIGGER Refuse"), {}));
+        window->BBNavigateRecordsLeft->click();
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 5);
+        QCOMPARE(DataRowCount(m_path), 5);
+        for (int row = 0; row < 5; ++row) {
+            QVERIFY(Stored(m_path, window->LBRecordIndex->IDTag(row)).Exists);
+        }
     }
 
     void navigationButtons_data()

@@ -184,6 +184,27 @@ private Q_SLOTS:
         QVERIFY(FolderContents().filter(QStringLiteral("write-probe")).isEmpty());
     }
 
+    void aLongListOfKeysGetsRowsOnlyForTheMissingOnes()
+    {
+        // Beyond a few keys the existing ones are read at once rather than looked up one by one.
+        const QString path = NewPath(QStringLiteral("many keys.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        QStringList keys;
+        for (int i = 0; i < 300; ++i) {
+            keys.append(QStringLiteral("2026-03-04 05:06:07 ... %1").arg(i, 26, 10, QLatin1Char('0')));
+        }
+        QVERIFY(ProjectFile::InsertMissingDataRows(db, keys.mid(0, 100), QStringLiteral("old"), m_moment));
+        keys.append(keys.last());
+        QVERIFY(ProjectFile::InsertMissingDataRows(db, keys, QStringLiteral("new"), m_moment));
+        Statement count(db, QStringLiteral("SELECT count(*), sum(Text = 'old'), count(DISTINCT IDTag) FROM Data"));
+        QCOMPARE(count.Step(), Statement::StepResult::Row);
+        QCOMPARE(count.ColumnInteger(0), 300);
+        QCOMPARE(count.ColumnInteger(1), 100);
+        QCOMPARE(count.ColumnInteger(2), 300);
+    }
+
     void recordRowsAndIndex()
     {
         const QString path = NewPath(QStringLiteral("records.burrow"));

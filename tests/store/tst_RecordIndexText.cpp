@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "TestMain.h"
 #include "core/MyLog.h"
+#include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
 
 #include <limits>
@@ -56,6 +57,12 @@ private Q_SLOTS:
         QTest::newRow("paragraph separator")
             << QStringLiteral("a") + QChar(0x2029) + QStringLiteral("b") << QStringLiteral("a b");
         QTest::newRow("only breaks") << QStringLiteral("\t\n") << QString();
+        QTest::newRow("beyond ASCII, breaks at the ends")
+            << QChar(0x0085) + QString::fromUtf8("Übersicht\u2028年報 🦔") + QChar(0x2028)
+            << QString::fromUtf8("Übersicht 年報 🦔");
+        // Halves of a pair with nothing to pair with, as a damaged title may hold: stored as UTF-8 can hold them.
+        QTest::newRow("lone surrogates") << QChar(0xDC00) + QStringLiteral("a\t") + QChar(0xD83D)
+                                         << QChar(0xDC00) + QStringLiteral("a ") + QChar(0xD83D);
     }
 
     void titlesAreStoredOnOneLine()
@@ -63,6 +70,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, stored);
         QCOMPARE(RecordIndexText::StoredTitle(title), stored);
+        // The bytes written straight from a list are exactly those of the entry's text.
+        const RecordIndexEntry entry = Entry(IdA, true, 12, QStringLiteral("22|62|255"), title);
+        QByteArray bytes("before");
+        RecordIndexText::AppendEntryUtf8(bytes, entry.IDTag, entry.Completed, entry.Level, entry.Colour, entry.Title);
+        QCOMPARE(bytes, QByteArray("before") + RecordIndexText::EntryText(entry).toUtf8());
         // The entry after it must survive whatever the title held.
         const QString text =
             RecordIndexText::Write({Entry(IdA, false, 0, QStringLiteral("0|0|0"), title),
@@ -100,6 +112,10 @@ private Q_SLOTS:
         QCOMPARE(RecordIndexText::Indentation(read[0].Level).size(), 3 * indentedLevels);
         QCOMPARE(RecordIndexText::EntryText(read[0]),
                  IdA + QStringLiteral("\tTRUE\t") + QString::number(level) + QStringLiteral("\t0|0|0\tT\t\t"));
+        QByteArray bytes;
+        RecordIndexText::AppendEntryUtf8(bytes, IdA, true, ProjectFormat::LeadingWholeNumber(levelText),
+                                         QStringLiteral("0|0|0"), QStringLiteral("T"));
+        QCOMPARE(bytes, RecordIndexText::EntryText(read[0]).toUtf8());
     }
 
     void negativeLevelsAreWrittenAsZero()

@@ -50,6 +50,16 @@ bool Statement::BindInteger(int index, qint64 value)
 
 bool Statement::BindBlob(int index, const QByteArray& value)
 {
+    return BindBlobAs(index, value, SQLITE_TRANSIENT);
+}
+
+bool Statement::BindBlobInPlace(int index, const QByteArray& value)
+{
+    return BindBlobAs(index, value, SQLITE_STATIC);
+}
+
+bool Statement::BindBlobAs(int index, const QByteArray& value, void (*lifetime)(void*))
+{
     if (m_stmt == nullptr) {
         return false;
     }
@@ -58,7 +68,7 @@ bool Statement::BindBlob(int index, const QByteArray& value)
         return CheckBind(sqlite3_bind_zeroblob(m_stmt, index + 1, 0));
     }
     return CheckBind(sqlite3_bind_blob64(m_stmt, index + 1, value.constData(),
-                                         static_cast<sqlite3_uint64>(value.size()), SQLITE_TRANSIENT));
+                                         static_cast<sqlite3_uint64>(value.size()), lifetime));
 }
 
 bool Statement::BindNull(int index)
@@ -139,6 +149,16 @@ qint64 Statement::ColumnInteger(int index) const
 
 QByteArray Statement::ColumnBytes(int index) const
 {
+    return ColumnBytesAs(index, [](const char* data, qsizetype size) { return QByteArray(data, size); });
+}
+
+QByteArray Statement::ColumnBytesInPlace(int index) const
+{
+    return ColumnBytesAs(index, [](const char* data, qsizetype size) { return QByteArray::fromRawData(data, size); });
+}
+
+QByteArray Statement::ColumnBytesAs(int index, QByteArray (*make)(const char*, qsizetype)) const
+{
     if (m_stmt == nullptr || index < 0 || index >= ColumnCount()) {
         return {};
     }
@@ -149,9 +169,9 @@ QByteArray Statement::ColumnBytes(int index) const
     if (type == SQLITE_BLOB) {
         const void* data = sqlite3_column_blob(m_stmt, index);
         const int size = sqlite3_column_bytes(m_stmt, index);
-        return QByteArray(static_cast<const char*>(data), size);
+        return make(static_cast<const char*>(data), size);
     }
     const unsigned char* text = sqlite3_column_text(m_stmt, index);
     const int size = sqlite3_column_bytes(m_stmt, index);
-    return QByteArray(reinterpret_cast<const char*>(text), size);
+    return make(reinterpret_cast<const char*>(text), size);
 }

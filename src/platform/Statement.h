@@ -28,6 +28,9 @@ public:
     bool BindText(int index, const QString& value);
     bool BindInteger(int index, qint64 value);
     bool BindBlob(int index, const QByteArray& value);
+    // As BindBlob, but the engine reads the bytes where they are instead of copying them first, which matters for
+    // a container of many megabytes: value must stay alive and unchanged until the statement is reset or destroyed.
+    bool BindBlobInPlace(int index, const QByteArray& value);
     bool BindNull(int index);
 
     StepResult Step();
@@ -43,9 +46,14 @@ public:
     qint64 ColumnInteger(int index) const;
     // The column's bytes whatever its storage class (text as stored UTF-8, blob as is, numbers as their text).
     QByteArray ColumnBytes(int index) const;
+    // As ColumnBytes, but pointing into the engine's row instead of a copy: valid only until the next Step, Reset or
+    // the statement's end, so it must not be kept beyond them.
+    QByteArray ColumnBytesInPlace(int index) const;
 
 private:
     bool CheckBind(int rc);
+    bool BindBlobAs(int index, const QByteArray& value, void (*lifetime)(void*));
+    QByteArray ColumnBytesAs(int index, QByteArray (*make)(const char*, qsizetype)) const;
 
     Database& m_database;
     sqlite3_stmt* m_stmt = nullptr;

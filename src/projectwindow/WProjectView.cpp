@@ -898,7 +898,9 @@ void WProjectView::UpdateGUI()
         UnbuiltControls::SetEnabled(BBSearch, !TFSearch->text().isEmpty());
     }
 
-    CStatus->repaint();
+    // Drawn with the other controls once the event loop runs: drawn at once, a lamp leaving its busy colour between a
+    // record's save and the next one's load would flash and draw the window beneath it twice more.
+    CStatus->update();
 }
 
 void WProjectView::UpdateGUIRecordModified()

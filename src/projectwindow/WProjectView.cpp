@@ -908,7 +908,8 @@ void WProjectView::UpdateGUIRecordModified()
     ProjectData.insert(KeyCurrentRecordModifiedFlag, true);
     BBUpdateRecord->setEnabled(true);
     BBResetRecord->setEnabled(true);
-    CStatus->repaint();
+    // At once only for the first change; every further keystroke leaves the unchanged lamp to the event loop.
+    CStatus->Refresh();
 }
 
 QWidget* WProjectView::OtherVisibleWindow() const

@@ -67,8 +67,8 @@ bool Statement::BindBlobAs(int index, const QByteArray& value, void (*lifetime)(
     if (value.isEmpty()) {
         return CheckBind(sqlite3_bind_zeroblob(m_stmt, index + 1, 0));
     }
-    return CheckBind(sqlite3_bind_blob64(m_stmt, index + 1, value.constData(),
-                                         static_cast<sqlite3_uint64>(value.size()), lifetime));
+    return CheckBind(
+        sqlite3_bind_blob64(m_stmt, index + 1, value.constData(), static_cast<sqlite3_uint64>(value.size()), lifetime));
 }
 
 bool Statement::BindNull(int index)

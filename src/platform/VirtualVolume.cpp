@@ -392,8 +392,7 @@ bool VirtualVolume::AddFile(const QString& name, const QString& sourcePath, qint
             // zeros in place of the missing content.
             return Fail(QStringLiteral("\"%1\" cannot be read completely: %2").arg(name, file.errorString()));
         }
-        if (archive_write_data(m_writer->Archive, place, static_cast<size_t>(got)) !=
-            static_cast<la_ssize_t>(got)) {
+        if (archive_write_data(m_writer->Archive, place, static_cast<size_t>(got)) != static_cast<la_ssize_t>(got)) {
             return Fail(ArchiveError(m_writer->Archive, QStringLiteral("\"%1\" cannot be added").arg(name)));
         }
         written += got;

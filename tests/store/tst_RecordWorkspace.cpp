@@ -195,10 +195,9 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Attachments")});
         QCOMPARE(FolderContents(Attachments()),
                  newHasAttachments ? QStringList{QStringLiteral("new.txt")} : QStringList());
-        const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                  QFileDevice::ExeOther;
+        const QFileDevice::Permissions everyone =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(Attachments()) & everyone,
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }

@@ -337,7 +337,7 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
         RawSqlCipher::Close(db);
         CloseProjectWindows();
         return {FailedRow(switchOperation, QStringLiteral("ratio ≤ 2"), QStringLiteral("cannot open the project")),
-                FailedRow(largeOperation, QStringLiteral("ratio ≤ 1.5"), QStringLiteral("cannot open the project"))};
+                FailedRow(largeOperation, QStringLiteral("ratio ≤ 1.2"), QStringLiteral("cannot open the project"))};
     }
     // Ours and raw take turns, so that both see the same state of the machine. Records 1 and up: the first one
     // carries the large attachments.
@@ -345,13 +345,24 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
     QList<qint64> rawSwitch;
     QList<qint64> rawShown;
     QTextEdit bareEditor;
+    QTextEdit warmEditor;
     if (window != nullptr) {
         bareEditor.resize(window->TARecordContents->size());
+        warmEditor.resize(window->TARecordContents->size());
     }
     bareEditor.show();
+    warmEditor.show();
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
     for (int i = 0; i < 31; ++i) {
         const QString IDTag = project.IDTags.at(1 + i);
         const QString nextIDTag = project.IDTags.at(2 + i);
+        // Both show the next record's text in its fonts and sizes; whichever came first would also pay for loading
+        // those fonts and drawing their glyphs for the first time, so that is done beforehand, for both alike.
+        RawShow(warmEditor, BenchData::RecordRtf(static_cast<quint32>(1000 + 2 + i), RecordTextBytes));
+        settle();
         if (window != nullptr) {
             oursSwitch.append(RecordRoad::SaveAndLoadNext(*window, IDTag, nextIDTag));
         }
@@ -362,6 +373,9 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
             RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8(), &loadedText);
         rawSwitch.append(rawNs);
         rawShown.append(rawNs < 0 ? -1 : rawNs + RawShow(bareEditor, loadedText));
+        // What the bare editor leaves for the event loop (the rest of its layout) must not run on the next switch's
+        // clock.
+        settle();
     }
     QList<qint64> oursLarge;
     QList<qint64> rawLarge;
@@ -402,7 +416,7 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
                                             "the same size and painted once"),
            oursSwitch, rawShown, 0, 1.5);
     // The container is written once and read once.
-    addRow(largeOperation, oursLarge, rawLarge, 2 * project.AttachmentsContainer.size(), 1.5);
+    addRow(largeOperation, oursLarge, rawLarge, 2 * project.AttachmentsContainer.size(), 1.2);
     return rows;
 }
 

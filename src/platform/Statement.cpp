@@ -63,6 +63,16 @@ bool Statement::BindInteger(int index, qint64 value)
 
 bool Statement::BindBlob(int index, const QByteArray& value)
 {
+    return BindBlobAs(index, value, SQLITE_TRANSIENT);
+}
+
+bool Statement::BindBlobInPlace(int index, const QByteArray& value)
+{
+    return BindBlobAs(index, value, SQLITE_STATIC);
+}
+
+bool Statement::BindBlobAs(int index, const QByteArray& value, void (*lifetime)(void*))
+{
     if (m_stmt == nullptr) {
         return false;
     }
@@ -70,8 +80,8 @@ bool Statement::BindBlob(int index, const QByteArray& value)
     if (value.isEmpty()) {
         return CheckBind(sqlite3_bind_zeroblob(m_stmt, index + 1, 0));
     }
-    return CheckBind(sqlite3_bind_blob64(m_stmt, index + 1, value.constData(),
-                                         static_cast<sqlite3_uint64>(value.size()), SQLITE_TRANSIENT));
+    return CheckBind(
+        sqlite3_bind_blob64(m_stmt, index + 1, value.constData(), static_cast<sqlite3_uint64>(value.size()), lifetime));
 }
 
 bool Statement::BindNull(int index)
@@ -154,6 +164,12 @@ qint64 Statement::ColumnInteger(int index) const
 QByteArray Statement::ColumnBytes(int index) const
 {
     return ColumnView(index).toByteArray();
+}
+
+QByteArray Statement::ColumnBytesInPlace(int index) const
+{
+    const QByteArrayView bytes = ColumnView(index);
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
 QByteArrayView Statement::ColumnView(int index) const

@@ -31,6 +31,9 @@ public:
     bool BindUtf8Text(int index, const QByteArray& utf8);
     bool BindInteger(int index, qint64 value);
     bool BindBlob(int index, const QByteArray& value);
+    // As BindBlob, but the engine reads the bytes where they are instead of copying them first, which matters for
+    // a container of many megabytes: value must stay alive and unchanged until the statement is reset or destroyed.
+    bool BindBlobInPlace(int index, const QByteArray& value);
     bool BindNull(int index);
 
     StepResult Step();
@@ -46,11 +49,15 @@ public:
     qint64 ColumnInteger(int index) const;
     // The column's bytes whatever its storage class (text as stored UTF-8, blob as is, numbers as their text).
     QByteArray ColumnBytes(int index) const;
+    // As ColumnBytes, but pointing into the engine's row instead of a copy: valid only until the next Step, Reset or
+    // the statement's end, so it must not be kept beyond them.
+    QByteArray ColumnBytesInPlace(int index) const;
 
 private:
     bool CheckBind(int rc);
     // The column's bytes where the engine holds them, valid until the next step or reset.
     QByteArrayView ColumnView(int index) const;
+    bool BindBlobAs(int index, const QByteArray& value, void (*lifetime)(void*));
 
     Database& m_database;
     sqlite3_stmt* m_stmt = nullptr;

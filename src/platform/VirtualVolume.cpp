@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
-// Large enough that a 20 MB attachment streams in a few dozen steps, small enough to stay off the big-allocation
-// path on every call.
+// A file is read into the container in steps of this size, each handed on to the archive library at once: large
+// enough that a 20 MB attachment takes a few dozen reads.
 constexpr qint64 ReadChunkSize = 1024 * 1024;
 // Tar headers (with a pax extension for long or non-ASCII names) plus the closing blocks.
 constexpr qint64 HeaderAllowance = 3 * 512;
@@ -54,6 +56,13 @@ private:
     locale_t m_previous = static_cast<locale_t>(nullptr);
 #endif
 };
+
+// True when the size bytes at data lie inside buffer.
+bool Holds(const QByteArray& buffer, const char* data, qsizetype size)
+{
+    const std::less_equal<const char*> notAfter;
+    return notAfter(buffer.constData(), data) && notAfter(data + size, buffer.constData() + buffer.size());
+}
 
 QString ArchiveError(struct archive* a, const QString& fallback)
 {
@@ -203,6 +212,10 @@ struct VirtualVolume::Writer
 {
     struct archive* Archive = nullptr;
     struct archive_entry* Entry = nullptr;
+    // The container is built in Buffer, of which the first Used bytes are written and the rest is room, so that a
+    // file can be read straight into the place where the container needs its bytes.
+    QByteArray Buffer;
+    qsizetype Used = 0;
 
     ~Writer()
     {
@@ -215,10 +228,49 @@ struct VirtualVolume::Writer
         }
     }
 
+    // Room for at least bytes more after what is written; the buffer grows by half at least, so that many small
+    // entries do not move it again and again.
+    void MakeRoom(qint64 bytes)
+    {
+        const qint64 needed = static_cast<qint64>(Used) + bytes;
+        if (needed > Buffer.size()) {
+            SetSize(std::max<qint64>(needed, Buffer.size() + Buffer.size() / 2));
+        }
+    }
+
+    // Exactly size bytes: growing by resizing alone would round a 20 MB container up to 32 MB, which the allocator
+    // then hands out as fresh pages every time.
+    void SetSize(qint64 size)
+    {
+        Buffer.reserve(static_cast<qsizetype>(size));
+        Buffer.resize(static_cast<qsizetype>(size));
+    }
+
+    // Where the next bytes of the container go; room for them must have been made.
+    char* End() { return Buffer.data() + Used; }
+
     static la_ssize_t Append(struct archive*, void* clientData, const void* buffer, size_t length)
     {
-        auto* target = static_cast<QByteArray*>(clientData);
-        target->append(static_cast<const char*>(buffer), static_cast<qsizetype>(length));
+        auto* writer = static_cast<Writer*>(clientData);
+        const char* source = static_cast<const char*>(buffer);
+        const auto size = static_cast<qsizetype>(length);
+        if (size == 0) {
+            return 0;
+        }
+        const bool inside = Holds(writer->Buffer, source, size);
+        if (inside && source == writer->End()) {
+            // Read in place by AddFile: the bytes are already where they belong.
+            writer->Used += size;
+            return static_cast<la_ssize_t>(length);
+        }
+        // Bytes from elsewhere in the buffer are found again after it has grown.
+        const qsizetype offset = inside ? source - writer->Buffer.constData() : 0;
+        writer->MakeRoom(size);
+        if (inside) {
+            source = writer->Buffer.constData() + offset;
+        }
+        std::memmove(writer->End(), source, length);
+        writer->Used += size;
         return static_cast<la_ssize_t>(length);
     }
 };
@@ -235,7 +287,7 @@ VirtualVolume::VirtualVolume() : m_writer(std::make_unique<Writer>())
     // No blocking: every header and data piece goes straight into the container, and the end is not padded.
     if (archive_write_set_format_pax_restricted(a) != ARCHIVE_OK || archive_write_add_filter_none(a) != ARCHIVE_OK ||
         archive_write_set_bytes_per_block(a, 0) != ARCHIVE_OK ||
-        archive_write_open(a, &m_container, nullptr, &Writer::Append, nullptr) != ARCHIVE_OK) {
+        archive_write_open(a, m_writer.get(), nullptr, &Writer::Append, nullptr) != ARCHIVE_OK) {
         Fail(ArchiveError(a, QStringLiteral("the container cannot be started")));
         return;
     }
@@ -257,8 +309,8 @@ bool VirtualVolume::IsValidEntryName(const QString& name)
 
 void VirtualVolume::Reserve(qint64 expectedBytes)
 {
-    if (expectedBytes > 0 && expectedBytes < std::numeric_limits<qsizetype>::max() / 2) {
-        m_container.reserve(static_cast<qsizetype>(expectedBytes));
+    if (expectedBytes > m_writer->Buffer.size() && expectedBytes < std::numeric_limits<qsizetype>::max() / 2) {
+        m_writer->SetSize(expectedBytes);
     }
 }
 
@@ -291,10 +343,7 @@ bool VirtualVolume::BeginEntry(const QString& name, qint64 size, qint64 modifica
     archive_entry_set_size(entry, size);
     archive_entry_set_mtime(entry, static_cast<time_t>(std::max<qint64>(modificationSecs, 0)), 0);
     // Grow once for the whole entry rather than in steps while its data arrives.
-    const qint64 needed = m_container.size() + size + HeaderAllowance + utf8.size() + ClosingAllowance;
-    if (needed > m_container.capacity()) {
-        Reserve(std::max<qint64>(needed, m_container.capacity() + m_container.capacity() / 2));
-    }
+    m_writer->MakeRoom(size + HeaderAllowance + utf8.size() + ClosingAllowance);
     if (archive_write_header(m_writer->Archive, entry) != ARCHIVE_OK) {
         return Fail(ArchiveError(m_writer->Archive, QStringLiteral("\"%1\" cannot be added").arg(name)));
     }
@@ -316,14 +365,15 @@ bool VirtualVolume::AddData(const QString& name, const QByteArray& content)
     return true;
 }
 
-bool VirtualVolume::AddFile(const QString& name, const QString& sourcePath)
+bool VirtualVolume::AddFile(const QString& name, const QString& sourcePath, qint64* storedBytes)
 {
     const Utf8NamesScope utf8Names;
     if (!m_error.isEmpty()) {
         return false;
     }
     QFile file(sourcePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the bytes go from the file straight into the container.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return Fail(QStringLiteral("\"%1\" cannot be read: %2").arg(name, file.errorString()));
     }
     const qint64 size = file.size();
@@ -331,22 +381,26 @@ bool VirtualVolume::AddFile(const QString& name, const QString& sourcePath)
     if (!BeginEntry(name, size, info.lastModified().toSecsSinceEpoch())) {
         return false;
     }
-    QByteArray chunk(static_cast<qsizetype>(std::min(std::max<qint64>(size, 1), ReadChunkSize)), Qt::Uninitialized);
     qint64 written = 0;
     while (written < size) {
-        const qint64 got = file.read(chunk.data(), std::min<qint64>(chunk.size(), size - written));
+        const qint64 step = std::min<qint64>(ReadChunkSize, size - written);
+        m_writer->MakeRoom(step);
+        char* place = m_writer->End();
+        const qint64 got = file.read(place, step);
         if (got <= 0) {
             // A file that shrank or failed while being read would leave a container whose entry is padded with
             // zeros in place of the missing content.
             return Fail(QStringLiteral("\"%1\" cannot be read completely: %2").arg(name, file.errorString()));
         }
-        if (archive_write_data(m_writer->Archive, chunk.constData(), static_cast<size_t>(got)) !=
-            static_cast<la_ssize_t>(got)) {
+        if (archive_write_data(m_writer->Archive, place, static_cast<size_t>(got)) != static_cast<la_ssize_t>(got)) {
             return Fail(ArchiveError(m_writer->Archive, QStringLiteral("\"%1\" cannot be added").arg(name)));
         }
         written += got;
     }
     ++m_entryCount;
+    if (storedBytes != nullptr) {
+        *storedBytes = size;
+    }
     return true;
 }
 
@@ -362,6 +416,8 @@ bool VirtualVolume::Finish()
     if (archive_write_close(m_writer->Archive) != ARCHIVE_OK) {
         return Fail(ArchiveError(m_writer->Archive, QStringLiteral("the container cannot be closed")));
     }
+    m_writer->Buffer.truncate(m_writer->Used);
+    m_container.swap(m_writer->Buffer);
     m_finished = true;
     return true;
 }

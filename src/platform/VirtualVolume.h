@@ -30,12 +30,13 @@ public:
     static bool IsValidEntryName(const QString& name);
 
     // Building. expectedBytes is a hint for how large the container will grow, so that large attachments are not
-    // copied again and again while it grows. Each Add streams one file into the container; after a failure the
-    // volume refuses everything further and ErrorMessage says why.
+    // copied again and again while it grows. Each Add streams one file into the container (a file is read straight
+    // into it, not through a buffer of its own); after a failure the volume refuses everything further and
+    // ErrorMessage says why. storedBytes receives the size of the file as it went into the container.
     void Reserve(qint64 expectedBytes);
-    bool AddFile(const QString& name, const QString& sourcePath);
+    bool AddFile(const QString& name, const QString& sourcePath, qint64* storedBytes = nullptr);
     bool AddData(const QString& name, const QByteArray& content);
-    // Closes the container; the blob is then in Container() (or moved out with TakeContainer()).
+    // Closes the container; the blob is then in Container() (or moved out with TakeContainer()), not before.
     bool Finish();
     const QByteArray& Container() const { return m_container; }
     QByteArray TakeContainer();

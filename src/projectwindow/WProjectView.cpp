@@ -883,7 +883,9 @@ void WProjectView::UpdateGUI()
         UnbuiltControls::SetEnabled(BBSearch, !TFSearch->text().isEmpty());
     }
 
-    CStatus->repaint();
+    // Drawn with the other controls once the event loop runs: drawn at once, a lamp leaving its busy colour between a
+    // record's save and the next one's load would flash and draw the window beneath it twice more.
+    CStatus->update();
 }
 
 void WProjectView::UpdateGUIRecordModified()
@@ -891,7 +893,8 @@ void WProjectView::UpdateGUIRecordModified()
     ProjectData.insert(KeyCurrentRecordModifiedFlag, true);
     BBUpdateRecord->setEnabled(true);
     BBResetRecord->setEnabled(true);
-    CStatus->repaint();
+    // At once only for the first change; every further keystroke leaves the unchanged lamp to the event loop.
+    CStatus->Refresh();
 }
 
 QWidget* WProjectView::OtherVisibleWindow() const

@@ -21,6 +21,7 @@
 #include "projectwindow/WProjectView.h"
 
 #include <QListWidget>
+#include <memory>
 
 namespace ProjectTasks {
 
@@ -37,7 +38,7 @@ bool Leave(WProjectView& window, const QString& error = QString())
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.GetRecordContents: ") + error, true);
     }
     window.ProjectData.insert(KeyLoading, false);
-    window.CStatus->repaint();
+    window.CStatus->Refresh();
     if (window.LBRecordIndex->FirstSelectedRow() !=
         window.ProjectData.value(QStringLiteral("CurrentRecordIndexPosition"), -1).toInt()) {
         RestoreShownSelection(window);
@@ -45,22 +46,34 @@ bool Leave(WProjectView& window, const QString& error = QString())
     return false;
 }
 
-// What is stored of one record.
+// What is stored of one record. The container, which may be many megabytes, is not copied out of the select's row:
+// BinaryData points into it until End.
 struct StoredRecord
 {
     QByteArray Text;
     QByteArray BinaryData;
     QString Hyperlinks;
+    std::unique_ptr<Statement> Select;
+
+    // Lets the row go, with the read it holds on the project file.
+    void End()
+    {
+        BinaryData.clear();
+        Select.reset();
+    }
 };
 
 bool ReadRecord(Database& database, const QString& IDTag, StoredRecord& record)
 {
-    Statement select(database, QStringLiteral("SELECT Text, BinaryData, Hyperlinks FROM Data WHERE IDTag = ?"));
+    record.Select = std::make_unique<Statement>(
+        database, QStringLiteral("SELECT Text, BinaryData, Hyperlinks FROM Data WHERE IDTag = ?"));
+    Statement& select = *record.Select;
     if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
+        record.End();
         return false;
     }
     record.Text = select.ColumnBytes(0);
-    record.BinaryData = select.ColumnBytes(1);
+    record.BinaryData = select.ColumnBytesInPlace(1);
     record.Hyperlinks = select.ColumnText(2);
     return true;
 }
@@ -70,7 +83,7 @@ bool ReadRecord(Database& database, const QString& IDTag, StoredRecord& record)
 bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
 {
     window.ProjectData.insert(KeyLoading, true);
-    window.CStatus->repaint();
+    window.CStatus->Refresh();
 
     if (askReload) {
         const QString answer = WGenericTwoButtonDialogue::Instance()->ShowMe(
@@ -127,6 +140,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
         return Leave(window, QStringLiteral("Error in project file; cannot read data from table 'Data'."));
     }
     if (stored.Text.size() > MaxShownRecordTextBytes) {
+        stored.End();
         MyLog::WriteEntry(QStringLiteral("Error"),
                           QStringLiteral("ProjectTasks.GetRecordContents: The text of record %1 has %2 bytes, more "
                                          "than the %3 that are shown; the record is not loaded.")
@@ -139,19 +153,20 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
         return Leave(window);
     }
     const StyledText text = StyledText::FromRtf(stored.Text);
-    const QByteArray container = stored.BinaryData.isEmpty() ? ProjectFormat::NoAttachments() : stored.BinaryData;
-    stored.BinaryData.clear();
     QString unpackError;
-    if (!RecordWorkspace::UnpackAttachments(window.RecordWorkspaces, IDTag, container, &unpackError)) {
-        const QString shown = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
-        if (IDTag != shown) {
+    const QString previous = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
+    const bool unpacked = RecordWorkspace::UnpackAttachments(
+        window.RecordWorkspaces, IDTag,
+        stored.BinaryData.isEmpty() ? ProjectFormat::NoAttachments() : stored.BinaryData, &unpackError, previous);
+    stored.End();
+    if (!unpacked) {
+        if (IDTag != previous) {
             GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, IDTag);
         }
         return Leave(window, QStringLiteral("The attachments of the record cannot be unpacked; the record is not "
                                             "loaded (%1).")
                                  .arg(unpackError));
     }
-    const QString previous = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
     if (previous != IDTag) {
         GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, previous);
     }
@@ -180,7 +195,7 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     window.ProjectData.insert(KeyAttachmentsModified, false);
     window.ProjectData.insert(QStringLiteral("CurrentRecordIndexPosition"), row);
     window.ProjectData.insert(KeyLoading, false);
-    window.CStatus->repaint();
+    // The record is drawn with the lamp once the event loop runs, in one pass with everything the load changed.
     window.UpdateGUI();
     return true;
 }

@@ -18,6 +18,29 @@ bool Refuse(const QString& message, QString* error)
     }
     return false;
 }
+
+// Renames the workspace of fromIDTag to that of toIDTag when it holds an empty "Attachments" folder and nothing else
+// and toIDTag has none yet: then it is the same as a workspace made afresh.
+bool TakeOverEmptyWorkspace(const QString& windowFolder, const QString& fromIDTag, const QString& toIDTag)
+{
+    const QString from = GeneralTasks::RecordWorkspaceFolder(windowFolder, fromIDTag);
+    const QString to = GeneralTasks::RecordWorkspaceFolder(windowFolder, toIDTag);
+    if (from.isEmpty() || to.isEmpty() || from == to) {
+        return false;
+    }
+    const QFileInfo target(to);
+    const QFileInfo source(from);
+    if (target.exists() || target.isSymLink() || source.isSymLink() || !source.isDir()) {
+        return false;
+    }
+    const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QFileInfoList items = QDir(from).entryInfoList(everything);
+    if (items.size() != 1 || items.front().fileName() != QLatin1String("Attachments") || items.front().isSymLink() ||
+        !items.front().isDir() || !QDir(items.front().filePath()).isEmpty(everything)) {
+        return false;
+    }
+    return QDir().rename(from, to);
+}
 } // namespace
 
 bool IsHiddenAttachmentName(const QString& name)
@@ -77,12 +100,14 @@ bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAt
     VirtualVolume volume;
     volume.Reserve(expected);
     QList<ProjectFormat::AttachmentFile> listed;
+    const QDir source(folder);
     for (const ProjectFormat::AttachmentFile& file : files) {
-        if (!volume.AddFile(file.Name, QDir(folder).filePath(file.Name))) {
+        // The size that went into the container, should the file have changed since it was listed.
+        qint64 stored = 0;
+        if (!volume.AddFile(file.Name, source.filePath(file.Name), &stored)) {
             return Refuse(volume.ErrorMessage(), error);
         }
-        // The size that went into the container, should the file have changed since it was listed.
-        listed.append({file.Name, QFileInfo(QDir(folder).filePath(file.Name)).size()});
+        listed.append({file.Name, stored});
     }
     if (!volume.Finish()) {
         return Refuse(volume.ErrorMessage(), error);
@@ -91,7 +116,8 @@ bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAt
     return true;
 }
 
-bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const QByteArray& binaryData, QString* error)
+bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const QByteArray& binaryData, QString* error,
+                       const QString& previousIDTag)
 {
     const QString folder = GeneralTasks::RecordAttachmentsFolder(windowFolder, IDTag);
     if (folder.isEmpty()) {
@@ -102,12 +128,16 @@ bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const 
         MyLog::WriteEntry(QStringLiteral("Error"), message, false);
         return Refuse(message, error);
     }
+    const bool none = ProjectFormat::IsNoAttachments(binaryData);
+    if (none && !previousIDTag.isEmpty() && TakeOverEmptyWorkspace(windowFolder, previousIDTag, IDTag)) {
+        return true;
+    }
     // Afresh: what an earlier showing of the record left behind must not mix with the stored attachments.
     GeneralTasks::DeleteRecordWorkspace(windowFolder, IDTag);
     if (!ProgramWorkspace::MakePrivateFolder(folder)) {
         return Refuse(QStringLiteral("The folder %1 cannot be made.").arg(folder), error);
     }
-    if (ProjectFormat::IsNoAttachments(binaryData)) {
+    if (none) {
         return true;
     }
     QString reason;

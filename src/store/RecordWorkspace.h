@@ -39,7 +39,10 @@ bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAt
 // Makes the record's workspace afresh (its folder and "Attachments", also for a record without attachments; closed
 // to other users) and unpacks binaryData into "Attachments" unless it is "None". A record whose IDTag gives no valid
 // workspace folder name, or whose container is damaged or holds names that could reach outside the folder, is
-// refused with a log entry; nothing is written outside the record's folder.
+// refused with a log entry; nothing is written outside the record's folder. previousIDTag may name the record shown
+// until now, whose workspace the caller removes next: for a record without attachments, a previous workspace that
+// holds nothing but its empty "Attachments" folder is renamed into place, which spares removing one pair of folders
+// and making another on every switch between such records.
 bool UnpackAttachments(const QString& windowFolder, const QString& IDTag, const QByteArray& binaryData,
-                       QString* error = nullptr);
+                       QString* error = nullptr, const QString& previousIDTag = QString());
 } // namespace RecordWorkspace

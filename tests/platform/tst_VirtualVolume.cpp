@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "platform/VirtualVolume.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -174,6 +175,51 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("big.bin"), QStringLiteral("renamed.txt")}));
         QVERIFY(ReadFile(target.filePath(QStringLiteral("big.bin"))) == big);
         QCOMPARE(ReadFile(target.filePath(QStringLiteral("renamed.txt"))), QByteArrayLiteral("small"));
+    }
+
+    // Files are read straight into the container: whatever room it was given, the result is byte for byte the
+    // container built from the same bytes in memory (which goes through the archive library's own writes).
+    void filesReadInPlaceGiveTheSameContainer_data()
+    {
+        QTest::addColumn<qint64>("hint");
+        QTest::newRow("room for all") << qint64(3 * 1024 * 1024);
+        QTest::newRow("no hint") << qint64(0);
+        QTest::newRow("too small a hint") << qint64(700);
+    }
+
+    void filesReadInPlaceGiveTheSameContainer()
+    {
+        QFETCH(qint64, hint);
+        // Several read steps in one file, a file smaller than a block, and an empty one.
+        const QList<VirtualVolume::Entry> entries = {
+            {QStringLiteral("big.bin"), RandomBytes(2 * 1024 * 1024 + 777)},
+            {QStringLiteral("small.txt"), QByteArrayLiteral("small")},
+            {QStringLiteral("empty"), QByteArray()},
+        };
+        QTemporaryDir source;
+        VirtualVolume fromFiles;
+        VirtualVolume fromMemory;
+        fromFiles.Reserve(hint);
+        for (const VirtualVolume::Entry& entry : entries) {
+            const QString path = source.filePath(entry.Name);
+            QVERIFY(WriteFile(path, entry.Content));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // Data entries carry the time 0.
+            QVERIFY(file.setFileTime(QDateTime::fromSecsSinceEpoch(0), QFileDevice::FileModificationTime));
+            file.close();
+            qint64 stored = -1;
+            QVERIFY2(fromFiles.AddFile(entry.Name, path, &stored), qPrintable(fromFiles.ErrorMessage()));
+            QCOMPARE(stored, entry.Content.size());
+            QVERIFY(fromMemory.AddData(entry.Name, entry.Content));
+        }
+        QVERIFY(fromFiles.Finish());
+        QVERIFY(fromMemory.Finish());
+        QVERIFY(fromFiles.Container() == fromMemory.Container());
+        QList<VirtualVolume::Entry> read;
+        QVERIFY(VirtualVolume::ReadEntries(fromFiles.TakeContainer(), read));
+        QCOMPARE(read.size(), entries.size());
+        QVERIFY(read.front().Content == entries.front().Content);
     }
 
     void ordinaryToolsReadTheContainer()

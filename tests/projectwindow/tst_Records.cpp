@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "platform/VirtualVolume.h"
+#include "projectwindow/MyStatusLamp.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
 #include "store/ProjectTasksAttachments.h"
@@ -37,6 +38,26 @@ QStringList FolderItems(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// The colours the status lamp is drawn in, in order.
+class LampColours : public QObject
+{
+public:
+    explicit LampColours(WProjectView& window) : m_window(window) { window.CStatus->installEventFilter(this); }
+    QList<QColor> Drawn;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            Drawn.append(MyStatusLamp::FillColour(m_window.ProjectData));
+        }
+        return false;
+    }
+
+private:
+    WProjectView& m_window;
+};
 
 } // namespace
 
@@ -228,6 +249,25 @@ private Q_SLOTS:
         QCOMPARE(Text(*window), QStringLiteral("fourth"));
         QVERIFY(window->BBAttachmentsAdd->isEnabled());
         QVERIFY(window->BBHyperlinksAdd->isEnabled());
+    }
+
+    // The lamp is drawn busy while the switch holds the event loop, and idle once it is over.
+    void theLampShowsTheSwitchWhileItRuns()
+    {
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        Click(*window, {0});
+        Type(*window, QStringLiteral("changed"));
+        QCoreApplication::processEvents();
+        LampColours lamp(*window);
+        CRecordIndexList* list = window->LBRecordIndex;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+        QCOMPARE(ShownIDTag(*window), IDTag(1));
+        QVERIFY(lamp.Drawn.contains(QColor(255, 232, 64)));
+        QTRY_VERIFY(!lamp.Drawn.isEmpty() && lamp.Drawn.back() == QColor(120, 152, 255));
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("changed"));
     }
 
     void attachmentsAndHyperlinksComeBackUnchanged()

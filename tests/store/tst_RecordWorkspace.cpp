@@ -157,6 +157,51 @@ private Q_SLOTS:
         QCOMPARE(FolderContents(Attachments()), QStringList());
     }
 
+    // Showing a record without attachments after one whose workspace is empty may rename that workspace into place;
+    // anything left in it (the user's files, hidden ones too) keeps it where it is.
+    void previousWorkspaceIsTakenOverOnlyWhenEmpty_data()
+    {
+        QTest::addColumn<QString>("leftBehind");
+        QTest::addColumn<bool>("newHasAttachments");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("empty") << QString() << false << true;
+        QTest::newRow("a file") << QStringLiteral("Attachments/a.txt") << false << false;
+        QTest::newRow("a hidden file") << QStringLiteral("Attachments/_notes") << false << false;
+        QTest::newRow("a file beside the attachments") << QStringLiteral("other.txt") << false << false;
+        QTest::newRow("empty, the new record has attachments") << QString() << true << false;
+    }
+
+    void previousWorkspaceIsTakenOverOnlyWhenEmpty()
+    {
+        QFETCH(QString, leftBehind);
+        QFETCH(bool, newHasAttachments);
+        QFETCH(bool, takenOver);
+        QVERIFY(RecordWorkspace::UnpackAttachments(m_window, OtherID, QByteArrayLiteral("None")));
+        const QString previous = GeneralTasks::RecordWorkspaceFolder(m_window, OtherID);
+        if (!leftBehind.isEmpty()) {
+            QVERIFY(WriteFile(QDir(previous).filePath(leftBehind), "the user's"));
+        }
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("new.txt"), "new"));
+        QVERIFY(volume.Finish());
+
+        QVERIFY(RecordWorkspace::UnpackAttachments(
+            m_window, RecordID, newHasAttachments ? volume.Container() : QByteArrayLiteral("None"), nullptr, OtherID));
+        QCOMPARE(QFileInfo::exists(previous), !takenOver);
+        if (!leftBehind.isEmpty()) {
+            QCOMPARE(ReadFile(QDir(previous).filePath(leftBehind)), QByteArrayLiteral("the user's"));
+        }
+        QCOMPARE(FolderContents(GeneralTasks::RecordWorkspaceFolder(m_window, RecordID)),
+                 QStringList{QStringLiteral("Attachments")});
+        QCOMPARE(FolderContents(Attachments()),
+                 newHasAttachments ? QStringList{QStringLiteral("new.txt")} : QStringList());
+        const QFileDevice::Permissions everyone =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(Attachments()) & everyone,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
     void recordsWithoutAValidWorkspaceAreRefused_data()
     {
         QTest::addColumn<QString>("idTag");

@@ -40,20 +40,21 @@ bool Statement::BindText(int index, const QString& value)
 
 bool Statement::BindUtf8Text(int index, const QByteArray& utf8)
 {
-    if (m_stmt == nullptr) {
-        return false;
+    return m_stmt != nullptr &&
+           CheckBind(sqlite3_bind_text64(m_stmt, index + 1, Keep(index, utf8), static_cast<sqlite3_uint64>(utf8.size()),
+                                         SQLITE_STATIC, SQLITE_UTF8));
+}
+
+const char* Statement::Keep(int index, const QByteArray& bytes)
+{
+    // The engine reads bound bytes where they are, so that a long text (a whole record index) or a container of many
+    // megabytes is not copied once more; they are kept until the parameter is bound anew or the statement ends.
+    if (static_cast<size_t>(index) >= m_boundBytes.size()) {
+        m_boundBytes.resize(static_cast<size_t>(index) + 1);
     }
-    // The engine reads the bytes where they are, so that a long text (a whole record index) is not copied once
-    // more; they are kept until the parameter is bound anew or the statement ends.
-    if (!CheckBind(sqlite3_bind_text64(m_stmt, index + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                       SQLITE_STATIC, SQLITE_UTF8))) {
-        return false;
-    }
-    if (static_cast<size_t>(index) >= m_boundTexts.size()) {
-        m_boundTexts.resize(static_cast<size_t>(index) + 1);
-    }
-    m_boundTexts[static_cast<size_t>(index)] = utf8;
-    return true;
+    QByteArray& kept = m_boundBytes[static_cast<size_t>(index)];
+    kept = bytes;
+    return kept.constData();
 }
 
 bool Statement::BindInteger(int index, qint64 value)
@@ -63,16 +64,6 @@ bool Statement::BindInteger(int index, qint64 value)
 
 bool Statement::BindBlob(int index, const QByteArray& value)
 {
-    return BindBlobAs(index, value, SQLITE_TRANSIENT);
-}
-
-bool Statement::BindBlobInPlace(int index, const QByteArray& value)
-{
-    return BindBlobAs(index, value, SQLITE_STATIC);
-}
-
-bool Statement::BindBlobAs(int index, const QByteArray& value, void (*lifetime)(void*))
-{
     if (m_stmt == nullptr) {
         return false;
     }
@@ -80,8 +71,8 @@ bool Statement::BindBlobAs(int index, const QByteArray& value, void (*lifetime)(
     if (value.isEmpty()) {
         return CheckBind(sqlite3_bind_zeroblob(m_stmt, index + 1, 0));
     }
-    return CheckBind(
-        sqlite3_bind_blob64(m_stmt, index + 1, value.constData(), static_cast<sqlite3_uint64>(value.size()), lifetime));
+    return CheckBind(sqlite3_bind_blob64(m_stmt, index + 1, Keep(index, value),
+                                         static_cast<sqlite3_uint64>(value.size()), SQLITE_STATIC));
 }
 
 bool Statement::BindNull(int index)

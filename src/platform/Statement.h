@@ -30,10 +30,10 @@ public:
     // Text given as its UTF-8 bytes, which the engine takes as they are.
     bool BindUtf8Text(int index, const QByteArray& utf8);
     bool BindInteger(int index, qint64 value);
+    // Bound texts and blobs are read by the engine where they are: the statement keeps a (shared) copy of the
+    // QByteArray, so a caller may change or drop its own. Bytes that a QByteArray does not own (fromRawData) must
+    // outlive the statement.
     bool BindBlob(int index, const QByteArray& value);
-    // As BindBlob, but the engine reads the bytes where they are instead of copying them first, which matters for
-    // a container of many megabytes: value must stay alive and unchanged until the statement is reset or destroyed.
-    bool BindBlobInPlace(int index, const QByteArray& value);
     bool BindNull(int index);
 
     StepResult Step();
@@ -57,10 +57,11 @@ private:
     bool CheckBind(int rc);
     // The column's bytes where the engine holds them, valid until the next step or reset.
     QByteArrayView ColumnView(int index) const;
-    bool BindBlobAs(int index, const QByteArray& value, void (*lifetime)(void*));
+    // Keeps bytes as the parameter at index for the engine to read in place; returns where they are.
+    const char* Keep(int index, const QByteArray& bytes);
 
     Database& m_database;
     sqlite3_stmt* m_stmt = nullptr;
-    // The bytes of each text parameter, which the engine reads in place.
-    std::vector<QByteArray> m_boundTexts;
+    // The bytes of each text or blob parameter, which the engine reads in place.
+    std::vector<QByteArray> m_boundBytes;
 };

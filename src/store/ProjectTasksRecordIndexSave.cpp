@@ -41,7 +41,7 @@ QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStri
                    ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
                    : WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    if (!IDTags.isEmpty() && !ProjectFile::AddMissingDataRows(database, IDTags, NewRecordRtf(), now)) {
+    if (!ProjectFile::AddMissingDataRows(database, IDTags, NewRecordRtf(), now)) {
         return WriteError.arg(QStringLiteral("Data"));
     }
     if (!transaction.Commit()) {

@@ -124,8 +124,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
         bool bound =
             update.BindText(0, QString::fromLatin1(rtf)) && update.BindText(1, hyperlinks) && update.BindText(2, now);
         if (attachmentsChanged) {
-            // packed outlives both statements, so the container is bound where it is rather than copied.
-            bound = bound && update.BindBlobInPlace(3, packed.BinaryData) && update.BindText(4, packed.Listing) &&
+            bound = bound && update.BindBlob(3, packed.BinaryData) && update.BindText(4, packed.Listing) &&
                     update.BindText(5, key);
         } else {
             bound = bound && update.BindText(3, key);
@@ -143,7 +142,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
         Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
                                                   "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         const bool inserted = insert.BindText(0, currentIDTag) && insert.BindText(1, QString::fromLatin1(rtf)) &&
-                              insert.BindBlobInPlace(2, packed.BinaryData) && insert.BindText(3, packed.Listing) &&
+                              insert.BindBlob(2, packed.BinaryData) && insert.BindText(3, packed.Listing) &&
                               insert.BindText(4, hyperlinks) && insert.BindText(5, now) && insert.BindText(6, now) &&
                               insert.Run();
         if (!inserted) {

@@ -177,6 +177,12 @@ void AppendEntry(Sink& sink, QStringView IDTag, bool completed, qint64 level, QS
     AppendStoredTitle(sink, title);
     sink.Append(QLatin1String("\t\t"));
 }
+
+// Three blanks per level, for at most MaxLevel levels.
+qsizetype IndentationWidth(int level)
+{
+    return 3 * static_cast<qsizetype>(std::clamp(level, 0, MaxLevel));
+}
 } // namespace
 
 int ClampLevel(qint64 level)
@@ -194,12 +200,12 @@ QString StoredTitle(const QString& title)
 
 QString Indentation(int level)
 {
-    return QString(3 * std::clamp(level, 0, MaxLevel), QLatin1Char(' '));
+    return QString(IndentationWidth(level), QLatin1Char(' '));
 }
 
 QString IndentedTitle(int level, const QString& title)
 {
-    const qsizetype indentation = 3 * std::clamp(level, 0, MaxLevel);
+    const qsizetype indentation = IndentationWidth(level);
     if (indentation == 0) {
         return title;
     }

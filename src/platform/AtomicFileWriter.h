@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+// Writes a user's file complete or not at all. The bytes go to a new file beside the target (same folder, so the
+// final rename cannot cross file systems); Commit flushes it and checks the flush, syncs it, renames it over the
+// target and syncs the folder. Until Commit succeeds the target is byte-identical to what it was; a writer that is
+// destroyed without a successful Commit removes its temporary file. Every failure keeps the reason the system gave
+// ("No space left on device"), never a generic one. QSaveFile is not used: in Qt 6.4 its commit renames the file into
+// place even when the final flush failed.
+class AtomicFileWriter
+{
+public:
+    enum class Access
+    {
+        // Files that hold a project or its settings, and copies of them: readable by the owner only (0600), whatever
+        // the target's present mode or the process umask.
+        OwnerOnly,
+        // Other files (exports, reports, packages): the mode of the file being replaced, or 0666 less the umask for a
+        // new file, as an ordinary write would give.
+        AsOrdinaryFile
+    };
+
+    // The suffix of temporary files, so that a later run can recognise what a killed one left behind.
+    static QString UnfinishedSuffix() { return QStringLiteral(".unfinished"); }
+
+    explicit AtomicFileWriter(const QString& targetPath, Access access = Access::AsOrdinaryFile);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the temporary file (a new name, never an existing file) and opens it for writing. False, with the
+    // reason in ErrorString, when the folder does not take a new file.
+    bool Open();
+    // The open temporary file; write into it, then call Commit. A write that falls short (a full disk takes part of a
+    // write without an error) is remembered, so that Commit refuses the file even when its caller did not look.
+    QFile& Device() { return m_file; }
+    // The temporary file's path, for a writer that writes by file name (a printer); it exists once Open succeeded.
+    QString TemporaryPath() const { return m_temporaryPath; }
+    QString TargetPath() const { return m_targetPath; }
+
+    // Finishes the file: flush (checked), sync, close, set the mode, rename over the target, sync the folder. Also
+    // right after a writer that wrote by TemporaryPath, when Device was not written. False, with the reason in
+    // ErrorString, and the target untouched and the temporary file removed, when any step fails.
+    bool Commit();
+    // Drops the temporary file; the target stays as it was.
+    void Discard();
+
+    QString ErrorString() const { return m_error; }
+
+    // Writes bytes as the whole content of targetPath through a writer. False, with the reason in error.
+    static bool WriteWhole(const QString& targetPath, const QByteArray& bytes, Access access, QString* error);
+
+    // Removes what killed writers left in folder: the temporary files of targets whose name starts with namePrefix.
+    // Answers how many were removed.
+    static int RemoveUnfinished(const QString& folder, const QString& namePrefix);
+
+private:
+    // A file that remembers the first write the system did not take whole, with the system's reason.
+    class CheckedFile : public QFile
+    {
+    public:
+        bool HadShortWrite() const { return !m_shortWriteReason.isNull(); }
+        QString ShortWriteReason() const { return m_shortWriteReason; }
+
+    protected:
+        qint64 writeData(const char* data, qint64 length) override;
+
+    private:
+        QString m_shortWriteReason;
+    };
+
+    bool Fail(const QString& reason);
+
+    QString m_targetPath;
+    QString m_temporaryPath;
+    Access m_access;
+    CheckedFile m_file;
+    QString m_error;
+    bool m_committed = false;
+};

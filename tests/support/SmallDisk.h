@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A folder on a tmpfs of its own with a fixed size, so that a test meets a real full disk: the writes that fail are
+// the kernel's, with its own error. Mounting needs root; where it is refused, IsMounted is false and Reason says why,
+// so that the test can try another way or skip.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 sizeBytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool IsMounted() const { return m_mounted; }
+    QString Reason() const { return m_reason; }
+    // The mounted folder; empty when not mounted.
+    QString Path() const { return m_mounted ? m_mountPoint.path() : QString(); }
+
+    // Free bytes on the disk now.
+    qint64 FreeBytes() const;
+    // Takes room with a filler file until at most leaveFree bytes stay free (the disk counts in pages, so a little
+    // less may stay). False when the disk had less room to begin with.
+    bool FillLeaving(qint64 leaveFree);
+    // Gives back the room the filler took.
+    void Unfill();
+
+private:
+    QTemporaryDir m_mountPoint;
+    bool m_mounted = false;
+    QString m_reason;
+};

@@ -15,6 +15,21 @@ AdvisoryFileLock::~AdvisoryFileLock()
     Release();
 }
 
+AdvisoryFileLock::AdvisoryFileLock(AdvisoryFileLock&& other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+AdvisoryFileLock& AdvisoryFileLock::operator=(AdvisoryFileLock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
 #ifdef Q_OS_UNIX
 
 AdvisoryFileLock::Result AdvisoryFileLock::TryLock(const QString& path)

@@ -22,6 +22,9 @@ public:
     ~AdvisoryFileLock();
     AdvisoryFileLock(const AdvisoryFileLock&) = delete;
     AdvisoryFileLock& operator=(const AdvisoryFileLock&) = delete;
+    // Takes over other's hold; a lock held here before is let go first.
+    AdvisoryFileLock(AdvisoryFileLock&& other) noexcept;
+    AdvisoryFileLock& operator=(AdvisoryFileLock&& other) noexcept;
 
     // Tries once, without waiting, to hold path exclusively. A lock held before is let go first.
     Result TryLock(const QString& path);

@@ -34,7 +34,9 @@ public:
     bool IsConnected() const { return m_db != nullptr; }
     void Close();
 
-    // Re-encrypts the open database with a new, non-empty key.
+    // Re-encrypts the open database in place with a new, non-empty key. Only for a file that holds nothing yet: the
+    // engine answers OK also when the re-encryption did not take (a full disk), and the connection then encrypts with
+    // the new key a file still under the old one. A project's key is changed through a verified copy instead.
     bool Rekey(const QByteArray& newKey);
 
     // Runs statements that take no parameters and return no rows (schema, pragmas, transaction control).

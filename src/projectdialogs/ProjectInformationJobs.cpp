@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "store/ProjectFormat.h"
+#include "store/ProjectKeyChange.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -12,20 +13,18 @@ namespace ProjectInformationJobs {
 
 namespace {
 
-bool ReadPasswordFlag(Database& database, QString& flag)
+bool RowReadable(Database& database)
 {
     Statement select(database, QStringLiteral("SELECT PasswordFlag FROM ProjectInfo"));
-    if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
-        return false;
-    }
-    flag = select.ColumnText(0);
-    return true;
+    return select.IsValid() && select.Step() == Statement::StepResult::Row;
 }
 
-bool WriteInformation(Database& database, const SaveInput& input, const QDateTime& moment)
+// The row of the file under schema: the project itself ("main") or the copy under its new key.
+bool WriteInformation(Database& database, const QString& schema, const SaveInput& input, const QDateTime& moment)
 {
-    Statement update(database, QStringLiteral("UPDATE ProjectInfo SET ProjectDescription = ?, PasswordFlag = ?, "
-                                              "Password = ?, UpdateDate = ?"));
+    Statement update(database, QStringLiteral("UPDATE %1.ProjectInfo SET ProjectDescription = ?, PasswordFlag = ?, "
+                                              "Password = ?, UpdateDate = ?")
+                                   .arg(schema));
     const bool written = update.BindText(0, input.ProjectDescription) &&
                          update.BindText(1, ProjectFormat::BooleanText(input.EncryptionFlag)) &&
                          update.BindText(2, QStringLiteral("")) &&
@@ -33,62 +32,74 @@ bool WriteInformation(Database& database, const SaveInput& input, const QDateTim
     return written && sqlite3_changes(database.Handle()) > 0;
 }
 
-bool WritePasswordFlag(Database& database, const QString& flag)
+void Report(SaveReport* report, const QString& reason, const ProjectFileRoom::Check& room = {})
 {
-    Statement update(database, QStringLiteral("UPDATE ProjectInfo SET PasswordFlag = ?"));
-    return update.BindText(0, flag) && update.Run();
+    if (report != nullptr) {
+        report->Reason = reason;
+        report->Room = room;
+    }
 }
 
 } // namespace
-
-bool RekeyAndVerify(Database& database, const QByteArray& newKey)
-{
-    if (!database.Rekey(newKey)) {
-        return false;
-    }
-    Database probe;
-    if (!probe.Connect(database.Path(), newKey, Database::Mode::ReadOnly)) {
-        database.SetError(probe.ErrorCode(),
-                          QStringLiteral("the file does not open with the new key (%1)").arg(probe.ErrorMessage()));
-        return false;
-    }
-    return true;
-}
 
 QByteArray KeyFor(const SaveInput& input)
 {
     return input.EncryptionFlag ? input.ProjectPassword.toUtf8() : MyIdentity::DefaultDatabaseKey();
 }
 
-SaveResult SaveSettings(Database& database, const SaveInput& input, const QDateTime& moment, const RekeyFunction& rekey)
+SaveResult SaveSettings(Database& database, AdvisoryFileLock& lock, const SaveInput& input, const QDateTime& moment,
+                        SaveReport* report)
 {
+    Report(report, QString());
     if (input.PasswordChanged &&
         ProjectInformationRules::TooShortForKey(input.EncryptionFlag, input.ProjectPassword.size())) {
         return SaveResult::PasswordTooShort;
     }
-    QString previousFlag;
-    if (!ReadPasswordFlag(database, previousFlag)) {
+    if (!RowReadable(database)) {
+        Report(report, database.ErrorMessage());
         return SaveResult::RowNotRead;
     }
-    if (!WriteInformation(database, input, moment)) {
-        return SaveResult::RowNotWritten;
-    }
     if (!input.PasswordChanged) {
+        if (!WriteInformation(database, QStringLiteral("main"), input, moment)) {
+            Report(report, database.ErrorMessage());
+            return SaveResult::RowNotWritten;
+        }
         return SaveResult::Saved;
     }
-    if (!rekey(database, KeyFor(input))) {
-        // The file still opens with the old key: its flag must go on saying which kind of key that is.
-        const int code = database.ErrorCode();
-        const QString message = database.ErrorMessage();
-        WritePasswordFlag(database, previousFlag);
-        database.SetError(code, message);
-        return SaveResult::KeyNotChanged;
+    const ProjectFileRoom::Check room = ProjectFileRoom::ForRewrite(database.Path());
+    if (!room.Enough()) {
+        Report(report, QString(), room);
+        return SaveResult::NotEnoughRoom;
     }
-    return SaveResult::Saved;
+    QString reason;
+    const ProjectKeyChange::Outcome outcome = ProjectKeyChange::Change(
+        database, lock, KeyFor(input),
+        [&](Database& connection) {
+            return WriteInformation(connection, ProjectKeyChange::CopySchema(), input, moment);
+        },
+        &reason);
+    Report(report, reason, room);
+    switch (outcome) {
+    case ProjectKeyChange::Outcome::Changed:
+        return SaveResult::Saved;
+    case ProjectKeyChange::Outcome::ChangedNotReopened:
+        return SaveResult::KeyChangedNotReopened;
+    case ProjectKeyChange::Outcome::Unchanged:
+        break;
+    }
+    return SaveResult::KeyNotChanged;
 }
 
-bool CleanUp(Database& database, QString* error)
+CleanUpResult CleanUp(Database& database, QString* error, ProjectFileRoom::Check* room)
 {
+    // VACUUM keeps every old page in its journal beside the project until it has ended.
+    const ProjectFileRoom::Check check = ProjectFileRoom::ForRewrite(database.Path());
+    if (room != nullptr) {
+        *room = check;
+    }
+    if (!check.Enough()) {
+        return CleanUpResult::NotEnoughRoom;
+    }
     QStringList failures;
     for (const QString& statement : {QStringLiteral("ANALYZE"), QStringLiteral("VACUUM")}) {
         if (!database.Execute(statement)) {
@@ -99,7 +110,7 @@ bool CleanUp(Database& database, QString* error)
     if (error != nullptr) {
         *error = failures.join(QStringLiteral("; "));
     }
-    return failures.isEmpty();
+    return failures.isEmpty() ? CleanUpResult::Cleaned : CleanUpResult::Failed;
 }
 
 } // namespace ProjectInformationJobs

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "store/ProjectFileRoom.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
+class AdvisoryFileLock;
 class Database;
 
 // The two database jobs of the project information form, as plain functions on an open connection: saving the
 // project's description and encryption mode (with the change of the database key), and the clean-up of the file.
-// Both run on a worker thread; they touch nothing but the connection they are given.
+// Both run on a worker thread; they touch nothing but the connection (and the project's lock) they are given.
 namespace ProjectInformationJobs {
 
 // Everything a save needs, taken from the form at the press of Save, so that nothing typed later changes it.
@@ -29,27 +31,41 @@ enum class SaveResult
     PasswordTooShort,
     RowNotRead,
     RowNotWritten,
-    // The key could not be changed; the file keeps its old key and its old encryption mode.
-    KeyNotChanged
+    // The disk beside the project has not the room that a change of key needs; nothing was written.
+    NotEnoughRoom,
+    // The key could not be changed; nothing was written, and the file keeps its old key and its old encryption mode.
+    KeyNotChanged,
+    // The project now opens with the new key only, but its connection could not be reopened and is closed.
+    KeyChangedNotReopened
 };
 
-// Changes the key of the open database to newKey; true only when the file then opens with newKey.
-using RekeyFunction = std::function<bool(Database& database, const QByteArray& newKey)>;
-
-// The engine's re-encryption of the open database, confirmed through a read-only connection of its own that opens
-// the file with the new key: the engine's own answer does not tell every failure.
-bool RekeyAndVerify(Database& database, const QByteArray& newKey);
+// What a save found beyond its result: the engine's or the system's reason, and the room it looked for.
+struct SaveReport
+{
+    QString Reason;
+    ProjectFileRoom::Check Room;
+};
 
 // The key for the chosen mode: the UTF-8 of the password, the bytes the password prompt keys with, or the default
 // database key.
 QByteArray KeyFor(const SaveInput& input);
 
-// Writes ProjectDescription, PasswordFlag, an empty Password and UpdateDate (moment) into the ProjectInfo row, then,
-// when the password was changed, rekeys the database. A failed rekey writes the previous PasswordFlag back.
-SaveResult SaveSettings(Database& database, const SaveInput& input, const QDateTime& moment,
-                        const RekeyFunction& rekey = RekeyAndVerify);
+// Writes ProjectDescription, PasswordFlag, an empty Password and UpdateDate (moment) into the ProjectInfo row. When
+// the password was changed, it does so in a copy of the project under the new key that replaces the project as a
+// whole (ProjectKeyChange), so that the key and PasswordFlag always agree, and only when the disk has the room.
+SaveResult SaveSettings(Database& database, AdvisoryFileLock& lock, const SaveInput& input, const QDateTime& moment,
+                        SaveReport* report = nullptr);
 
-// Runs ANALYZE and then VACUUM. False when either fails, with the engine's reasons in error.
-bool CleanUp(Database& database, QString* error);
+enum class CleanUpResult
+{
+    Cleaned,
+    // The disk beside the project has not the room that the clean-up needs; nothing was run.
+    NotEnoughRoom,
+    Failed
+};
+
+// Runs ANALYZE and then VACUUM when the disk has the room for it. Failed when either statement fails, with the
+// engine's reasons in error; room receives the room looked for.
+CleanUpResult CleanUp(Database& database, QString* error, ProjectFileRoom::Check* room = nullptr);
 
 } // namespace ProjectInformationJobs

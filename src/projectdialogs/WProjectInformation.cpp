@@ -35,6 +35,12 @@ BWK_LOCALIZED_TEXT(WProjectInformation, SayBBCleanProject, "Clean up project fil
 BWK_LOCALIZED_TEXT(WProjectInformation, SayLProjectFileCleanedUp, "The project file has been cleaned up successfully.")
 BWK_LOCALIZED_TEXT(WProjectInformation, SayLProjectFileCleanUpFailed,
                    "The project file could not be cleaned up. Please check project file.")
+BWK_LOCALIZED_TEXT(WProjectInformation, SayLProjectFileCleanUpNeedsRoom,
+                   "Not cleaned up: this needs %1 of free disk space beside the project file.")
+BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyNotChanged,
+                   "Not saved: the project is unchanged and still opens with the old password.")
+BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangeNeedsRoom,
+                   "Not saved: a new password needs %1 of free disk space beside the project.")
 
 namespace {
 
@@ -100,7 +106,9 @@ WProjectInformation::WProjectInformation() : CMessageWindow(QSize(650, 225))
 
     LInformation1 = new QLabel(GB1);
     LInformation1->setObjectName(QStringLiteral("LInformation1"));
-    LInformation1->setGeometry(15, 118, 225, 22);
+    // Two lines high, down to the separator: a failed change of key says what the project is left with.
+    LInformation1->setGeometry(15, 118, 225, 32);
+    LInformation1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LInformation1->setFont(small);
     LInformation1->setWordWrap(true);
     SetTextColour(LInformation1, QColor(0, 0, 0));
@@ -368,14 +376,17 @@ void WProjectInformation::BBSave_Action()
     BBSave->repaint();
 
     TimerSaveDatabaseSettings->start();
-    const ProjectInformationJobs::RekeyFunction rekey = RekeyDatabase;
     const QDateTime moment = QDateTime::currentDateTime();
-    const bool started = ProjectDatabaseJob::Start(*MyParentWindow, [communication, rekey, moment](Database& database) {
-        const ProjectInformationJobs::SaveResult result =
-            ProjectInformationJobs::SaveSettings(database, communication->Input, moment, rekey);
-        communication->Status.store(result == ProjectInformationJobs::SaveResult::Saved ? StatusDone : StatusFailed);
-    });
+    const bool started =
+        ProjectDatabaseJob::Start(*MyParentWindow, [communication, moment](Database& database, AdvisoryFileLock& lock) {
+            communication->Result = ProjectInformationJobs::SaveSettings(database, lock, communication->Input, moment,
+                                                                         &communication->Report);
+            communication->Status.store(
+                communication->Result == ProjectInformationJobs::SaveResult::Saved ? StatusDone : StatusFailed);
+        });
     if (!started) {
+        communication->Result = ProjectInformationJobs::SaveResult::RowNotWritten;
+        communication->Report.Reason = QStringLiteral("another database job of the project is running");
         communication->Status.store(StatusFailed);
     }
 }
@@ -398,8 +409,7 @@ void WProjectInformation::TimerSaveDatabaseSettings_Action()
     const QString description = communication->Input.ProjectDescription;
     communication->Input.ProjectPassword.clear();
     if (status == StatusFailed) {
-        SetTextColour(LInformation1, QColor(255, 0, 0));
-        LInformation1->setText(SayProject::StatusSavingProjectFailed());
+        ShowSaveFailure(*communication);
         // The form is given back as it was, so that the user can try again or close.
         BBSave->setText(SayBBSave());
         SetSaveEnabled(true);
@@ -412,6 +422,36 @@ void WProjectInformation::TimerSaveDatabaseSettings_Action()
     FlagUnsavedModifications = false;
     ApplyJobState();
     TryClose();
+}
+
+void WProjectInformation::ShowSaveFailure(const SaveCommunication& communication)
+{
+    using ProjectInformationJobs::SaveResult;
+    // The engine's or the system's reason goes to the log; the key itself is in neither.
+    const auto logError = [&](const QString& what) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("WProjectInformation.ThreadSaveDatabaseSettings: ") +
+                              what.arg(MyParentWindow->ProjectData.value(QStringLiteral("FileName")).toString(),
+                                       communication.Report.Reason),
+                          false);
+    };
+    QString text = SayProject::StatusSavingProjectFailed();
+    switch (communication.Result) {
+    case SaveResult::NotEnoughRoom:
+        text = SayLKeyChangeNeedsRoom().arg(ProjectFileRoom::SizeText(communication.Report.Room.Needed));
+        break;
+    case SaveResult::KeyNotChanged:
+        logError(QStringLiteral("The key of the project file %1 was not changed; the file is as it was: %2"));
+        text = SayLKeyNotChanged();
+        break;
+    case SaveResult::KeyChangedNotReopened:
+        logError(QStringLiteral("The project file %1 has its new key but could not be opened again: %2"));
+        break;
+    default:
+        break;
+    }
+    SetTextColour(LInformation1, QColor(255, 0, 0));
+    LInformation1->setText(text);
 }
 
 void WProjectInformation::BBCleanProject_Action()
@@ -436,13 +476,15 @@ void WProjectInformation::BBCleanProject_Action()
     BBCleanProject->repaint();
 
     TimerCleanupProject->start();
-    const bool started = ProjectDatabaseJob::Start(*MyParentWindow, [communication](Database& database) {
-        QString error;
-        const bool cleaned = ProjectInformationJobs::CleanUp(database, &error);
-        communication->Error = error;
-        communication->Status.store(cleaned ? StatusDone : StatusFailed);
-    });
+    const bool started =
+        ProjectDatabaseJob::Start(*MyParentWindow, [communication](Database& database, AdvisoryFileLock&) {
+            communication->Result =
+                ProjectInformationJobs::CleanUp(database, &communication->Error, &communication->Room);
+            communication->Status.store(
+                communication->Result == ProjectInformationJobs::CleanUpResult::Cleaned ? StatusDone : StatusFailed);
+        });
     if (!started) {
+        communication->Result = ProjectInformationJobs::CleanUpResult::Failed;
         communication->Error = QStringLiteral("another database job of the project is running");
         communication->Status.store(StatusFailed);
     }
@@ -466,6 +508,10 @@ void WProjectInformation::TimerCleanupProject_Action()
     if (status == StatusDone) {
         SetTextColour(LInformation2, QColor(0, 153, 114));
         LInformation2->setText(SayLProjectFileCleanedUp());
+    } else if (communication->Result == ProjectInformationJobs::CleanUpResult::NotEnoughRoom) {
+        SetTextColour(LInformation2, QColor(255, 0, 0));
+        LInformation2->setText(
+            SayLProjectFileCleanUpNeedsRoom().arg(ProjectFileRoom::SizeText(communication->Room.Needed)));
     } else {
         MyLog::WriteEntry(
             QStringLiteral("Error"),

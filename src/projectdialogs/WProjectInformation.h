@@ -25,17 +25,23 @@ class WProjectInformation : public CMessageWindow
 
 public:
     // The save's inputs, taken at the press of Save, and its status: 100 while it runs, 200 when it has ended well,
-    // 99 when it failed. The worker writes only Status; the password is wiped once the save has ended.
+    // 99 when it failed. The worker writes Result and Report, then Status; the password is wiped once the save has
+    // ended.
     struct SaveCommunication
     {
         ProjectInformationJobs::SaveInput Input;
+        ProjectInformationJobs::SaveResult Result = ProjectInformationJobs::SaveResult::Saved;
+        ProjectInformationJobs::SaveReport Report;
         std::atomic<int> Status{100};
     };
-    // The clean-up's status (100, 200, or 99 with the engine's reasons in Error, written before Status).
+    // The clean-up's status (100, 200, or 99 with the outcome in Result, the engine's reasons in Error and the room
+    // looked for in Room, all written before Status).
     struct CleanupCommunication
     {
         std::atomic<int> Status{100};
+        ProjectInformationJobs::CleanUpResult Result = ProjectInformationJobs::CleanUpResult::Cleaned;
         QString Error;
+        ProjectFileRoom::Check Room;
     };
 
     // A sheet that is not shown yet, or a new one: a sheet shown on one window is never handed to another.
@@ -60,14 +66,15 @@ public:
     static QString SayBBCleanProject(const QString& language = QString());
     static QString SayLProjectFileCleanedUp(const QString& language = QString());
     static QString SayLProjectFileCleanUpFailed(const QString& language = QString());
+    static QString SayLProjectFileCleanUpNeedsRoom(const QString& language = QString());
+    static QString SayLKeyNotChanged(const QString& language = QString());
+    static QString SayLKeyChangeNeedsRoom(const QString& language = QString());
 
     QPointer<WProjectView> MyParentWindow;
     bool FlagUnsavedModifications = false;
     bool PasswordChangedFlag = false;
     std::shared_ptr<CleanupCommunication> ThreadCleanupProjectCommunication;
     std::shared_ptr<SaveCommunication> ThreadSaveDatabaseSettingsCommunication;
-    // The change of key that a save uses; tests put a failing one here.
-    ProjectInformationJobs::RekeyFunction RekeyDatabase = ProjectInformationJobs::RekeyAndVerify;
 
     QGroupBox* GB1 = nullptr;
     QLabel* LProjectDescription = nullptr;
@@ -104,6 +111,7 @@ private:
     void CStatus_Paint();
     void TimerSaveDatabaseSettings_Action();
     void TimerCleanupProject_Action();
+    void ShowSaveFailure(const SaveCommunication& communication);
 
     // Save as the form's rules want it; while a database job runs the button itself stays disabled.
     void SetSaveEnabled(bool enabled);

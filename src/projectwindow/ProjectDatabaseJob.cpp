@@ -38,7 +38,8 @@ bool ProjectDatabaseJob::Start(WProjectView& window, Job job)
     }
     owner->m_backupHold = std::make_unique<ProjectBackupHold>(window);
     Database* database = &window.ProjectDatabase;
-    owner->m_thread = QThread::create([database, job = std::move(job)]() { job(*database); });
+    AdvisoryFileLock* lock = &window.ProjectFileLock;
+    owner->m_thread = QThread::create([database, lock, job = std::move(job)]() { job(*database, *lock); });
     owner->m_thread->setObjectName(QStringLiteral("ProjectDatabaseJobThread"));
     // Queued to the window's thread, where the running state lives.
     connect(owner->m_thread, &QThread::finished, owner, &ProjectDatabaseJob::Ended, Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class AdvisoryFileLock;
 class Database;
 class ProjectBackupHold;
 class QThread;
@@ -14,7 +15,8 @@ class WProjectView;
 // connection, in a worker thread. While it runs, the window's ProjectData holds RunningKey = true: whatever else
 // would use the connection or copy the file (record saves, the timed backup) waits for the job or skips its turn;
 // a backup copy under way is cancelled and waited for when the job starts.
-// The job gets the connection and nothing else; it reports through state that its starter shares with it.
+// The job gets the connection and the window's lock on the project file, nothing else (a change of key puts a new file
+// in place and moves both to it); it reports through state that its starter shares with it.
 class ProjectDatabaseJob : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,7 @@ public:
     // The ProjectData key of the running state (Boolean, absent means False).
     static QString RunningKey() { return QStringLiteral("DatabaseJobRunning"); }
 
-    using Job = std::function<void(Database& database)>;
+    using Job = std::function<void(Database& database, AdvisoryFileLock& lock)>;
 
     static bool IsRunning(const WProjectView& window);
     // Starts job on window's ProjectDatabase; false, without starting it, while another job of the window runs.

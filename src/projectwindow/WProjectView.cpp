@@ -1,10 +1,10 @@
 #include "WProjectView.h"
 
 #include "CAttachmentsPanel.h"
-#include "CProjectBackupHandlers.h"
 #include "CHyperlinksPanel.h"
 #include "CListDeleteKey.h"
 #include "CPanelList.h"
+#include "CProjectBackupHandlers.h"
 #include "CRecordEditorTools.h"
 #include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
@@ -35,6 +35,7 @@
 #include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
+#include "store/ProjectKeyChange.h"
 #include "store/ProjectPreopen.h"
 #include "store/ProjectTasksRecordIndexFill.h"
 #include "store/ProjectTasksRecordSave.h"
@@ -683,12 +684,18 @@ bool WProjectView::ShowMe(const QString& filePath)
         }
         // Another running program that has the project open holds this lock: two programs writing one record index
         // would lose each other's records.
-        if (ProjectFileLock.TryLock(filePath) == AdvisoryFileLock::Result::HeldElsewhere) {
+        const AdvisoryFileLock::Result locked = ProjectFileLock.TryLock(filePath);
+        if (locked == AdvisoryFileLock::Result::HeldElsewhere) {
             MyLog::WriteEntry(QStringLiteral("Info"),
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
                                   .arg(file.fileName()));
             GeneralTasks::ShowProjectInUseNote();
             return FailOpening();
+        }
+        // What a change of key killed before its end left beside the project goes; only while no other program has
+        // the project, since a running change needs its copy.
+        if (locked == AdvisoryFileLock::Result::Locked) {
+            ProjectKeyChange::RemoveLeftovers(filePath);
         }
         const ProjectFile::OpenResult opened =
             ProjectPreopen::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());

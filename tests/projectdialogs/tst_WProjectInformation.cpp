@@ -1,7 +1,10 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "../projectwindow/ProjectWindowFixture.h"
+#include "../projectwindow/RecordWindowFixture.h"
 #include "LogReading.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "projectdialogs/WGetPassword.h"
 #include "projectdialogs/WPasswordTool.h"
@@ -11,12 +14,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSemaphore>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace ProjectFixture;
 using ProjectWindowFixture::CloseAll;
@@ -95,6 +101,49 @@ ProjectFile::ProjectInfo Info(const QString& path, const QByteArray& key)
     return info;
 }
 
+// While it lives, no file of this process may grow beyond a size: writes past it fail with the system's "File too
+// large", as on a disk with a quota.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        m_previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        m_set = ::getrlimit(RLIMIT_FSIZE, &m_previous) == 0;
+        rlimit limit = m_previous;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        m_set = m_set && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (m_set) {
+            ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        }
+        ::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_previous = {};
+    bool m_set = false;
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// The plain text of one record as the file holds it.
+QString StoredText(const QString& path, const QByteArray& key, const QString& IDTag)
+{
+    Database database;
+    if (!database.Connect(path, key)) {
+        return QStringLiteral("<not opened>");
+    }
+    Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
+    select.BindText(0, IDTag);
+    return select.Step() == Statement::StepResult::Row ? StyledText::FromRtf(select.ColumnBytes(0)).PlainText()
+                                                       : QStringLiteral("<no row>");
+}
+
 } // namespace
 
 class TestWProjectInformation : public QObject
@@ -120,6 +169,18 @@ private:
             }
         }
         return path;
+    }
+
+    // A standard project with a record of a megabyte, so that rewriting it needs room that a small disk lacks.
+    QString NewLargeProject()
+    {
+        const QString path = NewProject();
+        Database database;
+        if (path.isEmpty() || !database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+            return QString();
+        }
+        Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData) VALUES ('big', '', ?)"));
+        return insert.BindBlob(0, QByteArray(1024 * 1024, 'b')) && insert.Run() ? path : QString();
     }
 
     // Opens the project in a window, typing the password into the prompt when one is given.
@@ -152,10 +213,16 @@ private Q_SLOTS:
     void standardProjectMadeStrongWithANewPassword()
     {
         const QString path = NewProject();
+        // What a change killed before its end left beside the project goes when the project is opened.
+        const QString leftover = path + QStringLiteral(".k3x9q.unfinished");
+        QVERIFY(QFile(leftover).open(QIODevice::WriteOnly));
         const QPointer<WProjectView> window = OpenWindow(path);
         QVERIFY(window);
+        QVERIFY(!QFile::exists(leftover));
+        // Text typed into a record and not saved yet outlasts the change of key, and is saved under the new key.
+        RecordWindowFixture::Click(*window, {1});
+        RecordWindowFixture::Type(*window, QStringLiteral("typed before the change"));
         const QString password = QStringLiteral("P\u00E4ss\u00A7w\u00F6rd!");
-        QSemaphore rekeyMayGo;
         bool jobStateSeen = false;
         QueueSheet([&](WProjectInformation& sheet) {
             QCOMPARE(sheet.windowTitle(), QStringLiteral("KEVO Burrowkeep | Project Information"));
@@ -190,11 +257,7 @@ private Q_SLOTS:
             QCOMPARE(Lamp(sheet), LampMint);
             QCOMPARE(Background(sheet.TFProjectPassword), QColor(200, 208, 255));
 
-            // The rekey waits for the test, so that typing certainly falls into the running save.
-            sheet.RekeyDatabase = [&rekeyMayGo](Database& database, const QByteArray& key) {
-                rekeyMayGo.acquire();
-                return ProjectInformationJobs::RekeyAndVerify(database, key);
-            };
+            // The change derives keys for seconds; nothing below lets the event loop run, so it all falls into it.
             Click(sheet.BBSave);
             QCOMPARE(sheet.BBSave->text(), QStringLiteral("Please wait..."));
             for (QWidget* control : std::initializer_list<QWidget*>{sheet.BBSave, sheet.BBClose, sheet.BBCleanProject,
@@ -206,8 +269,7 @@ private Q_SLOTS:
             Type(sheet.TFProjectDescription, QStringLiteral(" later"));
             Type(sheet.TFProjectPassword, QStringLiteral("zz"));
             Click(sheet.CBEncryption);
-            rekeyMayGo.release();
-            QTRY_VERIFY(!sheet.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(jobStateSeen);
@@ -215,7 +277,9 @@ private Q_SLOTS:
         QCOMPARE(window->ProjectData.value(QStringLiteral("Description")).toString(), QStringLiteral("My notes"));
         QCOMPARE(window->LInformation->text(), QStringLiteral("My notes"));
         // The window's connection carries on with the new key.
-        QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ''")));
+        QVERIFY(RecordWindowFixture::Modified(*window));
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QVERIFY(!RecordWindowFixture::Modified(*window));
         window->close();
         QTRY_VERIFY(window.isNull());
 
@@ -223,6 +287,8 @@ private Q_SLOTS:
         const ProjectFile::ProjectInfo info = Info(path, password.toUtf8());
         QVERIFY(info.PasswordFlag);
         QCOMPARE(info.ProjectDescription, QStringLiteral("My notes"));
+        QCOMPARE(StoredText(path, password.toUtf8(), IDTag(1)), QStringLiteral("typed before the change"));
+        QCOMPARE(StoredText(path, password.toUtf8(), IDTag(0)), QStringLiteral("Body 0"));
 
         // The password prompt takes the same bytes.
         const QPointer<WProjectView> reopened = OpenWindow(path, password);
@@ -257,7 +323,7 @@ private Q_SLOTS:
             QCOMPARE(sheet.TFProjectPassword->text(), QStringLiteral("kept aside"));
             QVERIFY(sheet.BBSave->isEnabled());
             Click(sheet.BBSave);
-            QTRY_VERIFY(!sheet.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         // Only the next opening says how the project was opened.
@@ -268,16 +334,12 @@ private Q_SLOTS:
         QVERIFY(!Info(path, MyIdentity::DefaultDatabaseKey()).PasswordFlag);
     }
 
-    void failedRekeyGivesTheFormBack()
+    void failedKeyChangeLeavesTheProjectAsItWas()
     {
-        const QString path = NewProject();
+        const QString path = NewLargeProject();
         const QPointer<WProjectView> window = OpenWindow(path);
         QVERIFY(window);
         QueueSheet([&](WProjectInformation& sheet) {
-            sheet.RekeyDatabase = [](Database& database, const QByteArray&) {
-                database.SetError(13, QStringLiteral("database or disk is full"));
-                return false;
-            };
             Click(sheet.CBEncryption);
             Type(sheet.TFProjectPassword, QStringLiteral("abcd"));
             QVERIFY(sheet.BBSave->isEnabled());
@@ -290,9 +352,18 @@ private Q_SLOTS:
 
             sheet.TFProjectPassword->clear();
             Type(sheet.TFProjectPassword, QStringLiteral("never the key"));
-            Click(sheet.BBSave);
-            QTRY_COMPARE(sheet.LInformation1->text(),
-                         QStringLiteral("Failed to save changes. Please check project file."));
+            Type(sheet.TFProjectDescription, QStringLiteral(" never saved"));
+            {
+                // The disk has the room, but this process may write no file beyond a quarter of the project: the
+                // engine fails in the middle of writing the new file.
+                const FileSizeLimit limit(QFileInfo(path).size() / 4);
+                QVERIFY2(limit.IsSet(), "the file size limit cannot be set");
+                Click(sheet.BBSave);
+                QTRY_COMPARE_WITH_TIMEOUT(
+                    sheet.LInformation1->text(),
+                    QStringLiteral("Not saved: the project is unchanged and still opens with the old password."),
+                    TestWaits::ProjectWorkMs);
+            }
             QCOMPARE(TextColour(sheet.LInformation1), QColor(255, 0, 0));
             QCOMPARE(sheet.BBSave->text(), QStringLiteral("Save"));
             for (QWidget* control : std::initializer_list<QWidget*>{sheet.BBSave, sheet.BBClose, sheet.BBCleanProject,
@@ -307,11 +378,63 @@ private Q_SLOTS:
             QVERIFY(!sheet.isVisible());
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
-        QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ''")));
+        const QString logged = LogLevelsAndMessages().constLast();
+        QVERIFY2(logged.startsWith(QStringLiteral("Error | WProjectInformation.ThreadSaveDatabaseSettings: The key of "
+                                                  "the project file info")),
+                 qPrintable(logged));
+        QVERIFY2(logged.contains(QStringLiteral("sqlcipher_export")), qPrintable(logged));
+        QVERIFY(!logged.contains(QStringLiteral("never the key")));
+        // The window's connection is the one it had, under the old key.
+        QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = 'after'")));
         window->close();
         QTRY_VERIFY(window.isNull());
-        QVERIFY(OpensWith(path, MyIdentity::DefaultDatabaseKey()));
-        QVERIFY(!Info(path, MyIdentity::DefaultDatabaseKey()).PasswordFlag);
+        const ProjectFile::ProjectInfo info = Info(path, MyIdentity::DefaultDatabaseKey());
+        QVERIFY(!info.PasswordFlag);
+        QVERIFY(!info.ProjectDescription.endsWith(QStringLiteral("never saved")));
+        QCOMPARE(info.SearchHistory, QStringLiteral("after"));
+    }
+
+    // A disk without the room that a change of key or a clean-up needs refuses both before they start, saying how
+    // much room they need; the project stays as it was.
+    void smallDiskRefusesKeyChangeAndCleanUp()
+    {
+        const QString made = NewLargeProject();
+        QVERIFY(!made.isEmpty());
+        const qint64 size = QFileInfo(made).size();
+        SmallDisk disk(size + size / 2);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        const QString path = QDir(disk.Path()).filePath(QStringLiteral("small.burrow"));
+        QVERIFY(QFile::copy(made, path));
+        const QPointer<WProjectView> window = OpenWindow(path);
+        QVERIFY(window);
+        const QRegularExpression needs(QStringLiteral("needs \\d+\\.\\d MB of free disk space beside the project"));
+        QueueSheet([&](WProjectInformation& sheet) {
+            QueueClick(QStringLiteral("BBAction1"));
+            Click(sheet.BBCleanProject);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet.LInformation2->text().startsWith(QStringLiteral("Not cleaned up: this ")),
+                                     TestWaits::ProjectWorkMs);
+            QVERIFY2(needs.match(sheet.LInformation2->text()).hasMatch(), qPrintable(sheet.LInformation2->text()));
+            QCOMPARE(TextColour(sheet.LInformation2), QColor(255, 0, 0));
+
+            Click(sheet.CBEncryption);
+            Type(sheet.TFProjectPassword, QStringLiteral("abcdef"));
+            Click(sheet.BBSave);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                sheet.LInformation1->text().startsWith(QStringLiteral("Not saved: a new password ")),
+                TestWaits::ProjectWorkMs);
+            QVERIFY2(needs.match(sheet.LInformation1->text()).hasMatch(), qPrintable(sheet.LInformation1->text()));
+            QCOMPARE(TextColour(sheet.LInformation1), QColor(255, 0, 0));
+        });
+        QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
+        QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = 'after'")));
+        window->close();
+        QTRY_VERIFY(window.isNull());
+        QCOMPARE(QDir(disk.Path()).entryList(QDir::Files), QStringList{QStringLiteral("small.burrow")});
+        const ProjectFile::ProjectInfo info = Info(path, MyIdentity::DefaultDatabaseKey());
+        QVERIFY(!info.PasswordFlag);
+        QCOMPARE(info.SearchHistory, QStringLiteral("after"));
     }
 
     void cleanUpShrinksTheProject()
@@ -345,8 +468,9 @@ private Q_SLOTS:
             QVERIFY(!sheet.BBSave->isEnabled());
             QVERIFY(!sheet.BBClose->isEnabled());
             QVERIFY(!sheet.BBCleanProject->isEnabled());
-            QTRY_COMPARE(sheet.LInformation2->text(),
-                         QStringLiteral("The project file has been cleaned up successfully."));
+            QTRY_COMPARE_WITH_TIMEOUT(sheet.LInformation2->text(),
+                                      QStringLiteral("The project file has been cleaned up successfully."),
+                                      TestWaits::ProjectWorkMs);
             QCOMPARE(TextColour(sheet.LInformation2), QColor(0, 153, 114));
             QCOMPARE(sheet.BBCleanProject->text(), QStringLiteral("Clean up project file..."));
             QVERIFY(!sheet.BBCleanProject->isEnabled());
@@ -368,8 +492,10 @@ private Q_SLOTS:
         QueueSheet([&](WProjectInformation& sheet) {
             QueueClick(QStringLiteral("BBAction1"));
             Click(sheet.BBCleanProject);
-            QTRY_COMPARE(sheet.LInformation2->text(),
-                         QStringLiteral("The project file could not be cleaned up. Please check project file."));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                sheet.LInformation2->text(),
+                QStringLiteral("The project file could not be cleaned up. Please check project file."),
+                TestWaits::ProjectWorkMs);
             QCOMPARE(TextColour(sheet.LInformation2), QColor(255, 0, 0));
             QVERIFY(sheet.BBClose->isEnabled());
         });
@@ -451,7 +577,7 @@ private Q_SLOTS:
             // A suggestion of three characters may be saved.
             QVERIFY(sheet.BBSave->isEnabled());
             Click(sheet.BBSave);
-            QTRY_VERIFY(!sheet.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(!suggestion.isEmpty());

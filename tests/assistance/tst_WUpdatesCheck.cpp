@@ -313,6 +313,9 @@ private slots:
         if (failure == QLatin1String("drop") || failure == QLatin1String("stall")) {
             QVERIFY(half.listen(QHostAddress::LocalHost));
             PointAt(half.serverPort());
+        }
+        // Only the stalling row waits for the stall limit; a short one elsewhere would race a slow machine.
+        if (failure == QLatin1String("stall")) {
             UpdatesTiming::SetDownloadStallMilliseconds(500);
         }
         QFile earlier(QDir(Desktop()).filePath(QString::fromLatin1(PackageName)));

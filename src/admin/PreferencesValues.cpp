@@ -1,6 +1,7 @@
 #include "PreferencesValues.h"
 
 #include "core/ConfigValue.h"
+#include "platform/FontFamilies.h"
 
 #include <QRegularExpression>
 
@@ -79,7 +80,12 @@ FontRows FillFontRows(const QStringList& families, const QString& storedName)
         const int inAll = IndexIgnoringCase(rows.all, name);
         return inAll >= 0 ? firstAll + inAll : -1;
     };
-    rows.selected = select(storedName);
+    const QString stored = FontFamilies::WithoutFoundry(storedName.trimmed());
+    rows.selected = select(stored);
+    if (rows.selected < 0 && !stored.isEmpty()) {
+        rows.preferred.prepend(stored);
+        rows.selected = 0;
+    }
     if (rows.selected < 0) {
         // The first of the two fallbacks in the popup's order.
         for (int row = 0; row < rows.RowCount() && rows.selected < 0; ++row) {

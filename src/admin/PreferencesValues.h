@@ -10,7 +10,9 @@
 // factory value, so that the window never shows a blank choice and never writes an empty value back.
 namespace PreferencesValues {
 
-// The rows of a font popup: the installed preferred fonts first, a separator row, then every installed font.
+// The rows of a font popup: the top block, a separator row, then every installed font. The top block holds the
+// installed preferred fonts, headed by the stored name when that font is not installed: a setting stays as it is
+// until the user chooses another font, and the popup shows what is set.
 struct FontRows
 {
     QStringList preferred;
@@ -26,9 +28,10 @@ struct FontRows
 // The eleven font names that head a font popup when they are installed.
 const QStringList& PreferredFontNames();
 
-// families: the installed fonts in the system's order. The stored name selects its first row (the preferred block
-// wins); an unknown name selects the first "Arial" or "Helvetica", else the first real font. Names compare without
-// regard to case. The separator row is never selected.
+// families: the installed fonts in the system's order. The stored name selects its first row (the top block wins);
+// a stored name that is not installed gets a row of its own at the top and is selected. Only an empty name selects
+// the first "Arial" or "Helvetica", else the first real font. Names compare without regard to case and to a foundry
+// tag. The separator row is never selected.
 FontRows FillFontRows(const QStringList& families, const QString& storedName);
 
 inline constexpr int SmallestFontSize = 8;

@@ -1,5 +1,6 @@
 #include "SystemDataReport.h"
 
+#include <QRegularExpression>
 #include <QStringView>
 #include <algorithm>
 
@@ -49,13 +50,25 @@ QString ReachabilityLine(int answer)
 
 bool NameHoldsSecret(const QString& name)
 {
-    static const QStringList secretWords{QStringLiteral("KEY"),        QStringLiteral("TOKEN"),
-                                         QStringLiteral("SECRET"),     QStringLiteral("PASSWORD"),
-                                         QStringLiteral("PASSWD"),     QStringLiteral("CREDENTIAL"),
-                                         QStringLiteral("AUTH"),       QStringLiteral("COOKIE"),
-                                         QStringLiteral("SESSION")};
+    // PASS and PWD catch the short forms (DB_PASS, SMTP_PASS, MYSQL_PWD) as well as PASSWORD and PASSWD; a name
+    // masked by mistake costs a line of the report, a password shown costs the password.
+    static const QStringList secretWords{QStringLiteral("KEY"),  QStringLiteral("TOKEN"),  QStringLiteral("SECRET"),
+                                         QStringLiteral("PASS"), QStringLiteral("PWD"),    QStringLiteral("CREDENTIAL"),
+                                         QStringLiteral("AUTH"), QStringLiteral("COOKIE"), QStringLiteral("SESSION")};
     return std::any_of(secretWords.begin(), secretWords.end(),
                        [&name](const QString& word) { return name.contains(word, Qt::CaseInsensitive); });
+}
+
+QString WithoutUrlCredentials(const QString& value)
+{
+    if (!value.contains(u'@')) {
+        return value;
+    }
+    // The user information of an address: after "scheme://", up to the last "@" before the host.
+    static const QRegularExpression credentials(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://)[^/?#\\s]*@"));
+    QString masked = value;
+    masked.replace(credentials, QStringLiteral("\\1********@"));
+    return masked;
 }
 
 QStringList MaskedEnvironment(const QStringList& environment)
@@ -65,7 +78,13 @@ QStringList MaskedEnvironment(const QStringList& environment)
     for (const QString& variable : environment) {
         const qsizetype equals = variable.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? variable : variable.left(equals);
-        masked.append(equals >= 0 && NameHoldsSecret(name) ? name + QStringLiteral("=********") : variable);
+        if (equals < 0) {
+            masked.append(variable);
+        } else if (NameHoldsSecret(name)) {
+            masked.append(name + QStringLiteral("=********"));
+        } else {
+            masked.append(name + u'=' + WithoutUrlCredentials(variable.mid(equals + 1)));
+        }
     }
     return masked;
 }
@@ -112,6 +131,12 @@ Report Build(const Inputs& inputs)
     }
 
     report.Heading(QStringLiteral("[5 - Logfile]"), true);
+    if (!inputs.logRead) {
+        // Building stops here; what was built so far is shown, and the caller reports the error.
+        Report stopped = report.Take();
+        stopped.complete = false;
+        return stopped;
+    }
     report.Append(inputs.logText.right(LogTailLength));
 
     report.Heading(QStringLiteral("[6 - System Environmental Variables]"), true);

@@ -23,6 +23,8 @@ struct Inputs
     QStringList interfaceLines; // "address | hardware address | mask"
     QVariantMap configuration;
     QString logText;           // the whole current log
+    bool logRead = true;       // false: the current log could not be read; logError says why
+    QString logError;
     QStringList environment;   // "NAME=value", as the process has them
 };
 
@@ -31,6 +33,8 @@ struct Report
     QString text;
     // Start and length of each heading, brackets included, for the bold blue highlight.
     QList<std::pair<int, int>> headings;
+    // False when building stopped at the log section because the log could not be read.
+    bool complete = true;
 };
 
 Report Build(const Inputs& inputs);
@@ -39,9 +43,11 @@ Report Build(const Inputs& inputs);
 QString SoundLine(bool soundLoaded, bool audioOutput);
 // "WAN: Yes (Code: 1)", "WAN: No (Code: 0)", "WAN: No (Code: -1)"; empty for any other answer.
 QString ReachabilityLine(int answer);
-// The environment with the value of every variable whose name suggests a secret replaced by "********".
+// The environment with the value of every variable whose name suggests a secret replaced by "********", and the
+// credentials of every address in any other value ("scheme://user:password@host") replaced the same way.
 QStringList MaskedEnvironment(const QStringList& environment);
 bool NameHoldsSecret(const QString& name);
+QString WithoutUrlCredentials(const QString& value);
 
 // The report holds the end of the log only.
 inline constexpr int LogTailLength = 2000;

@@ -66,10 +66,22 @@ QStringList InterfaceLines()
     return lines;
 }
 
-QString CurrentLogText()
+bool ReadCurrentLog(QString& text, QString& error)
 {
     const std::unique_ptr<QFile> log = MyLog::OpenLogFile(0);
-    return log ? QString::fromUtf8(log->readAll()) : QString();
+    if (!log) {
+        QFile named(MyLog::LogFilePath(0));
+        named.open(QIODevice::ReadOnly);
+        error = named.fileName().isEmpty() ? QStringLiteral("no log file is set") : named.errorString();
+        return false;
+    }
+    const QByteArray bytes = log->readAll();
+    if (log->error() != QFileDevice::NoError) {
+        error = log->errorString();
+        return false;
+    }
+    text = QString::fromUtf8(bytes);
+    return true;
 }
 
 } // namespace
@@ -89,7 +101,7 @@ SystemDataReport::Inputs Gather()
     if (const App* app = App::Instance()) {
         inputs.configuration = app->ConfigDetails;
     }
-    inputs.logText = CurrentLogText();
+    inputs.logRead = ReadCurrentLog(inputs.logText, inputs.logError);
     inputs.environment = QProcessEnvironment::systemEnvironment().toStringList();
     return inputs;
 }

@@ -18,6 +18,7 @@
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FontFamilies.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
@@ -27,7 +28,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,14 +182,14 @@ CSignCanvas* MakeSign(QWidget* parent, const char* name)
     return sign;
 }
 
-// Gives a popup its rows without raising its change event, and leaves it without a selection, so that the selection
-// that follows raises the change event as a user's choice does.
-void FillQuietly(QComboBox* popup, const std::function<void(QComboBox&)>& addRows)
+// Gives a popup its rows and selects the row of the stored value without raising its change event: only a user's
+// choice writes a setting, so that opening the window changes nothing.
+void FillQuietly(QComboBox* popup, const std::function<void(QComboBox&)>& addRows, int selected)
 {
     const QSignalBlocker quiet(popup);
     popup->clear();
     addRows(*popup);
-    popup->setCurrentIndex(-1);
+    popup->setCurrentIndex(selected);
 }
 
 MyLine* MakeLine(QWidget* parent, const char* name)
@@ -438,11 +438,11 @@ void WManageConfiguration::PlacePanelControls()
 
 void WManageConfiguration::FillControls()
 {
-    // The Open handlers of the setting controls, in the design's order; their selections run the change handlers.
+    // The Open handlers of the setting controls, in the design's order. They show the stored values and write none:
+    // a stored value stays as it is until the user changes its control.
     FontPopup_Open(false);
     SizePopup_Open(false);
     PMRecordSeparator_Open();
-    TFCustomRecordSeparator_Open();
     FontPopup_Open(true);
     SizePopup_Open(true);
     CheckBox_Open(CBPerformanceWarnings, QStringLiteral("PerformanceWarnings"), CSignCBPerformanceWarnings);
@@ -503,7 +503,7 @@ void WManageConfiguration::changeEvent(QEvent* event)
 
 void WManageConfiguration::Event_Activate()
 {
-    // Filling the controls ran their change handlers, which enabled Save; only the user's changes count.
+    // Save starts off at the first activation whatever happened before; only the user's changes enable it.
     if (!FlagSaveButtonStatus) {
         BBSave->setEnabled(false);
         FlagSaveButtonStatus = true;
@@ -609,22 +609,25 @@ void WManageConfiguration::FontPopup_Open(bool output)
 {
     QComboBox* popup = output ? PMDefaultExportFont : PMDefaultFont;
     const PreferencesValues::FontRows rows = PreferencesValues::FillFontRows(
-        QFontDatabase::families(), ConfigValue::ToText(Config().value(Keys(output).font)));
-    FillQuietly(popup, [&rows](QComboBox& filled) {
-        filled.addItems(rows.preferred);
-        filled.insertSeparator(rows.SeparatorRow());
-        filled.addItems(rows.all);
-    });
-    popup->setCurrentIndex(rows.selected);
-    (output ? CSignDefaultExportLayout : CSignDefaultLayout)->update();
+        FontFamilies::Installed(), ConfigValue::ToText(Config().value(Keys(output).font)));
+    FillQuietly(
+        popup,
+        [&rows](QComboBox& filled) {
+            filled.addItems(rows.preferred);
+            filled.insertSeparator(rows.SeparatorRow());
+            filled.addItems(rows.all);
+        },
+        rows.selected);
+    RefreshSample(output);
 }
 
 void WManageConfiguration::SizePopup_Open(bool output)
 {
     QComboBox* popup = output ? PMDefaultExportFontSize : PMDefaultFontSize;
-    FillQuietly(popup, [](QComboBox& filled) { filled.addItems(PreferencesValues::FontSizeRows()); });
-    popup->setCurrentIndex(PreferencesValues::FontSizeRow(Config().value(Keys(output).size), Keys(output).factorySize));
-    (output ? CSignDefaultExportLayout : CSignDefaultLayout)->update();
+    FillQuietly(
+        popup, [](QComboBox& filled) { filled.addItems(PreferencesValues::FontSizeRows()); },
+        PreferencesValues::FontSizeRow(Config().value(Keys(output).size), Keys(output).factorySize));
+    RefreshSample(output);
 }
 
 void WManageConfiguration::StylePopup_Change(QComboBox* popup, const QString& key, bool output)
@@ -678,17 +681,16 @@ void WManageConfiguration::ColourButton_Action(bool output)
 
 void WManageConfiguration::PMRecordSeparator_Open()
 {
-    FillQuietly(PMRecordSeparator, [](QComboBox& filled) {
-        filled.addItems({SayRBRecordSeparatorDefault(), SayRBRecordSeparatorSolidLine(), SayRBRecordSeparatorStars(),
-                         SayRBRecordSeparatorHash(), SayRBRecordSeparatorEqualitySign(), SayRBRecordSeparatorNone(),
-                         SayRBRecordSeparatorCustom()});
-    });
-    PMRecordSeparator->setCurrentIndex(PreferencesValues::SeparatorRow(Config().value(SeparatorIDKey)));
-    if (PMRecordSeparator->currentIndex() == PreferencesValues::CustomSeparatorRow) {
-        TFCustomRecordSeparator->setEnabled(true);
-        TFCustomRecordSeparator->setText(ConfigValue::ToText(Config().value(SeparatorLineKey)));
-    }
-    CSignRecordSeparator->update();
+    FillQuietly(
+        PMRecordSeparator,
+        [](QComboBox& filled) {
+            filled.addItems({SayRBRecordSeparatorDefault(), SayRBRecordSeparatorSolidLine(),
+                             SayRBRecordSeparatorStars(), SayRBRecordSeparatorHash(),
+                             SayRBRecordSeparatorEqualitySign(), SayRBRecordSeparatorNone(),
+                             SayRBRecordSeparatorCustom()});
+        },
+        PreferencesValues::SeparatorRow(Config().value(SeparatorIDKey)));
+    TFCustomRecordSeparator_Open();
 }
 
 void WManageConfiguration::PMRecordSeparator_Change()
@@ -713,6 +715,7 @@ void WManageConfiguration::PMRecordSeparator_Change()
 void WManageConfiguration::TFCustomRecordSeparator_Open()
 {
     if (PMRecordSeparator->currentIndex() == PreferencesValues::CustomSeparatorRow) {
+        const QSignalBlocker quiet(TFCustomRecordSeparator);
         TFCustomRecordSeparator->setEnabled(true);
         TFCustomRecordSeparator->setText(ConfigValue::ToText(Config().value(SeparatorLineKey)));
     }
@@ -741,6 +744,8 @@ void WManageConfiguration::TFCustomRecordSeparator_KeyUp()
 
 void WManageConfiguration::CheckBox_Open(QCheckBox* box, const QString& key, CSignCanvas* sign)
 {
+    // Shown without its change handler, which would turn a stored text into a Boolean and enable Save.
+    const QSignalBlocker quiet(box);
     box->setChecked(ConfigValue::ToBool(Config().value(key)));
     sign->update();
 }

@@ -469,7 +469,8 @@ void WSoftwareHealthReport::SaveLog()
 
 void WSoftwareHealthReport::Tab1TASystemData_Open()
 {
-    const SystemDataReport::Report report = SystemDataReport::Build(SystemDataSources::Gather());
+    const SystemDataReport::Inputs inputs = SystemDataSources::Gather();
+    const SystemDataReport::Report report = SystemDataReport::Build(inputs);
     SetPlainText(*Tab1TASystemData, report.text, QColor(96, 96, 96));
     for (const auto& [start, length] : report.headings) {
         Highlight(*Tab1TASystemData, start, length, QColor(22, 62, 255));
@@ -477,6 +478,14 @@ void WSoftwareHealthReport::Tab1TASystemData_Open()
     QTextCursor top(Tab1TASystemData->document());
     top.movePosition(QTextCursor::Start);
     Tab1TASystemData->setTextCursor(top);
+    if (!report.complete) {
+        // A report that silently lacks its log would look whole; the user is told why it ends early.
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("WSoftwareHealthReport.Tab1TASystemData_Open: The current log cannot be "
+                                         "read (%1); the system data report ends there.")
+                              .arg(inputs.logError),
+                          true);
+    }
 }
 
 void WSoftwareHealthReport::Tab1BBTasks_Open()

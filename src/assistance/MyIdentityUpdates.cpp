@@ -1,5 +1,6 @@
 #include "MyIdentityUpdates.h"
 
+#include "UpdateFailure.h"
 #include "UpdatesTiming.h"
 #include "core/App.h"
 #include "core/MyIdentity.h"
@@ -38,7 +39,24 @@ QString LatestReleaseOnPage(const QString& page, const QString& shortForm)
 
 bool ReleaseIsNewer(const QString& found, const QString& running)
 {
-    return QString::compare(found, running, Qt::CaseSensitive) > 0;
+    // The digits that end a code; a code of any length compares by its value, and leading zeros do not count.
+    static const QRegularExpression number(QStringLiteral("(\\d+)$"));
+    const QString foundDigits = number.match(found).captured(1);
+    const QString runningDigits = number.match(running).captured(1);
+    if (foundDigits.isEmpty() || runningDigits.isEmpty()) {
+        return false;
+    }
+    // Compared as digit strings without leading zeros, so that no length of number can overflow.
+    const auto significant = [](const QString& digits) {
+        qsizetype first = 0;
+        while (first + 1 < digits.size() && digits.at(first) == u'0') {
+            ++first;
+        }
+        return digits.mid(first);
+    };
+    const QString a = significant(foundDigits);
+    const QString b = significant(runningDigits);
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
 }
 
 QVariantMap UpdatesCheckNewResult()
@@ -64,6 +82,9 @@ void UpdatesCheckEvaluate(QVariantMap& result, int httpStatus, const QByteArray&
     if (latest.isEmpty()) {
         result.insert(QStringLiteral("UpdateAvailable"), false);
         result.insert(QStringLiteral("Error"), QStringLiteral("Contents"));
+        if (httpStatus != 200) {
+            UpdateFailure{UpdateFailure::Cause::Status, QString::number(httpStatus)}.WriteTo(result);
+        }
         MyLog::WriteEntry(QStringLiteral("Warning"),
                           QStringLiteral("My server is currently not providing any update information."));
         return;
@@ -80,8 +101,9 @@ void UpdatesCheckEvaluate(QVariantMap& result, int httpStatus, const QByteArray&
     }
 }
 
-void UpdatesCheckNetworkFailure(QVariantMap& result, const QString& logLine)
+void UpdatesCheckNetworkFailure(QVariantMap& result, const QString& logLine, const UpdateFailure& failure)
 {
+    failure.WriteTo(result);
     result.insert(QStringLiteral("UpdateAvailable"), false);
     result.insert(QStringLiteral("Error"), QStringLiteral("Network"));
     result.remove(QStringLiteral("LatestSoftwareRelease"));

@@ -7,10 +7,13 @@
 #include <QVariantMap>
 #include <functional>
 
+struct UpdateFailure;
+
 // The update check: the product page on the maker's web server is fetched, the first release code on it is compared
 // with the running one, and the outcome is handed over as a result dictionary ("Error", "SoftwarePackage",
 // "CurrentSoftwareRelease", "CurrentSoftwareTitleShort", "CurrentSoftwareReleaseNumber", "UpdateAvailable", and when
-// known "LatestSoftwareRelease" and "DownloadFile"). Nothing is downloaded or shown here.
+// known "LatestSoftwareRelease" and "DownloadFile"; after a failure with a known cause "ErrorCause" and
+// "ErrorDetail", see UpdateFailure). Nothing is downloaded or shown here.
 namespace MyIdentity {
 
 // The path of the product page, which the check reads and the windows open.
@@ -25,19 +28,19 @@ QString UpdatesPackageName();
 // The first code on page that is shortForm followed by at least four digits; empty when there is none.
 QString LatestReleaseOnPage(const QString& page, const QString& shortForm);
 
-// True when found names a newer release than running: the codes compare as texts, character by character, so
-// "BWK2016" and "BWK19820" follow "BWK1982" but "BWK10000" does not, and equal codes are no update.
+// True when found names a newer release than running: the numbers after the short form compare as numbers, so
+// "BWK2016" and "BWK10000" follow "BWK1982", and equal numbers are no update. A code without a number is no update.
 bool ReleaseIsNewer(const QString& found, const QString& running);
 
 // A new result with "Error" "Success", "UpdateAvailable" false and the running release's keys filled in.
 QVariantMap UpdatesCheckNewResult();
 
 // Completes result from the server's answer and writes the check's log line. Only the body of a 200 answer is
-// searched for a release code; any other status ends as "Contents".
+// searched for a release code; any other status ends as "Contents" with the status as its cause.
 void UpdatesCheckEvaluate(QVariantMap& result, int httpStatus, const QByteArray& body);
 
-// Ends result as "Network" with the given Warning log line.
-void UpdatesCheckNetworkFailure(QVariantMap& result, const QString& logLine);
+// Ends result as "Network" with the given Warning log line and the cause that the window shows.
+void UpdatesCheckNetworkFailure(QVariantMap& result, const QString& logLine, const UpdateFailure& failure);
 
 // Whether the automatic search is due: autoSearch on and lastSearch (SQL date-time text) plus days calendar days
 // not later than now. A missing or unreadable last search date counts as due, so that a search sets it again.

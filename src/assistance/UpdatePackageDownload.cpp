@@ -31,8 +31,9 @@ void UpdatePackageDownload::Start()
     if (!m_file->open(QIODevice::WriteOnly)) {
         const QString reason = m_file->errorString();
         m_file.reset();
-        emit Failed(QStringLiteral("The software package could not be written to ") + m_targetPath +
-                    QStringLiteral(": ") + reason);
+        emit Failed(UpdateFailure{UpdateFailure::Cause::Write, reason},
+                    QStringLiteral("The software package could not be written to ") + m_targetPath +
+                        QStringLiteral(": ") + reason);
         return;
     }
     m_network = new QNetworkAccessManager(this);
@@ -64,13 +65,15 @@ void UpdatePackageDownload::Read()
     if (m_head.size() < ZipSignature().size()) {
         m_head += portion.left(ZipSignature().size() - m_head.size());
         if (m_head.size() >= ZipSignature().size() && m_head != ZipSignature()) {
-            Fail(QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
+            Fail(UpdateFailure{UpdateFailure::Cause::NotPackage, QString()},
+                 QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
             return;
         }
     }
     if (m_file->write(portion) != portion.size()) {
-        Fail(QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
-             m_file->errorString());
+        Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->errorString()},
+             QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
+                 m_file->errorString());
     }
 }
 
@@ -82,22 +85,28 @@ void UpdatePackageDownload::ReplyFinished()
     m_stall.stop();
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_stalled) {
-        Fail(QStringLiteral("Download of the software package stalled: no data for ") +
-             QString::number(UpdatesTiming::DownloadStallMilliseconds() / 1000.0) + QStringLiteral(" seconds."));
+        Fail(UpdateFailure{UpdateFailure::Cause::Stalled, QString()},
+             QStringLiteral("Download of the software package stalled: no data for ") +
+                 QString::number(UpdatesTiming::DownloadStallMilliseconds() / 1000.0) + QStringLiteral(" seconds."));
     } else if (m_reply->error() != QNetworkReply::NoError && status == 0) {
-        Fail(QStringLiteral("TCP network socket error #") + QString::number(static_cast<int>(m_reply->error())) +
-             QStringLiteral("."));
+        Fail(UpdateFailure::FromNetworkError(m_reply->error(), m_reply->errorString()),
+             QStringLiteral("TCP network socket error #") + QString::number(static_cast<int>(m_reply->error())) +
+                 QStringLiteral("."));
     } else if (status != 200) {
-        Fail(QStringLiteral("Download of the software package failed with HTTP status ") + QString::number(status) +
-             QStringLiteral("."));
+        Fail(UpdateFailure{UpdateFailure::Cause::Status, QString::number(status)},
+             QStringLiteral("Download of the software package failed with HTTP status ") + QString::number(status) +
+                 QStringLiteral("."));
     } else if (m_reply->error() != QNetworkReply::NoError) {
-        Fail(QStringLiteral("TCP network socket error #") + QString::number(static_cast<int>(m_reply->error())) +
-             QStringLiteral("."));
+        Fail(UpdateFailure::FromNetworkError(m_reply->error(), m_reply->errorString()),
+             QStringLiteral("TCP network socket error #") + QString::number(static_cast<int>(m_reply->error())) +
+                 QStringLiteral("."));
     } else if (m_head != ZipSignature()) {
-        Fail(QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
+        Fail(UpdateFailure{UpdateFailure::Cause::NotPackage, QString()},
+             QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
     } else if (!m_file->commit()) {
-        Fail(QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
-             m_file->errorString());
+        Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->errorString()},
+             QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
+                 m_file->errorString());
     } else {
         m_file.reset();
         m_reply->deleteLater();
@@ -106,10 +115,10 @@ void UpdatePackageDownload::ReplyFinished()
     }
 }
 
-void UpdatePackageDownload::Fail(const QString& logLine)
+void UpdatePackageDownload::Fail(const UpdateFailure& failure, const QString& logLine)
 {
     Discard();
-    emit Failed(logLine);
+    emit Failed(failure, logLine);
 }
 
 void UpdatePackageDownload::Cancel()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateFailure.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -36,13 +38,13 @@ public:
 signals:
     void Progress(qint64 received, qint64 total);
     void Completed();
-    // logLine: the Warning that tells why the download failed.
-    void Failed(const QString& logLine);
+    // failure: the cause that the window shows; logLine: the Warning that tells why the download failed.
+    void Failed(const UpdateFailure& failure, const QString& logLine);
 
 private:
     void Read();
     void ReplyFinished();
-    void Fail(const QString& logLine);
+    void Fail(const UpdateFailure& failure, const QString& logLine);
     void Discard();
     bool StatusIsOkay() const;
 

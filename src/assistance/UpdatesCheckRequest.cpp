@@ -2,6 +2,7 @@
 
 #include "AssistanceControls.h"
 #include "MyIdentityUpdates.h"
+#include "UpdateFailure.h"
 #include "UpdatesTiming.h"
 #include "core/App.h"
 #include "core/AppCommands.h"
@@ -56,7 +57,9 @@ void UpdatesCheckRequest::Start()
 void UpdatesCheckRequest::Reachability(int answer)
 {
     if (answer != 1) {
-        MyIdentity::UpdatesCheckNetworkFailure(m_result, QStringLiteral("No network connection available."));
+        // The window's general network text tells this cause as it is.
+        MyIdentity::UpdatesCheckNetworkFailure(m_result, QStringLiteral("No network connection available."),
+                                               UpdateFailure{});
         Finish();
         return;
     }
@@ -68,7 +71,8 @@ void UpdatesCheckRequest::Request()
     const QUrl page = AppCommands::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath));
     if (!page.isValid()) {
         MyIdentity::UpdatesCheckNetworkFailure(
-            m_result, QStringLiteral("No network source for update information: the maker's web server is not set."));
+            m_result, QStringLiteral("No network source for update information: the maker's web server is not set."),
+            UpdateFailure{UpdateFailure::Cause::NoServer, QString()});
         Finish();
         return;
     }
@@ -97,8 +101,9 @@ void UpdatesCheckRequest::ReplyFinished()
     m_limit.stop();
     const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (m_timedOut) {
-        MyIdentity::UpdatesCheckNetworkFailure(m_result, QStringLiteral("Network socket error... ") +
-                                                             QString::number(QNetworkReply::TimeoutError));
+        MyIdentity::UpdatesCheckNetworkFailure(
+            m_result, QStringLiteral("Network socket error... ") + QString::number(QNetworkReply::TimeoutError),
+            UpdateFailure{UpdateFailure::Cause::TimedOut, QString()});
     } else if (m_bodyLimitReached || (status.isValid() && m_reply->error() != QNetworkReply::OperationCanceledError &&
                                       !m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())) {
         if (!m_bodyLimitReached && m_reply->bytesAvailable() > 0) {
@@ -106,8 +111,9 @@ void UpdatesCheckRequest::ReplyFinished()
         }
         MyIdentity::UpdatesCheckEvaluate(m_result, status.toInt(), m_body);
     } else {
-        MyIdentity::UpdatesCheckNetworkFailure(m_result, QStringLiteral("Network socket error... ") +
-                                                             QString::number(static_cast<int>(m_reply->error())));
+        MyIdentity::UpdatesCheckNetworkFailure(
+            m_result, QStringLiteral("Network socket error... ") + QString::number(static_cast<int>(m_reply->error())),
+            UpdateFailure::FromNetworkError(m_reply->error(), m_reply->errorString()));
     }
     m_reply->deleteLater();
     m_reply = nullptr;

@@ -4,6 +4,7 @@
 #include "MyIdentityUpdates.h"
 #include "UpdateDownloadFigures.h"
 #include "UpdatePackageDownload.h"
+#include "UpdatesTiming.h"
 #include "core/AppCommands.h"
 #include "core/BundleResources.h"
 #include "core/MyBevelButton.h"
@@ -51,6 +52,16 @@ BWK_LOCALIZED_TEXT(WUpdatesCheck, SayTextErrorContents,
                    "Currently no update information is provided by the remote server.\n\nAlternatively, you may visit "
                    "the homepage of the software to look for the latest release by yourself or try it again later.")
 BWK_LOCALIZED_TEXT(WUpdatesCheck, SayButtonVisitWebsite, "Visit the software's website !")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayHeadlineDownloadFailed, "The download did not succeed...")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseNoServer, "No update server is set for this installation.")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseCertificate,
+                   "The server's certificate is not trusted, so no connection was made.")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseStatus, "The server answered %1.")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseNotPackage, "The download is not a software package; it was removed.")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseStalled, "The download stalled: no data arrived for %1 seconds.")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseTimedOut, "The server did not answer in time.")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseConnection, "The network connection failed: %1")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseWrite, "The software package could not be saved: %1")
 
 namespace {
 
@@ -59,6 +70,8 @@ QPointer<WUpdatesCheck>& Current()
     static QPointer<WUpdatesCheck> window;
     return window;
 }
+
+constexpr int PictureLeft = 358;
 
 // A label breaks its lines at line feeds only; the texts also use carriage returns.
 QString LabelText(QString text)
@@ -76,9 +89,52 @@ WUpdatesCheck* WUpdatesCheck::Instance()
 {
     if (Current().isNull()) {
         Current() = new WUpdatesCheck();
-        Current()->Event_Open();
+        Current()->Event_Open(nullptr);
     }
     return Current();
+}
+
+WUpdatesCheck* WUpdatesCheck::InstanceFor(const QVariantMap& checkResult)
+{
+    if (Current().isNull()) {
+        Current() = new WUpdatesCheck();
+        Current()->Event_Open(&checkResult);
+    }
+    return Current();
+}
+
+QString WUpdatesCheck::CauseText(const UpdateFailure& failure)
+{
+    switch (failure.cause) {
+    case UpdateFailure::Cause::NoServer:
+        return SayCauseNoServer();
+    case UpdateFailure::Cause::Certificate:
+        return SayCauseCertificate();
+    case UpdateFailure::Cause::Status:
+        return SayCauseStatus().arg(failure.detail);
+    case UpdateFailure::Cause::NotPackage:
+        return SayCauseNotPackage();
+    case UpdateFailure::Cause::Stalled:
+        return SayCauseStalled().arg(UpdatesTiming::DownloadStallMilliseconds() / 1000.0);
+    case UpdateFailure::Cause::TimedOut:
+        return SayCauseTimedOut();
+    case UpdateFailure::Cause::Connection:
+        return SayCauseConnection().arg(failure.detail);
+    case UpdateFailure::Cause::Write:
+        return SayCauseWrite().arg(failure.detail);
+    case UpdateFailure::Cause::None:
+        break;
+    }
+    return QString();
+}
+
+QString WUpdatesCheck::FailureMessage(const QString& general, bool generalToo) const
+{
+    const QString cause = CauseText(m_failure);
+    if (cause.isEmpty()) {
+        return LabelText(general);
+    }
+    return generalToo ? cause + QStringLiteral("\n\n") + LabelText(general) : cause;
 }
 
 WUpdatesCheck::WUpdatesCheck() : QWidget(nullptr)
@@ -99,7 +155,8 @@ void WUpdatesCheck::CreateControls()
                                                     WindowFrame::MenuBar::Shown);
     CBackground = new CPictureCanvas(&BundleResources::KevoGlobe_PallowenMedium_339x252, content);
     CBackground->setObjectName(QStringLiteral("CBackground"));
-    CBackground->setGeometry(233, 8, 237, 176);
+    // Beside the message, under the headline's line, so that no text runs across it.
+    CBackground->setGeometry(PictureLeft, 46, 104, 77);
 
     LHeadline = MakeLabel(content, "LHeadline", QRect(20, 13, 442, 20));
     QFont bold = LHeadline->font();
@@ -111,7 +168,7 @@ void WUpdatesCheck::CreateControls()
     MyLine1->setObjectName(QStringLiteral("MyLine1"));
     MyLine1->setGeometry(20, 34, 440, 1);
 
-    LMessage = MakeLabel(content, "LMessage", QRect(20, 46, 442, 98));
+    LMessage = MakeLabel(content, "LMessage", QRect(20, 46, PictureLeft - 8 - 20, 98));
     LMessage->setWordWrap(true);
     LMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -140,16 +197,20 @@ void WUpdatesCheck::CreateControls()
     setTabOrder(BBCancel, BBAction);
 }
 
-void WUpdatesCheck::Event_Open()
+void WUpdatesCheck::Event_Open(const QVariantMap* checkResult)
 {
     TimerThreadWorkflow.start();
     m_workflowStatus = Checking;
-    const QPointer<WUpdatesCheck> self(this);
-    MyIdentity::UpdatesCheck(this, [self](const QVariantMap& result) {
-        if (!self.isNull()) {
-            self->CheckFinished(result);
-        }
-    });
+    if (checkResult != nullptr) {
+        CheckFinished(*checkResult);
+    } else {
+        const QPointer<WUpdatesCheck> self(this);
+        MyIdentity::UpdatesCheck(this, [self](const QVariantMap& result) {
+            if (!self.isNull()) {
+                self->CheckFinished(result);
+            }
+        });
+    }
     WindowFrame::PlaceAtFifteenPercent(*this, width());
     setWindowTitle(CMessageWindow::TitlePrefix() + SayWindowHeadline());
     PBDownloadStatus->BackgroundColour = QColor(200, 200, 200);
@@ -166,6 +227,7 @@ void WUpdatesCheck::Show()
 void WUpdatesCheck::CheckFinished(const QVariantMap& result)
 {
     const QString error = result.value(QStringLiteral("Error")).toString();
+    m_failure = UpdateFailure::ReadFrom(result);
     const bool available = result.value(QStringLiteral("UpdateAvailable")).toBool();
     if (available && error == QLatin1String("Success")) {
         m_downloadFile = result.value(QStringLiteral("DownloadFile")).toString();
@@ -230,10 +292,21 @@ void WUpdatesCheck::TimerThreadWorkflow_Action()
         SetCaption(BBCancel, Say1::Close());
         BBAction->setEnabled(false);
         break;
+    case DownloadFailed:
+        // The release is still there: the user may try the download again.
+        TimerThreadWorkflow.stop();
+        SetHeadline(QColor(255, 0, 0), SayHeadlineDownloadFailed());
+        LMessage->setText(CauseText(m_failure));
+        PBDownloadStatus->Value = 0;
+        SetCaption(BBCancel, Say1::Close());
+        SetCaption(BBAction, SayButtonStartDownload());
+        BBAction->setEnabled(true);
+        break;
     case NetworkError:
         TimerThreadWorkflow.stop();
         SetHeadline(QColor(255, 0, 0), SayHeadlineError());
-        LMessage->setText(LabelText(SayTextErrorNetwork()));
+        // The general text blames the user's own connection; a known cause says what really happened.
+        LMessage->setText(FailureMessage(SayTextErrorNetwork(), false));
         PBDownloadStatus->Maximum = 100;
         SetCaption(BBCancel, Say1::Close());
         BBAction->setEnabled(false);
@@ -241,7 +314,7 @@ void WUpdatesCheck::TimerThreadWorkflow_Action()
     case ContentsError:
         TimerThreadWorkflow.stop();
         SetHeadline(QColor(255, 0, 0), SayHeadlineError());
-        LMessage->setText(LabelText(SayTextErrorContents()));
+        LMessage->setText(FailureMessage(SayTextErrorContents(), true));
         PBDownloadStatus->Maximum = 100;
         SetCaption(BBCancel, Say1::Close());
         if (BBAction->text() != SayButtonVisitWebsite()) {
@@ -315,11 +388,17 @@ void WUpdatesCheck::SocketDownload_ReceiveProgress(qint64 received, qint64 total
     LDownloadStatus->setText(UpdateDownloadFigures::CounterText(received, total));
 }
 
-void WUpdatesCheck::SocketDownload_Error(const QString& logLine)
+void WUpdatesCheck::SocketDownload_Error(const UpdateFailure& failure, const QString& logLine)
 {
     LDownloadStatus->clear();
-    m_workflowStatus = NetworkError;
+    m_failure = failure;
+    m_workflowStatus = DownloadFailed;
     MyLog::WriteEntry(QStringLiteral("Warning"), logLine);
+    // The failed transfer is over; a new press of Download starts a new one.
+    if (!m_download.isNull()) {
+        m_download->deleteLater();
+        m_download = nullptr;
+    }
 }
 
 void WUpdatesCheck::SocketDownload_DownloadComplete()

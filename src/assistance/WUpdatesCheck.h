@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateFailure.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -24,6 +26,9 @@ class WUpdatesCheck : public QWidget
 public:
     // The open update window, or a new one, which shows itself and starts its check.
     static WUpdatesCheck* Instance();
+    // The open update window, or a new one that shows the outcome of a check that has just ended instead of
+    // running one of its own: one search asks the server once.
+    static WUpdatesCheck* InstanceFor(const QVariantMap& checkResult);
     // Brings the window to the front.
     void Show();
 
@@ -34,6 +39,7 @@ public:
         UpdateFound = 10,
         Downloading = 11,
         DownloadComplete = 12,
+        DownloadFailed = 13,
         LatestInstalled = 30,
         NetworkError = 40,
         ContentsError = 41
@@ -59,6 +65,18 @@ public:
     static QString SayTextErrorNetwork(const QString& language = {});
     static QString SayTextErrorContents(const QString& language = {});
     static QString SayButtonVisitWebsite(const QString& language = {});
+    static QString SayHeadlineDownloadFailed(const QString& language = {});
+    static QString SayCauseNoServer(const QString& language = {});
+    static QString SayCauseCertificate(const QString& language = {});
+    static QString SayCauseStatus(const QString& language = {});
+    static QString SayCauseNotPackage(const QString& language = {});
+    static QString SayCauseStalled(const QString& language = {});
+    static QString SayCauseTimedOut(const QString& language = {});
+    static QString SayCauseConnection(const QString& language = {});
+    static QString SayCauseWrite(const QString& language = {});
+
+    // The user's text for a cause; empty for none.
+    static QString CauseText(const UpdateFailure& failure);
 
     static constexpr int DesignWidth = 480;
     static constexpr int DesignHeight = 230;
@@ -69,14 +87,16 @@ protected:
 private:
     WUpdatesCheck();
     void CreateControls();
-    void Event_Open();
+    void Event_Open(const QVariantMap* checkResult);
     void CheckFinished(const QVariantMap& result);
     void TimerThreadWorkflow_Action();
     void BBAction_Action();
     void BBCancel_Action();
     void DownloadPackage();
     void SocketDownload_ReceiveProgress(qint64 received, qint64 total);
-    void SocketDownload_Error(const QString& logLine);
+    void SocketDownload_Error(const UpdateFailure& failure, const QString& logLine);
+    // The known cause's text (followed by general when generalToo), or general alone when no cause is known.
+    QString FailureMessage(const QString& general, bool generalToo) const;
     void SocketDownload_DownloadComplete();
     void SetHeadline(const QColor& colour, const QString& text);
     static void SetCaption(MyBevelButton* button, const QString& caption);
@@ -84,6 +104,7 @@ private:
     int m_workflowStatus = Checking;
     QString m_downloadFile;
     QString m_downloadItem;
+    UpdateFailure m_failure;
     QPointer<UpdatePackageDownload> m_download;
     QTimer TimerThreadWorkflow;
 

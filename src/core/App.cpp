@@ -270,7 +270,8 @@ void App::Event_Activate()
     MyIdentity::UpdatesCheck(this, [this](const QVariantMap& result) {
         m_autoSearchRunning = false;
         if (result.value(QStringLiteral("UpdateAvailable")).toBool()) {
-            WUpdatesCheck::Instance()->Show();
+            // The window shows this search's outcome rather than asking the server a second time.
+            WUpdatesCheck::InstanceFor(result)->Show();
         }
     });
 }

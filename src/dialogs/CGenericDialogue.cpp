@@ -11,16 +11,20 @@
 namespace {
 constexpr int ButtonTop = 119;
 constexpr int ButtonHeight = 22;
+constexpr int TextLeft = 20;
+// Room between the end of the text and the picture, so that no letter touches it.
+constexpr int PictureGap = 6;
 } // namespace
 
-CGenericDialogue::CGenericDialogue(const QSize& contentSize, int pictureLeft, int textWidth, int lineLeft,
-                                   int lineWidth, const QList<ButtonDesign>& buttons)
+CGenericDialogue::CGenericDialogue(const QSize& contentSize, int pictureLeft, int lineLeft, int lineWidth,
+                                   const QList<ButtonDesign>& buttons)
     : CMessageWindow(contentSize)
 {
     setWindowTitle(Say1::Notification());
     AddPicture(QRect(pictureLeft, 8, 54, 100), &BundleResources::ExclamationMark_PallowenMedium_96x174);
-    m_headline = AddHeadline(QRect(20, 13, textWidth, 20));
-    m_message = AddMessage(QRect(20, 46, textWidth, 67));
+    const int textWidth = pictureLeft - PictureGap - TextLeft;
+    m_headline = AddHeadline(QRect(TextLeft, 13, textWidth, 20));
+    m_message = AddMessage(QRect(TextLeft, 46, textWidth, 67));
     const int captionDelta = buttons.size() == 1 ? 30 : 25;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const ButtonDesign& design = buttons.at(i);

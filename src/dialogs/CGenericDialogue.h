@@ -29,7 +29,8 @@ public:
     bool IsWaiting() const { return m_waiting; }
 
 protected:
-    CGenericDialogue(const QSize& contentSize, int pictureLeft, int textWidth, int lineLeft, int lineWidth,
+    // The headline and the message run from the left margin to just before the picture, never under it.
+    CGenericDialogue(const QSize& contentSize, int pictureLeft, int lineLeft, int lineWidth,
                      const QList<ButtonDesign>& buttons);
 
     // Fills the texts, shows the window modal within parent (application-modal without one), waits and answers.

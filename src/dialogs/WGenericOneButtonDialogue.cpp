@@ -13,7 +13,7 @@ QPointer<WGenericOneButtonDialogue>& Current()
 } // namespace
 
 WGenericOneButtonDialogue::WGenericOneButtonDialogue()
-    : CGenericDialogue(QSize(450, 160), 386, 412, 20, 410,
+    : CGenericDialogue(QSize(450, 160), 386, 20, 410,
                        {{QStringLiteral("BBAction"), 20, 412, &BundleResources::Button_Choice_410x20}})
 {
     setObjectName(QStringLiteral("WGenericOneButtonDialogue"));

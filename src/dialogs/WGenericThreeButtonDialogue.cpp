@@ -13,7 +13,7 @@ QPointer<WGenericThreeButtonDialogue>& Current()
 } // namespace
 
 WGenericThreeButtonDialogue::WGenericThreeButtonDialogue()
-    : CGenericDialogue(QSize(461, 160), 397, 423, 20, 421,
+    : CGenericDialogue(QSize(461, 160), 397, 20, 421,
                        {{QStringLiteral("BBAction1"), 20, 133, &BundleResources::Button_Choice1_131x20},
                         {QStringLiteral("BBAction2"), 165, 133, &BundleResources::Button_Choice2_131x20},
                         {QStringLiteral("BBAction3"), 310, 133, &BundleResources::Button_Choice3_131x20}})

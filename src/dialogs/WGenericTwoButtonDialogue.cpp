@@ -13,7 +13,7 @@ QPointer<WGenericTwoButtonDialogue>& Current()
 } // namespace
 
 WGenericTwoButtonDialogue::WGenericTwoButtonDialogue()
-    : CGenericDialogue(QSize(450, 160), 386, 412, 18, 414,
+    : CGenericDialogue(QSize(450, 160), 386, 18, 414,
                        {{QStringLiteral("BBAction1"), 20, 267, &BundleResources::Button_Choice1_265x20},
                         {QStringLiteral("BBAction2"), 299, 133, &BundleResources::Button_Choice2_131x20}})
 {

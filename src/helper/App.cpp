@@ -53,6 +53,15 @@ bool App::HoldsAssociationSwitch(const QString& commandLine)
            CommandLineHolds(commandLine, DeleteAssociationsSwitch);
 }
 
+QString App::CommandLineOf(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments.join(QLatin1Char(' '));
+}
+
 QString App::CommandLine()
 {
     return QCoreApplication::arguments().join(QLatin1Char(' '));

@@ -20,6 +20,9 @@ public:
     // also inside a longer argument or the program's own path.
     static bool HoldsAssociationSwitch(const QString& commandLine);
 
+    // The whole command line as one text from the arguments that main receives, before any application object.
+    static QString CommandLineOf(int argc, const char* const* argv);
+
     // The start: quits at once on a switch; otherwise shows the message and quits once it is dismissed.
     void Event_Open();
     // An exception that nothing handled ends the helper without a word; always handled.

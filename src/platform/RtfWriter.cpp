@@ -1,5 +1,6 @@
 #include "RtfWriter.h"
 
+#include "FontFamilies.h"
 #include "StyledText.h"
 
 #include <QList>
@@ -141,8 +142,10 @@ void PutText(Output& out, const QString& text, bool& needsDelimiter)
 
 // Font names end at ";" in the font table, so besides \ { } the ";" is escaped (as a hex escape), and every
 // character that is not printable ASCII goes as \uN?.
-void PutFontName(Output& out, const QString& name)
+void PutFontName(Output& out, const QString& fontName)
 {
+    // A name taken from the font database may carry its foundry tag, which names no font elsewhere.
+    const QString name = FontFamilies::WithoutFoundry(fontName);
     out.Reserve(name.size() * 10 + 2);
     out.Put(' ');
     for (const QChar qc : name) {

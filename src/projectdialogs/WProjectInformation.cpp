@@ -147,8 +147,8 @@ WProjectInformation::WProjectInformation() : CMessageWindow(QSize(650, 225))
     TimerCleanupProject->setObjectName(QStringLiteral("TimerCleanupProject"));
     TimerCleanupProject->setInterval(1000);
 
-    TFProjectDescription->installEventFilter(this);
-    TFProjectPassword->installEventFilter(this);
+    connect(TFProjectDescription, &QLineEdit::textEdited, this, &WProjectInformation::TFProjectDescription_Edited);
+    connect(TFProjectPassword, &QLineEdit::textEdited, this, &WProjectInformation::TFProjectPassword_Edited);
     connect(TFProjectPassword, &QLineEdit::textChanged, this, &WProjectInformation::TFProjectPassword_TextChange);
     connect(CBEncryption, &QCheckBox::clicked, this, &WProjectInformation::CBEncryption_Action);
     connect(BBSave, &QAbstractButton::clicked, this, &WProjectInformation::BBSave_Action);
@@ -280,13 +280,6 @@ bool WProjectInformation::eventFilter(QObject* watched, QEvent* event)
         CStatus_Paint();
         return true;
     }
-    if (event->type() == QEvent::KeyRelease) {
-        if (watched == TFProjectDescription) {
-            TFProjectDescription_KeyUp();
-        } else if (watched == TFProjectPassword) {
-            TFProjectPassword_KeyUp();
-        }
-    }
     return CMessageWindow::eventFilter(watched, event);
 }
 
@@ -314,7 +307,7 @@ void WProjectInformation::CBEncryption_Action()
     RedrawLamp();
 }
 
-void WProjectInformation::TFProjectPassword_KeyUp()
+void WProjectInformation::TFProjectPassword_Edited()
 {
     SetSaveEnabled(
         !ProjectInformationRules::TooShortAfterKey(CBEncryption->isChecked(), TFProjectPassword->text().size()));
@@ -331,7 +324,7 @@ void WProjectInformation::TFProjectPassword_TextChange()
     }
 }
 
-void WProjectInformation::TFProjectDescription_KeyUp()
+void WProjectInformation::TFProjectDescription_Edited()
 {
     FlagUnsavedModifications = true;
     const bool heldBack = PasswordChangedFlag && ProjectInformationRules::TooShortForKey(
@@ -348,7 +341,9 @@ void WProjectInformation::TakeSuggestedPassword(const QString& password)
     TFProjectPassword->setText(password);
     FlagUnsavedModifications = true;
     PasswordChangedFlag = true;
-    SetSaveEnabled(true);
+    // A suggestion below the shortest key length cannot be saved; the red lamp and field say why.
+    SetSaveEnabled(!ProjectInformationRules::TooShortForKey(CBEncryption->isChecked(), password.size()));
+    RedrawLamp();
 }
 
 void WProjectInformation::BBSave_Action()

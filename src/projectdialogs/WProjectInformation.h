@@ -100,8 +100,10 @@ protected:
 private:
     WProjectInformation();
 
-    void TFProjectDescription_KeyUp();
-    void TFProjectPassword_KeyUp();
+    // A change of the field's text by the user: typing, deleting, pasting. Keys that change no text (Tab, arrows,
+    // shortcuts, the Return or Escape that answered a question) leave the form as it was.
+    void TFProjectDescription_Edited();
+    void TFProjectPassword_Edited();
     void CBEncryption_Action();
     void TFProjectPassword_TextChange();
     void BBSave_Action();

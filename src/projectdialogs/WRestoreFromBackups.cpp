@@ -16,6 +16,7 @@
 #include "store/GeneralTasksProjectFiles.h"
 #include "store/SayProject.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,8 @@ QPointer<WRestoreFromBackups>& Current()
 constexpr int ButtonLeft = 75;
 constexpr int ButtonTop = 20;
 constexpr int ButtonStep = 34;
+// How far the restored project's window stands off its original, so that both can be seen.
+constexpr int RestoredWindowOffset = 40;
 
 } // namespace
 
@@ -151,9 +154,12 @@ bool WRestoreFromBackups::SetBackupControls()
         const QFileInfo backup(paths.at(n - 1));
         if (!paths.at(n - 1).isEmpty() && backup.exists()) {
             const QDateTime modified = backup.lastModified();
+            // The word after the time is empty in English; no blank is left for it then.
+            const QString oClock = SayOClock();
             button->setText(QStringLiteral("%1. ").arg(n) + SayRestoreBackup() + u' ' +
                             locale.toString(modified.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                            locale.toString(modified.time(), QLocale::LongFormat) + u' ' + SayOClock() + u')');
+                            locale.toString(modified.time(), QLocale::LongFormat) +
+                            (oClock.isEmpty() ? QString() : u' ' + oClock) + u')');
             button->setEnabled(true);
         } else {
             button->setText(SayNoBackupFound());
@@ -246,11 +252,30 @@ bool WRestoreFromBackups::RestoreBackup(const QString& backupPath, int n)
     }
 
     if (CBOpenBackup->isChecked()) {
-        GeneralTasks::OpenProjectFile(target);
+        if (GeneralTasks::OpenProjectFile(target)) {
+            PlaceBesideParent(target);
+        }
     } else {
-        WGenericOneButtonDialogue::Instance()->ShowMe(this, SayProject::WindowNotificationBackupSuccessfulHeadline(),
-                                                      SayProject::WindowNotificationBackupSuccessfulMessage(),
-                                                      Say1::Okay());
+        // The note names the file, which the user may not find otherwise: its name differs from the project's.
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            this, SayProject::WindowNotificationBackupSuccessfulHeadline(),
+            SayProject::WindowNotificationBackupSuccessfulMessage() + QStringLiteral("\n\n") + target, Say1::Okay());
     }
     return true;
+}
+
+void WRestoreFromBackups::PlaceBesideParent(const QString& restored)
+{
+    if (MyParentWindow.isNull()) {
+        return;
+    }
+    // Every project window opens at the same place; the restored one would hide the window it came from.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* view = qobject_cast<WProjectView*>(window);
+        if (view != nullptr && view != MyParentWindow && view->isVisible() &&
+            GeneralTasks::SameFile(view->ProjectData.value(QStringLiteral("FilePath")).toString(), restored)) {
+            view->move(MyParentWindow->pos() + QPoint(RestoredWindowOffset, RestoredWindowOffset));
+            return;
+        }
+    }
 }

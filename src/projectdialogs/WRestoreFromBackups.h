@@ -31,6 +31,8 @@ public:
     // it or shows the notice. True when that is done; False when no folder was chosen, the user kept an existing
     // file, or the copy failed (which has been reported).
     bool RestoreBackup(const QString& backupPath, int n);
+    // Moves the window of the restored project off its original window.
+    void PlaceBesideParent(const QString& restored);
 
     static QString SayTitle(const QString& language = QString());
     static QString SayRestoreBackup(const QString& language = QString());

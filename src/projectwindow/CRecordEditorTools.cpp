@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/MyBevelButton.h"
 #include "core/Say1.h"
+#include "platform/FontFamilies.h"
 #include "platform/MenuHandlers.h"
 #include "platform/ModalSeam.h"
 #include "projectdialogs/WPasswordTool.h"
@@ -19,7 +20,6 @@
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -101,7 +101,7 @@ QStringList CRecordEditorTools::PreferredFonts()
 
 void CRecordEditorTools::PMFont_Open()
 {
-    const QStringList installed = QFontDatabase::families();
+    const QStringList installed = FontFamilies::Installed();
     // The preferred fonts that are installed, once each, in the order of the preferred list.
     QSet<QString> found;
     for (const QString& family : installed) {

@@ -164,9 +164,13 @@ bool OpenProjectFile(const QString& filePath)
     if (!ClaimProjectPath(path)) {
         return false;
     }
-    AddRecentProjectFile(path);
     auto* window = new WProjectView;
-    return window->ShowMe(path);
+    if (!window->ShowMe(path)) {
+        return false;
+    }
+    // Only a project that opened is a recently used one, not one whose password prompt was cancelled.
+    AddRecentProjectFile(path);
+    return true;
 }
 
 } // namespace GeneralTasks

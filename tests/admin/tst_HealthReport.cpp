@@ -88,7 +88,10 @@ private slots:
     void systemDataLogTailIsTheLast2000Characters();
     void soundAndReachabilityLines_data();
     void soundAndReachabilityLines();
+    void secretsInTheEnvironmentAreMasked_data();
     void secretsInTheEnvironmentAreMasked();
+    void secretsOfTheProcessAreMaskedInTheWindow();
+    void anUnreadableLogEndsTheReportWithAnError();
 
     void windowOpensFromTheMenuWithTheActiveLog();
     void refreshShowsNewEntries();
@@ -263,25 +266,92 @@ void tst_HealthReport::soundAndReachabilityLines()
     QVERIFY(SystemDataReport::ReachabilityLine(2).isEmpty());
 }
 
+void tst_HealthReport::secretsInTheEnvironmentAreMasked_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("plain") << "HOME=/home/ann"
+                           << "HOME=/home/ann";
+    QTest::newRow("language") << "LANG=de_DE"
+                              << "LANG=de_DE";
+    QTest::newRow("token") << "GITHUB_TOKEN=ghp_123"
+                           << "GITHUB_TOKEN=********";
+    QTest::newRow("password, value with =") << "db_password=x=y"
+                                            << "db_password=********";
+    QTest::newRow("empty key") << "MY_API_KEY="
+                               << "MY_API_KEY=********";
+    QTest::newRow("session") << "SESSION_MANAGER=local/x"
+                             << "SESSION_MANAGER=********";
+    QTest::newRow("short PASS") << "DB_PASS=hunter2"
+                                << "DB_PASS=********";
+    QTest::newRow("mail PASS") << "SMTP_PASS=hunter2"
+                               << "SMTP_PASS=********";
+    QTest::newRow("PWD") << "MYSQL_PWD=hunter2"
+                         << "MYSQL_PWD=********";
+    QTest::newRow("proxy with credentials") << "https_proxy=http://ann:hunter2@proxy.example:3128/"
+                                            << "https_proxy=http://********@proxy.example:3128/";
+    QTest::newRow("user only") << "FTP_SITE=ftp://ann@files.example/x"
+                               << "FTP_SITE=ftp://********@files.example/x";
+    QTest::newRow("database address, @ in the password") << "DATABASE_URL=postgres://app:p@ss@db.example/main"
+                                                         << "DATABASE_URL=postgres://********@db.example/main";
+    QTest::newRow("two addresses") << "MIRRORS=http://a:b@one.example http://c:d@two.example"
+                                   << "MIRRORS=http://********@one.example http://********@two.example";
+    QTest::newRow("address without credentials") << "no_proxy=http://intranet.example/a@b"
+                                                 << "no_proxy=http://intranet.example/a@b";
+    QTest::newRow("mail address is no credential") << "EMAIL=ann@example.org"
+                                                   << "EMAIL=ann@example.org";
+}
+
 void tst_HealthReport::secretsInTheEnvironmentAreMasked()
 {
-    const QStringList masked = SystemDataReport::MaskedEnvironment(
-        {QStringLiteral("HOME=/home/ann"), QStringLiteral("GITHUB_TOKEN=ghp_123"), QStringLiteral("db_password=x=y"),
-         QStringLiteral("MY_API_KEY="), QStringLiteral("SESSION_MANAGER=local/x"), QStringLiteral("LANG=de_DE")});
-    QCOMPARE(masked, QStringList({QStringLiteral("HOME=/home/ann"), QStringLiteral("GITHUB_TOKEN=********"),
-                                  QStringLiteral("db_password=********"), QStringLiteral("MY_API_KEY=********"),
-                                  QStringLiteral("SESSION_MANAGER=********"), QStringLiteral("LANG=de_DE")}));
+    QFETCH(QString, variable);
+    QFETCH(QString, shown);
+    QCOMPARE(SystemDataReport::MaskedEnvironment({variable}), QStringList{shown});
+}
 
+void tst_HealthReport::secretsOfTheProcessAreMaskedInTheWindow()
+{
     // The window's report reads the process's own environment, names kept and secret values masked.
-    qputenv("BWK_TEST_ACCESS_TOKEN", "very-private-value-4711");
-    qputenv("BWK_TEST_PLAIN", "shown-value-0815");
+    const QList<QPair<QByteArray, QByteArray>> variables{
+        {"BWK_TEST_ACCESS_TOKEN", "very-private-value-4711"},
+        {"BWK_TEST_DB_PASS", "private-pass-0042"},
+        {"BWK_TEST_PROXY", "http://ann:private-proxy-0815@proxy.example:3128"},
+        {"BWK_TEST_PLAIN", "shown-value-0815"}};
+    for (const auto& [name, value] : variables) {
+        qputenv(name.constData(), value);
+    }
     WSoftwareHealthReport* window = WSoftwareHealthReport::Instance();
     const QString report = window->findChild<QTextEdit*>(QStringLiteral("Tab1TASystemData"))->toPlainText();
-    qunsetenv("BWK_TEST_ACCESS_TOKEN");
-    qunsetenv("BWK_TEST_PLAIN");
+    for (const auto& [name, value] : variables) {
+        qunsetenv(name.constData());
+    }
     QVERIFY(report.contains(QStringLiteral("BWK_TEST_ACCESS_TOKEN=********")));
-    QVERIFY(!report.contains(QStringLiteral("very-private-value-4711")));
+    QVERIFY(report.contains(QStringLiteral("BWK_TEST_DB_PASS=********")));
+    QVERIFY(report.contains(QStringLiteral("BWK_TEST_PROXY=http://********@proxy.example:3128")));
+    for (const char* secret : {"very-private-value-4711", "private-pass-0042", "private-proxy-0815"}) {
+        QVERIFY2(!report.contains(QLatin1String(secret)), secret);
+    }
     QVERIFY(report.contains(QStringLiteral("BWK_TEST_PLAIN=shown-value-0815")));
+}
+
+void tst_HealthReport::anUnreadableLogEndsTheReportWithAnError()
+{
+    // A folder where the current log should be: it cannot be read as a file, also not by root.
+    const QString path = MyLog::LogFilePath(0);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(!WSoftwareErrorMessage::IsShown());
+    WSoftwareHealthReport* window = WSoftwareHealthReport::Instance();
+    const QString report = window->findChild<QTextEdit*>(QStringLiteral("Tab1TASystemData"))->toPlainText();
+    const bool shown = WSoftwareErrorMessage::IsShown();
+    if (shown) {
+        WSoftwareErrorMessage::Instance()->close();
+    }
+    QVERIFY(QDir().rmdir(path));
+    QVERIFY(shown);
+    QVERIFY2(report.endsWith(QStringLiteral("[5 - Logfile]\n\n")), qPrintable(report.right(80)));
+    QVERIFY(!report.contains(QStringLiteral("[6 - System Environmental Variables]")));
 }
 
 void tst_HealthReport::windowOpensFromTheMenuWithTheActiveLog()

@@ -16,11 +16,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("selected");
 
         const QStringList debian{"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"};
-        // No preferred font installed, as on a plain Debian: the list begins with the separator, and the first real
-        // font is chosen instead of the separator row.
-        QTest::newRow("no preferred font, factory name") << debian << "Helvetica" << QStringList() << 1;
+        // No preferred font installed, as on a plain Debian: the stored name that is not installed heads the list
+        // and is the choice, so that the popup shows what is set and nothing replaces it.
+        QTest::newRow("no preferred font, factory name") << debian << "Helvetica" << QStringList({"Helvetica"}) << 0;
         QTest::newRow("no preferred font, stored name") << debian << "dejavu serif" << QStringList() << 3;
+        // Only an empty name falls back, and then to the first real font, never to the separator row.
         QTest::newRow("no preferred font, empty name") << debian << "" << QStringList() << 1;
+        // A foundry tag that an earlier version stored names the installed family.
+        QTest::newRow("stored with a foundry tag") << debian << "DejaVu Serif [UKWN]" << QStringList() << 3;
 
         const QStringList mixed{"Zapfino", "helvetica", "Courier New", "Arial", "Courier New"};
         // The preferred block wins over the name's second row in the full list; case is ignored.
@@ -28,11 +31,12 @@ private Q_SLOTS:
             << mixed << "Helvetica" << QStringList({"helvetica", "Courier New", "Arial"}) << 0;
         QTest::newRow("stored in the full list only")
             << mixed << "ZAPFINO" << QStringList({"helvetica", "Courier New", "Arial"}) << 4;
-        // Not installed: whichever of Arial and Helvetica comes first in the list.
-        QTest::newRow("unknown falls back to the first of Arial and Helvetica")
-            << mixed << "Comic" << QStringList({"helvetica", "Courier New", "Arial"}) << 0;
-        QTest::newRow("unknown, only other preferred fonts")
-            << QStringList({"Verdana", "Noto"}) << "Comic" << QStringList({"Verdana"}) << 0;
+        QTest::newRow("not installed, with preferred fonts")
+            << mixed << "Comic" << QStringList({"Comic", "helvetica", "Courier New", "Arial"}) << 0;
+        QTest::newRow("empty falls back to the first of Arial and Helvetica")
+            << mixed << "" << QStringList({"helvetica", "Courier New", "Arial"}) << 0;
+        QTest::newRow("empty, only other preferred fonts")
+            << QStringList({"Verdana", "Noto"}) << "" << QStringList({"Verdana"}) << 0;
         QTest::newRow("no fonts at all") << QStringList() << "Helvetica" << QStringList() << -1;
     }
 

@@ -15,6 +15,7 @@
 #include "dialogs/WSoftwareErrorMessage.h"
 #include "platform/Database.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FontFamilies.h"
 #include "platform/Statement.h"
 
 #include <QAbstractItemView>
@@ -23,6 +24,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -55,6 +57,15 @@ QByteArray SettingsDigest()
     QFile file(MyIdentity::SettingsFilePath());
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray();
+}
+
+// The dictionary as bytes, types included: a text "True" turned into a Boolean shows as a difference.
+QByteArray ConfigBytes()
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << TheApp().ConfigDetails;
+    return bytes;
 }
 
 QVariantMap StoredRows()
@@ -169,6 +180,7 @@ private Q_SLOTS:
     void cleanup()
     {
         CloseQuietly();
+        FontFamilies::SetInstalledForTests(std::nullopt);
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QCOMPARE(ModalSeam::PendingCount(), 0);
     }
@@ -220,22 +232,50 @@ private Q_SLOTS:
         QVERIFY(window->CBPerformanceWarnings->isChecked());
     }
 
-    void openingFillsTheControlsFromTheFactorySettings()
+    void openingShowsTheStoredValuesAndChangesNothing()
     {
+        // A system on which no preferred font is installed, and whose font database tags families that two
+        // foundries provide.
+        FontFamilies::SetInstalledForTests(
+            QStringList{"C059 [UKWN]", "DejaVu Sans", "C059 [URW]", "Nimbus Sans [UKWN]", "DejaVu Sans Mono"});
+        // Loaded from the settings database, as at start-up: every value is the database's text.
+        QVERIFY(MyIdentity::ConfigLoad());
+        TheApp().ConfigDetails.insert(QStringLiteral("DefaultRecordSeparatorLine"), QString(70, u'-'));
+        const QByteArray before = ConfigBytes();
+        const QByteArray storedBefore = SettingsDigest();
+
         WManageConfiguration* window = Open();
-        QCOMPARE(Config("DefaultRecordSeparatorLine").toString(), QString(60, u'-'));
-        QCOMPARE(ConfigValue::ToInteger(Config("DefaultRecordSeparatorID")), 0);
-        QCOMPARE(Config("DefaultFontSize"), QVariant(QStringLiteral("12")));
-        QCOMPARE(Config("DefaultExportFontSize"), QVariant(QStringLiteral("11")));
-        // Whatever fonts are installed, a real one is chosen and written, never the separator row.
-        QVERIFY(!Config("DefaultFont").toString().isEmpty());
-        QCOMPARE(Config("DefaultFont").toString(), window->PMDefaultFont->currentText());
-        QVERIFY(!Config("DefaultExportFont").toString().isEmpty());
+        // The stored font is not installed: it stays the choice, at the top of the list.
+        QCOMPARE(window->PMDefaultFont->currentText(), QStringLiteral("Helvetica"));
+        QCOMPARE(window->PMDefaultExportFont->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(window->PMDefaultFontSize->currentText(), QStringLiteral("12"));
+        QCOMPARE(window->PMRecordSeparator->currentIndex(), 0);
+        QVERIFY(window->CBProjectBackup->isChecked());
         QCOMPARE(window->TAFontDemo->font().pointSize(), 12);
         QCOMPARE(window->TAExportFontDemo->font().pointSize(), 11);
         QVERIFY(window->TAFontDemo->toPlainText().startsWith(QStringLiteral("Sample text: Hello, I’m your personal")));
-        QCOMPARE(window->PMRecordSeparator->count(), 7);
         QCOMPARE(window->PMDefaultFontSize->count(), 93);
+        QCOMPARE(ConfigBytes(), before);
+        QVERIFY(!window->BBSave->isEnabled());
+
+        // Closed untouched: no question (an unanswered one fails the clean-up), nothing stored, nothing changed.
+        QTest::mouseClick(window->BBClose, Qt::LeftButton);
+        QVERIFY(!WManageConfiguration::Exists());
+        QCOMPARE(ConfigBytes(), before);
+        QCOMPARE(SettingsDigest(), storedBefore);
+    }
+
+    void aChosenFontIsStoredWithoutTheFoundryTag()
+    {
+        FontFamilies::SetInstalledForTests(QStringList{"C059 [UKWN]", "DejaVu Sans", "C059 [URW]"});
+        WManageConfiguration* window = Open();
+        const int row = window->PMDefaultFont->findText(QStringLiteral("C059"));
+        QVERIFY(row > 0);
+        QCOMPARE(window->PMDefaultFont->findText(QStringLiteral("C059 [UKWN]")), -1);
+        ChooseRow(window->PMDefaultFont, row);
+        QCOMPARE(Config("DefaultFont").toString(), QStringLiteral("C059"));
+        QVERIFY(window->BBSave->isEnabled());
+        QCOMPARE(window->TAFontDemo->font().family(), QStringLiteral("C059"));
     }
 
     void valuesOnlyAnImportCanBringShowTheFactoryValues()
@@ -248,9 +288,10 @@ private Q_SLOTS:
         QCOMPARE(window->PMDefaultFontSize->currentText(), QStringLiteral("12"));
         QCOMPARE(window->PMDefaultExportFontSize->currentText(), QStringLiteral("11"));
         QCOMPARE(window->PMRecordSeparator->currentIndex(), 0);
-        QCOMPARE(Config("DefaultFontSize"), QVariant(QStringLiteral("12")));
-        QCOMPARE(ConfigValue::ToInteger(Config("DefaultRecordSeparatorID")), 0);
         QCOMPARE(window->TAFontDemo->palette().color(QPalette::Text), QColor(0, 0, 0));
+        // Shown as the factory values, but nothing is written until the user chooses.
+        QCOMPARE(Config("DefaultFontSize"), QVariant(QStringLiteral("300")));
+        QCOMPARE(Config("DefaultRecordSeparatorID"), QVariant(QStringLiteral("9")));
     }
 
     void openingAndClosingUntouchedAsksAndWritesNothing()

@@ -112,8 +112,13 @@ private slots:
             << 200 << QByteArray("Now: BWK2016, before: BWK1982") << "Success" << true << "BWK2016" << QString();
         QTest::newRow("longer code with a greater prefix")
             << 200 << QByteArray("BWK19820") << "Success" << true << "BWK19820" << QString();
-        QTest::newRow("longer code with a smaller prefix")
-            << 200 << QByteArray("BWK10000") << "Success" << false << "BWK10000" << installed;
+        // Release numbers compare as numbers, not as texts.
+        QTest::newRow("longer number with a smaller first digit")
+            << 200 << QByteArray("BWK10000") << "Success" << true << "BWK10000" << QString();
+        QTest::newRow("older number with a greater first digit")
+            << 200 << QByteArray("BWK0999") << "Success" << false << "BWK0999" << installed;
+        QTest::newRow("same number with a leading zero")
+            << 200 << QByteArray("BWK01982") << "Success" << false << "BWK01982" << installed;
         QTest::newRow("three digits only")
             << 200 << QByteArray("BWK198") << "Contents" << false << QString() << noInformation;
         QTest::newRow("blank before the number")

@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "LoopbackHttpServer.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "assistance/UpdateDownloadFigures.h"
 #include "assistance/UpdatesTiming.h"
 #include "assistance/WUpdatesCheck.h"
@@ -287,25 +288,34 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("logStart");
+        QTest::addColumn<QString>("shownStart");
         QTest::newRow("error status") << "404"
-                                      << "Warning | Download of the software package failed with HTTP status 404";
+                                      << "Warning | Download of the software package failed with HTTP status 404"
+                                      << "The server answered 404.";
         QTest::newRow("no ZIP package") << "html"
-                                        << "Warning | The downloaded file is no software package";
+                                        << "Warning | The downloaded file is no software package"
+                                        << "The download is not a software package; it was removed.";
         QTest::newRow("connection dropped half-way") << "drop"
-                                                     << "Warning | TCP network socket error #";
+                                                     << "Warning | TCP network socket error #"
+                                                     << "The network connection failed: ";
         QTest::newRow("transfer stalls") << "stall"
-                                         << "Warning | Download of the software package stalled";
+                                         << "Warning | Download of the software package stalled"
+                                         << "The download stalled: no data arrived for 0.5 seconds.";
     }
 
     void aFailedDownloadLeavesNoPackage()
     {
         QFETCH(QString, failure);
         QFETCH(QString, logStart);
+        QFETCH(QString, shownStart);
         HalfAnswerServer half(failure == QLatin1String("drop") ? HalfAnswerServer::Ending::Drop
                                                                : HalfAnswerServer::Ending::Silence);
         if (failure == QLatin1String("drop") || failure == QLatin1String("stall")) {
             QVERIFY(half.listen(QHostAddress::LocalHost));
             PointAt(half.serverPort());
+        }
+        // Only the stalling row waits for the stall limit; a short one elsewhere would race a slow machine.
+        if (failure == QLatin1String("stall")) {
             UpdatesTiming::SetDownloadStallMilliseconds(500);
         }
         QFile earlier(QDir(Desktop()).filePath(QString::fromLatin1(PackageName)));
@@ -324,17 +334,74 @@ private slots:
         m_server.SetAnswer(answer);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
 
-        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 40, 10000);
-        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."));
+        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), int(WUpdatesCheck::DownloadFailed), TestWaits::EventLoopMs);
+        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("The download did not succeed..."));
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(255, 0, 0));
+        // The window tells the cause, not a general network text.
+        const QString shown = Label(window, "LMessage")->text();
+        QVERIFY2(shown.startsWith(shownStart), qPrintable(shown));
         QCOMPARE(Button(window, "BBCancel")->text(), QStringLiteral("Close"));
-        QVERIFY(!Button(window, "BBAction")->isEnabled());
         QVERIFY2(LogLevelsAndMessages().constLast().startsWith(logStart),
                  qPrintable(LogLevelsAndMessages().constLast()));
         // The earlier package is untouched and nothing partial is left beside it.
         QCOMPARE(DesktopFiles(), QStringList{QString::fromLatin1(PackageName)});
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), QByteArray("an earlier package"));
+        earlier.close();
+
+        // The release is still there: Download works again and this time succeeds.
+        PointAt(m_server.serverPort());
+        UpdatesTiming::SetDownloadStallMilliseconds(60000);
+        LoopbackHttpServer::Answer zip;
+        zip.Body = PackageBytes();
+        m_server.SetAnswer(zip);
+        MyBevelButton* action = Button(window, "BBAction");
+        QVERIFY(action->isEnabled());
+        QCOMPARE(action->text(), QStringLiteral("Download software package..."));
+        QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(20, 10));
+        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), int(WUpdatesCheck::DownloadComplete),
+                                  TestWaits::EventLoopMs);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QVERIFY(earlier.readAll() == zip.Body);
+    }
+
+    void aFailedCheckShowsItsCause_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("shownStart");
+        QTest::newRow("no server set") << "no server"
+                                       << "No update server is set for this installation.";
+        QTest::newRow("certificate not trusted")
+            << "untrusted"
+            << "The server's certificate is not trusted, so no connection was made.";
+        QTest::newRow("error page") << "404"
+                                    << "The server answered 404.\n\nCurrently no update information";
+    }
+
+    void aFailedCheckShowsItsCause()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, shownStart);
+        LoopbackHttpServer untrusted(LoopbackHttpServer::Transport::Https);
+        untrusted.SetCertificate(LoopbackHttpServer::UntrustedCertificate(), LoopbackHttpServer::UntrustedKey());
+        if (failure == QLatin1String("no server")) {
+            QFile ini(QDir(TheApp().ProgramFolder()).filePath(QStringLiteral("Burrowkeep.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ini.write("[Network]\nReachabilityAddress=127.0.0.1\n");
+        } else if (failure == QLatin1String("untrusted")) {
+            QVERIFY(untrusted.Listen());
+            PointAt(untrusted.serverPort());
+        } else {
+            AnswerPage("<html>BWK2016 is not here</html>", 404);
+        }
+        WUpdatesCheck* window = WUpdatesCheck::Instance();
+        QTRY_VERIFY_WITH_TIMEOUT(window->WorkflowStatus() == WUpdatesCheck::NetworkError ||
+                                     window->WorkflowStatus() == WUpdatesCheck::ContentsError,
+                                 TestWaits::EventLoopMs);
+        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."));
+        const QString shown = Label(window, "LMessage")->text();
+        QVERIFY2(shown.startsWith(shownStart), qPrintable(shown));
+        QVERIFY(!shown.contains(QLatin1String("physical network connection")));
     }
 
     void cancelOrClosingDuringTheDownloadRemovesThePartialFile_data()
@@ -433,19 +500,23 @@ private slots:
 
         dates.insert(QStringLiteral("LastUpdateSearchDate"), QStringLiteral("2026-06-01 12:00:00"));
         QVERIFY(MyIdentity::SettingsDatesSave(dates));
+        const qsizetype requests = m_server.Requests().size();
         emit TheApp().applicationStateChanged(Qt::ApplicationActive);
         emit TheApp().applicationStateChanged(Qt::ApplicationActive);
         QCOMPARE(SearchCount(), searches + 1);
-        // The window opens on the newer release and runs its own check.
-        QTRY_VERIFY_WITH_TIMEOUT(ShownWindow() != nullptr, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindow()->WorkflowStatus(), 10, 10000);
-        QCOMPARE(SearchCount(), searches + 2);
+        // The window opens on the newer release that this search found, without asking the server again.
+        QTRY_VERIFY_WITH_TIMEOUT(ShownWindow() != nullptr, TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindow()->WorkflowStatus(), int(WUpdatesCheck::UpdateFound),
+                                  TestWaits::EventLoopMs);
+        QTRY_VERIFY(Button(ShownWindow(), "BBAction")->isEnabled());
+        QCOMPARE(SearchCount(), searches + 1);
+        QCOMPARE(m_server.Requests().size(), requests + 1);
         QCOMPARE(MyIdentity::SettingsDatesLoad().value(QStringLiteral("LastUpdateSearchDate")).toString(),
                  QStringLiteral("2026-07-01 12:00:00"));
 
         // Right after the search it is not due again.
         emit TheApp().applicationStateChanged(Qt::ApplicationActive);
-        QCOMPARE(SearchCount(), searches + 2);
+        QCOMPARE(SearchCount(), searches + 1);
 
         TheApp().ConfigDetails.insert(QStringLiteral("UpdateAutoSearch"), false);
         UpdatesTiming::SetClock({});

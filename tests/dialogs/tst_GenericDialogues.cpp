@@ -164,7 +164,13 @@ private Q_SLOTS:
         QPoint position;
         QSize content;
         bool hasMenuBar = true;
+        QRect picture;
+        QList<QRect> texts;
         ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            picture = dialog.findChild<QWidget*>(QStringLiteral("CBackground"))->geometry();
+            for (const char* name : {"LHeadline", "LMessage"}) {
+                texts.append(dialog.findChild<QLabel*>(QString::fromLatin1(name))->geometry());
+            }
             title = dialog.windowTitle();
             position = dialog.pos();
             content = dialog.findChild<QWidget*>(QStringLiteral("Content"))->size();
@@ -179,6 +185,14 @@ private Q_SLOTS:
         QVERIFY(!hasMenuBar);
         QCOMPARE(position.y(), qRound(screen.height() * 0.15));
         QCOMPARE(position.x(), qRound(screen.width() / 2.0 - width / 2.0));
+        // The texts lie beside the picture, not under it.
+        for (const QRect& text : texts) {
+            QVERIFY2(
+                !text.intersects(picture),
+                qPrintable(
+                    QStringLiteral("text ends at %1, picture begins at %2").arg(text.right()).arg(picture.left())));
+            QVERIFY(text.width() > 300);
+        }
     }
 
     void aSheetIsModalWithinItsParentAndTheNoteForTheApplication()

@@ -76,7 +76,10 @@ void tst_HelperProgram::endsAtOnceWithASwitchAndChangesNothing()
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No window system at all: no platform chosen, no display to open.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("DISPLAY"), QString());
 
     QProcess helper;
     helper.setProcessEnvironment(environment);
@@ -86,6 +89,9 @@ void tst_HelperProgram::endsAtOnceWithASwitchAndChangesNothing()
     QVERIFY2(helper.waitForFinished(30000), "the helper did not end by itself");
     QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
     QCOMPARE(helper.exitCode(), 0);
+    // It says nothing, not even the window system's complaint.
+    QCOMPARE(helper.readAllStandardError(), QByteArray());
+    QCOMPARE(helper.readAllStandardOutput(), QByteArray());
 
     for (const QString& folder : folders) {
         QDirIterator entries(home.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::System |

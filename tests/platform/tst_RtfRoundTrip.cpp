@@ -85,6 +85,10 @@ private Q_SLOTS:
             << Of({Styled(QStringLiteral("x"), QStringLiteral("Courier New"), 10.5, true, true, true, QColor(1, 2, 3))})
             << QByteArrayList{"{\\fonttbl{\\f0\\fnil Courier New;}}", "{\\colortbl;\\red1\\green2\\blue3;}",
                               "\\f0\\fs21\\b\\i\\ul\\cf1 x}"};
+        // The font database's foundry tag names no font: the table holds the family only.
+        QTest::newRow("font name with a foundry tag")
+            << Of({Styled(QStringLiteral("x"), QStringLiteral("C059 [UKWN]"), 12)})
+            << QByteArrayList{"{\\fonttbl{\\f0\\fnil C059;}}"};
         QTest::newRow("attributes switched off")
             << Of({Styled(QStringLiteral("x"), QStringLiteral("A"), 12, true, true, true), Styled(QStringLiteral("y"))})
             << QByteArrayList{"x\\f1\\b0\\i0\\ulnone y"};

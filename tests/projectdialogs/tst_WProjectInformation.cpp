@@ -311,11 +311,36 @@ private Q_SLOTS:
             QCOMPARE(TextColour(sheet.LNote), QColor(22, 62, 255));
             QCOMPARE(Lamp(sheet), LampBlue);
 
-            // Any key in the password field counts as a change, even one that changes nothing.
-            sheet.TFProjectPassword->setFocus();
-            QTest::keyClick(sheet.TFProjectPassword, Qt::Key_Left);
+            // Keys that change no text leave the form as it was: tabbing forth and back through the empty
+            // password field, arrows, shortcuts, Escape, and the Return that answered a question.
+            sheet.activateWindow();
+            sheet.TFProjectDescription->setFocus();
+            const auto press = [&sheet](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+                QWidget* focused = sheet.focusWidget();
+                QVERIFY(focused != nullptr);
+                QTest::keyClick(focused, key, modifiers);
+            };
+            press(Qt::Key_Tab);
+            press(Qt::Key_Tab);
+            QCOMPARE(sheet.focusWidget(), sheet.TFProjectPassword);
+            press(Qt::Key_Tab);
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(sheet.focusWidget(), sheet.TFProjectPassword);
+            press(Qt::Key_Left);
+            press(Qt::Key_A, Qt::ControlModifier);
+            press(Qt::Key_C, Qt::ControlModifier);
+            press(Qt::Key_Escape);
+            press(Qt::Key_Return);
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(sheet.focusWidget(), sheet.TFProjectDescription);
+            press(Qt::Key_End);
+            press(Qt::Key_Escape);
+            QVERIFY(sheet.isVisible());
+            QVERIFY(!sheet.FlagUnsavedModifications);
+            QVERIFY(!sheet.PasswordChangedFlag);
             QVERIFY(!sheet.BBSave->isEnabled());
-            QCOMPARE(Lamp(sheet), LampRed);
+            QCOMPARE(Lamp(sheet), LampBlue);
 
             Type(sheet.TFProjectPassword, QStringLiteral("kept aside"));
             Click(sheet.CBEncryption);
@@ -560,9 +585,18 @@ private Q_SLOTS:
                 [&] {
                     QCOMPARE(tool.windowTitle(), QStringLiteral("KEVO Burrowkeep | Password Tool"));
                     QVERIFY(tool.MyWProjectInformation == &sheet);
-                    for (int i = 0; i < 3; ++i) {
-                        Click(tool.BBOptionsPasswordLengthMinus);
-                    }
+                    // A suggestion of one character cannot become the key: Save stays off, the lamp red.
+                    tool.TFOptionsPasswordLength->setFocus();
+                    QTest::keyClick(tool.TFOptionsPasswordLength, Qt::Key_End);
+                    QTest::keyClick(tool.TFOptionsPasswordLength, Qt::Key_Backspace);
+                    QCOMPARE(tool.TFOptionsPasswordLength->text(), QStringLiteral("1"));
+                    Click(tool.BBCreatePassword);
+                    QCOMPARE(sheet.TFProjectPassword->text().size(), 1);
+                    QVERIFY(!sheet.BBSave->isEnabled());
+                    QCOMPARE(Lamp(sheet), LampRed);
+
+                    Click(tool.BBOptionsPasswordLengthPlus);
+                    Click(tool.BBOptionsPasswordLengthPlus);
                     QCOMPARE(tool.TFOptionsPasswordLength->text(), QStringLiteral("3"));
                     Click(tool.BBCreatePassword);
                     suggestion = tool.TFPassword->text();

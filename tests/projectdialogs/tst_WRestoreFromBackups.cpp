@@ -118,7 +118,7 @@ private Q_SLOTS:
         const QLocale locale = QLocale::system();
         QCOMPARE(captions.at(1), QStringLiteral("2. Backup (as of ") +
                                      locale.toString(second.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                                     locale.toString(second.time(), QLocale::LongFormat) + QStringLiteral(" )"));
+                                     locale.toString(second.time(), QLocale::LongFormat) + QStringLiteral(")"));
         QVERIFY(captions.at(0).startsWith(QStringLiteral("1. Backup (as of ")));
         QCOMPARE(captions.at(3), QStringLiteral("No backup found"));
         QCOMPARE(captions.at(4), QStringLiteral("No backup found"));
@@ -165,6 +165,35 @@ private Q_SLOTS:
         QCOMPARE(App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles")).section(u'\t', 0, 0), m_target);
         QCOMPARE(ProjectWindows().size(), 2);
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), QFileInfo(m_target).absolutePath());
+        // The restored window stands off the original, so that both can be seen.
+        for (WProjectView* restored : ProjectWindows()) {
+            if (restored != m_window) {
+                QVERIFY(restored->pos() != m_window->pos());
+                QVERIFY(restored->pos().x() > m_window->pos().x());
+                QVERIFY(restored->pos().y() > m_window->pos().y());
+            }
+        }
+    }
+
+    void aRestoredCopyThatDoesNotOpenIsNotRecent()
+    {
+        MakeBackups();
+        // The backup has been damaged since it was made: its copy is written, but no window opens on it.
+        QFile damaged(Backup(2));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        const QString recentBefore = App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles"));
+        std::shared_ptr<Shown> note;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            ModalSeam::QueueFileName(m_dir->filePath(QStringLiteral("chosen")));
+            note = QueueClick(QStringLiteral("BBAction"));
+            Click(sheet.BBRestoreBackup2);
+        }));
+        QVERIFY(note && !note->Headline.isEmpty());
+        QCOMPARE(ProjectWindows().size(), 1);
+        QCOMPARE(App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles")), recentBefore);
+        QVERIFY(!GeneralTasks::IsProjectFileOpen(m_target));
     }
 
     void anExistingFileIsReplacedOnlyWhenTheUserAgrees()
@@ -194,6 +223,8 @@ private Q_SLOTS:
         QCOMPARE(question->Headline, QStringLiteral("Replace the existing file ?"));
         QVERIFY(question->Message.contains(QStringLiteral("Backup2.Notes.burrow")));
         QCOMPARE(notice->Headline, QStringLiteral("Backup successfully restored !"));
+        // The note names the file it wrote.
+        QVERIFY2(notice->Message.contains(m_target), qPrintable(notice->Message));
         QVERIFY(closed);
         QCOMPARE(Bytes(m_target), Bytes(Backup(2)));
         QCOMPARE(ProjectWindows().size(), 1);

@@ -287,13 +287,16 @@ private Q_SLOTS:
         QCOMPARE(OpenProjectFiles().size(), 2);
     }
 
-    void windowThatFailsStaysInTheRecentFilesOnly()
+    void aWindowThatDoesNotOpenIsNoRecentFile()
     {
         const QString path = PathOf(QStringLiteral("Locked.burrow"));
         QVERIFY(MakeProject(path, {}, "a password"));
+        const QString recent = RecentFiles();
+        // The password prompt is cancelled: no window, so the file is not a recently used one.
         QueueClick(QStringLiteral("BBAction2"));
         QVERIFY(!GeneralTasks::OpenProjectFile(path));
-        QCOMPARE(RecentFiles(), path + QStringLiteral("\t\t\t\t"));
+        QCOMPARE(RecentFiles(), recent);
+        QVERIFY(!RecentFiles().contains(path));
         QVERIFY(OpenProjectFiles().isEmpty());
         QVERIFY(ProjectWindows().isEmpty());
     }

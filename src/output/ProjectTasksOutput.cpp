@@ -26,6 +26,12 @@ bool IsRtf(const QVariantMap& options)
     return options.value(OutputOptionKeys::OutputFormat).toString() == OutputOptionKeys::FormatRtf;
 }
 
+void LogReadError(const QString& taskName)
+{
+    MyLog::WriteEntry(QStringLiteral("Error"),
+                      taskName + QStringLiteral(": Error in project file; cannot read data from table 'Data'."), true);
+}
+
 // Hands the chosen records' blocks to take, or answers false after the read error's entry and error window.
 bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
              const QString& taskName, const std::function<void(const StyledText&)>& take)
@@ -34,8 +40,7 @@ bool Collect(WProjectView& window, const QVariantMap& options, bool all, const O
                             take)) {
         return true;
     }
-    MyLog::WriteEntry(QStringLiteral("Error"),
-                      taskName + QStringLiteral(": Error in project file; cannot read data from table 'Data'."), true);
+    LogReadError(taskName);
     return false;
 }
 
@@ -85,44 +90,61 @@ bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
     if (path.isEmpty() || OutputTargets::RefuseProtected(&window, path)) {
         return false;
     }
-    // Everything is collected before the file is touched, so that a failed read leaves an existing file as it was.
+    // The output goes into a new file that replaces the old one only when complete, so that a failed read leaves an
+    // existing file as it was.
     const OutputSettings settings = OutputSettings::FromConfiguration();
     const QString taskName = QStringLiteral("ProjectTasks.ExportRecords");
-    QList<QByteArray> pieces;
+    TextSaving::Producer produce;
     if (rtf) {
-        // The RTF is made a group of records at a time, so that the styled text of every record is never held at
-        // once beside the RTF of all of them.
-        constexpr qsizetype RecordsPerPart = 200;
-        RtfConcatenation concatenation;
-        StyledText part;
-        qsizetype partRecords = 0;
-        const auto take = [&](const StyledText& block) {
-            AppendStyledText(part, block);
-            if (++partRecords == RecordsPerPart) {
-                concatenation.Append(part);
-                part = StyledText();
-                partRecords = 0;
+        produce = [&](const std::function<bool(const QByteArray&)>& write) {
+            // The RTF is made a group of records at a time, so that the styled text of every record is never held
+            // at once beside the RTF of all of them.
+            constexpr qsizetype RecordsPerPart = 200;
+            RtfConcatenation concatenation;
+            StyledText part;
+            qsizetype partRecords = 0;
+            const auto take = [&](const StyledText& block) {
+                AppendStyledText(part, block);
+                if (++partRecords == RecordsPerPart) {
+                    concatenation.Append(part);
+                    part = StyledText();
+                    partRecords = 0;
+                }
+            };
+            if (!Collect(window, options, all, settings, taskName, take)) {
+                return false;
             }
+            concatenation.Append(part);
+            for (const QByteArray& piece : concatenation.TakePieces()) {
+                if (!write(piece)) {
+                    return false;
+                }
+            }
+            return true;
         };
-        if (!Collect(window, options, all, settings, taskName, take)) {
-            return false;
-        }
-        concatenation.Append(part);
-        pieces = concatenation.TakePieces();
     } else {
-        QByteArray bytes;
-        // Plain text is the blocks' texts one after the other, so it is gathered as UTF-8 block by block, without the
-        // whole text held a second time.
-        const auto take = [&bytes](const StyledText& block) {
-            bytes += block.PlainText().toUtf8();
+        produce = [&](const std::function<bool(const QByteArray&)>& write) {
+            // Plain text is the blocks' texts one after the other: it goes out as UTF-8 a few hundred kilobytes at a
+            // time, so that the output is never held whole.
+            constexpr qsizetype FlushCharacters = 256 * 1024;
+            QString pending;
+            bool written = true;
+            const auto take = [&](const ChosenRecord& record, const RecordOutputRow& row) {
+                AppendRecordPlainOutput(pending, row, record.Title, record.Completed, options, settings.SeparatorLine);
+                if (pending.size() >= FlushCharacters) {
+                    written = write(pending.toUtf8());
+                    pending.clear();
+                }
+                return written;
+            };
+            if (!ReadRecordRows(window.ProjectDatabase, ChosenRecords(window, all), take)) {
+                LogReadError(taskName);
+                return false;
+            }
+            return written && write(pending.toUtf8());
         };
-        if (!Collect(window, options, all, settings, taskName, take)) {
-            return false;
-        }
-        pieces.append(bytes);
     }
-    return TextSaving::WriteTo(&window, path, pieces, QStringLiteral("ProjectTasks.ExportRecords")) ==
-           TextSaving::Outcome::Saved;
+    return TextSaving::WriteProduced(&window, path, produce, taskName) == TextSaving::Outcome::Saved;
 }
 
 bool ShowRecords(WProjectView& window, const QVariantMap& options, bool all)

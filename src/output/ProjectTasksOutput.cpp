@@ -11,6 +11,7 @@
 #include "WShowRecordsOutput.h"
 #include "core/DocumentFileTypes.h"
 #include "core/MyLog.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/StyledText.h"
 #include "projectwindow/WProjectView.h"
 
@@ -57,6 +58,66 @@ StyledText Shown(const StyledText& concatenation, const QVariantMap& options, co
     return IsRtf(options) ? concatenation : settings.PlainTextOf(concatenation);
 }
 
+// The RTF of the chosen records. It is made a group of records at a time, so that the styled text of every record is
+// never held at once; the font and colour tables come first in the file but are known only at the end, so the body
+// waits in a temporary file beside the target (readable by the owner alone, removed in any case) and is copied
+// after them.
+bool ProduceRtf(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
+                const QString& path, const std::function<bool(const QByteArray&)>& write)
+{
+    constexpr qsizetype RecordsPerPart = 200;
+    constexpr qint64 CopyBytes = 1024 * 1024;
+    const QString taskName = QStringLiteral("ProjectTasks.ExportRecords");
+    // A writer that is never committed: its file is the body's store, removed when the writer goes.
+    AtomicFileWriter body(path, AtomicFileWriter::Access::OwnerOnly);
+    if (!body.Open()) {
+        TextSaving::ReportWriteFailure(path, body.ErrorString(), taskName);
+        return false;
+    }
+    RtfConcatenation concatenation;
+    StyledText part;
+    qsizetype partRecords = 0;
+    const auto spill = [&body, &concatenation] {
+        const QByteArray bytes = concatenation.TakeBodySoFar();
+        return body.Device().write(bytes) == bytes.size();
+    };
+    bool spilled = true;
+    const auto take = [&](const StyledText& block) {
+        AppendStyledText(part, block);
+        if (++partRecords == RecordsPerPart) {
+            concatenation.Append(part);
+            part = StyledText();
+            partRecords = 0;
+            spilled = spilled && spill();
+        }
+    };
+    if (!Collect(window, options, all, settings, taskName, take)) {
+        return false;
+    }
+    concatenation.Append(part);
+    const QList<QByteArray> pieces = concatenation.TakePieces();
+    if (!spilled || !body.Device().flush()) {
+        TextSaving::ReportWriteFailure(
+            path, body.WriteErrorString().isEmpty() ? body.Device().errorString() : body.WriteErrorString(), taskName);
+        return false;
+    }
+    QFile stored(body.TemporaryPath());
+    if (!stored.open(QIODevice::ReadOnly)) {
+        TextSaving::ReportWriteFailure(path, stored.errorString(), taskName);
+        return false;
+    }
+    if (!write(pieces.at(0))) {
+        return false;
+    }
+    while (!stored.atEnd()) {
+        const QByteArray bytes = stored.read(CopyBytes);
+        if (bytes.isEmpty() || !write(bytes)) {
+            return false;
+        }
+    }
+    return write(pieces.at(1));
+}
+
 } // namespace
 
 QString OutputViewName(const QString& fileName)
@@ -97,30 +158,7 @@ bool ExportRecords(WProjectView& window, const QVariantMap& options, bool all)
     TextSaving::Producer produce;
     if (rtf) {
         produce = [&](const std::function<bool(const QByteArray&)>& write) {
-            // The RTF is made a group of records at a time, so that the styled text of every record is never held
-            // at once beside the RTF of all of them.
-            constexpr qsizetype RecordsPerPart = 200;
-            RtfConcatenation concatenation;
-            StyledText part;
-            qsizetype partRecords = 0;
-            const auto take = [&](const StyledText& block) {
-                AppendStyledText(part, block);
-                if (++partRecords == RecordsPerPart) {
-                    concatenation.Append(part);
-                    part = StyledText();
-                    partRecords = 0;
-                }
-            };
-            if (!Collect(window, options, all, settings, taskName, take)) {
-                return false;
-            }
-            concatenation.Append(part);
-            for (const QByteArray& piece : concatenation.TakePieces()) {
-                if (!write(piece)) {
-                    return false;
-                }
-            }
-            return true;
+            return ProduceRtf(window, options, all, settings, path, write);
         };
     } else {
         produce = [&](const std::function<bool(const QByteArray&)>& write) {

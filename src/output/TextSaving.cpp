@@ -14,9 +14,7 @@
 
 namespace TextSaving {
 
-namespace {
-
-Outcome FailedWrite(const QString& path, const QString& reason, const QString& logName)
+Outcome ReportWriteFailure(const QString& path, const QString& reason, const QString& logName)
 {
     MyLog::WriteEntry(QStringLiteral("Error"),
                       logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
@@ -24,8 +22,6 @@ Outcome FailedWrite(const QString& path, const QString& reason, const QString& l
                       true);
     return Outcome::Failed;
 }
-
-} // namespace
 
 QString AskTarget(QWidget* parent, const SaveDialogue& dialogue)
 {
@@ -73,7 +69,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     }
     AtomicFileWriter writer(path);
     if (!writer.Open()) {
-        return FailedWrite(path, writer.ErrorString(), logName);
+        return ReportWriteFailure(path, writer.ErrorString(), logName);
     }
     bool writeFailed = false;
     QString writeError;
@@ -88,7 +84,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     const bool produced = produce(write);
     if (writeFailed) {
         writer.Discard();
-        return FailedWrite(path, writeError, logName);
+        return ReportWriteFailure(path, writeError, logName);
     }
     if (!produced) {
         writer.Discard();
@@ -96,7 +92,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     }
     // A buffered write that failed shows only at the final flush, which Commit checks.
     if (!writer.Commit()) {
-        return FailedWrite(path, writer.ErrorString(), logName);
+        return ReportWriteFailure(path, writer.ErrorString(), logName);
     }
     return Outcome::Saved;
 }

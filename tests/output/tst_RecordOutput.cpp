@@ -210,6 +210,16 @@ private Q_SLOTS:
         const StyledText read = StyledText::FromRtf(concatenation.Take());
         QVERIFY2(read == whole, qPrintable(Describe(read) + QStringLiteral("\n---\n") + Describe(whole)));
         QCOMPARE(StyledText::FromRtf(concatenation.Take()), StyledText());
+
+        // The same document when the body is handed out after every part and joined behind the tables at the end.
+        QByteArray body;
+        for (const StyledText& part : parts) {
+            concatenation.Append(part);
+            body += concatenation.TakeBodySoFar();
+        }
+        const QList<QByteArray> pieces = concatenation.TakePieces();
+        const StyledText readInPieces = StyledText::FromRtf(pieces.at(0) + body + pieces.at(1));
+        QVERIFY2(readInPieces == whole, qPrintable(Describe(readInPieces)));
     }
 
     void plainTextStyle()

@@ -124,6 +124,22 @@ Row RatioRow(const QString& operation, qint64 ours, qint64 raw, double limit)
             MetText(ratio <= limit)};
 }
 
+// The same from the paired runs: the medians as above, and the spread of the runs' own ratios beside the ratio, so
+// that a table shows how far a single run may stray.
+Row RatioRow(const QString& operation, const QList<qint64>& ours, const QList<qint64>& raw, double limit)
+{
+    Row row = RatioRow(operation, Median(ours), Median(raw), limit);
+    double least = 0;
+    double most = 0;
+    for (qsizetype i = 0; i < ours.size() && i < raw.size(); ++i) {
+        const double ratio = static_cast<double>(ours.at(i)) / static_cast<double>(raw.at(i));
+        least = i == 0 ? ratio : std::min(least, ratio);
+        most = i == 0 ? ratio : std::max(most, ratio);
+    }
+    row.Ratio += QStringLiteral(" (runs %1–%2, %3 runs)").arg(least, 0, 'f', 2).arg(most, 0, 'f', 2).arg(ours.size());
+    return row;
+}
+
 Row FailedRow(const QString& operation, const QString& goal, const QString& why)
 {
     return {operation, QStringLiteral("failed: ") + why, QStringLiteral("—"), QStringLiteral("—"),
@@ -264,7 +280,7 @@ Row MeasureOpen(App& app, const BenchData::Project& project, int runs, double li
             raw.append(rawNs);
         }
     }
-    return RatioRow(operation, Median(ours), Median(raw), limit);
+    return RatioRow(operation, ours, raw, limit);
 }
 
 // One edit of the record index (one record marked) on the program's road, beside the floor of any such edit: one
@@ -306,7 +322,7 @@ Row MeasureIndexEdit(App& app, const BenchData::Project& project, int runs)
     }
     RawSqlCipher::Close(db);
     CloseProjectWindows();
-    return RatioRow(operation, Median(ours), Median(raw), 1.5);
+    return RatioRow(operation, ours, raw, 1.5);
 }
 
 // The display part of a record switch's raw cost: the loaded text read as styled text, set into a bare editor and
@@ -411,9 +427,9 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
             rows.append(row);
         }
     };
-    addRow(switchOperation, oursSwitch, rawSwitch, 0, 2.0);
-    addRow(switchOperation + QStringLiteral(", beside the raw save and load with the text set into a bare editor of "
-                                            "the same size and painted once"),
+    addRow(switchOperation + QStringLiteral(", database only"), oursSwitch, rawSwitch, 0, 2.0);
+    addRow(switchOperation + QStringLiteral(", beside the raw save and load with the text read by our own RTF reader, "
+                                            "set into a bare editor of the same size and painted once"),
            oursSwitch, rawShown, 0, 1.5);
     // The container is written once and read once.
     addRow(largeOperation, oursLarge, rawLarge, 2 * project.AttachmentsContainer.size(), 1.2);
@@ -424,10 +440,11 @@ Row MeasureQuickSearch(App& app, const BenchData::Project& project, int runs)
 {
     const QString word = QStringLiteral("heron");
     const QString operation =
-        QStringLiteral("quick search of the project for a word in one record in ten (the search field's whole road: "
-                       "every record read and converted, the hits marked, counted and remembered)");
-    const QString goal = QStringLiteral("ratio ≤ 2");
-    if (!SearchRoad::MarkEveryTenthRecord(project.Path, project.IDTags, word)) {
+        QStringLiteral("quick search of the project of %L1 records for a word in one record in ten (the search field's "
+                       "whole road: every record read and converted, the hits marked, counted and remembered)")
+            .arg(project.IDTags.size());
+    const QString goal = QStringLiteral("ratio ≤ 1.5");
+    if (!SearchRoad::MarkRecords(project.Path, project.IDTags, word, 10)) {
         return FailedRow(operation, goal, QStringLiteral("cannot put the word into the records"));
     }
     qint64 openNs = 0;
@@ -458,16 +475,68 @@ Row MeasureQuickSearch(App& app, const BenchData::Project& project, int runs)
     }
     RawSqlCipher::Close(db);
     CloseProjectWindows();
-    Row row = RatioRow(operation, Median(ours), Median(raw), 2.0);
+    Row row = RatioRow(operation, ours, raw, 1.5);
     row.Ours += QStringLiteral(" (%L1 rows found)").arg(found);
+    return row;
+}
+
+// Replaces a word that one record in a hundred holds in the stored texts of every record, on the program's road
+// (`RecordReplacer`, one transaction with its commit), beside the floor of the same replacement.
+Row MeasureReplace(const BenchData::Project& project, int runs)
+{
+    const QString word = QStringLiteral("plover");
+    const QString replacement = QStringLiteral("avocet");
+    const QString operation = QStringLiteral("replace a word in the stored texts of all %L1 records, one record in a "
+                                             "hundred hit (`RecordReplacer`: every record read, the hits converted, "
+                                             "replaced and written, one transaction with its commit)")
+                                  .arg(project.IDTags.size());
+    const QString goal = QStringLiteral("ratio ≤ 1.5");
+    if (!SearchRoad::MarkRecords(project.Path, project.IDTags, word, 100)) {
+        return FailedRow(operation, goal, QStringLiteral("cannot put the word into the records"));
+    }
+    Database database;
+    sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
+    if (!database.Connect(project.Path, MyIdentity::DefaultDatabaseKey()) || db == nullptr) {
+        RawSqlCipher::Close(db);
+        return FailedRow(operation, goal, QStringLiteral("cannot open the project"));
+    }
+    // Ours puts the replacement in, the floor puts the word back, so that every run finds the same records; the
+    // first round warms the caches and is not counted.
+    QList<qint64> ours;
+    QList<qint64> raw;
+    int records = 0;
+    for (int run = -1; run < runs; ++run) {
+        int rawRecords = 0;
+        const qint64 oursNs = SearchRoad::ReplaceInAllRecords(database, word, replacement, records);
+        const qint64 rawNs = SearchRoad::RawReplaceInAllRecords(db, replacement.toUtf8(), word.toUtf8(), rawRecords);
+        if (oursNs < 0 || rawNs < 0 || rawRecords != records) {
+            RawSqlCipher::Close(db);
+            return FailedRow(operation, goal,
+                             oursNs < 0 ? QStringLiteral("nothing was replaced") : QStringLiteral("raw failed"));
+        }
+        if (run >= 0) {
+            ours.append(oursNs);
+            raw.append(rawNs);
+        }
+    }
+    RawSqlCipher::Close(db);
+    Row row = RatioRow(operation, ours, raw, 1.5);
+    row.Ours += QStringLiteral(" (%L1 records rewritten)").arg(records);
     return row;
 }
 
 // Exports every record of the open project window as RTF and as plain text through the program's own export task
 // (the file name answered through the modal seam), each beside one select of all rows and a write of as many bytes.
-QList<Row> MeasureExport(App& app, const BenchData::Project& project, const QString& folder, int runs)
+QList<Row> MeasureExport(App& app, const BenchData::Project& project, const QString& folder, int runs,
+                         const QStringList& formats)
 {
-    const QStringList formats{OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText};
+    // Plain text has the tighter goal: it is mostly reading and writing, where RTF is also converted twice.
+    const auto limitOf = [](const QString& format) {
+        return format == OutputOptionKeys::FormatRtf ? 2.0 : 1.5;
+    };
+    const auto goalOf = [&limitOf](const QString& format) {
+        return QStringLiteral("ratio ≤ %1; ≤ 2 s").arg(limitOf(format));
+    };
     const auto operation = [&project](const QString& format) {
         return QStringLiteral("export all %L1 records as %2 (headlines, attachments and hyperlinks listed)")
             .arg(project.IDTags.size())
@@ -507,13 +576,13 @@ QList<Row> MeasureExport(App& app, const BenchData::Project& project, const QStr
             }
         }
         if (!failure.isEmpty()) {
-            rows.append(FailedRow(operation(format), QStringLiteral("ratio ≤ 2; ≤ 2 s"), failure));
+            rows.append(FailedRow(operation(format), goalOf(format), failure));
             continue;
         }
-        Row row = RatioRow(operation(format), Median(ours), Median(raw), 2.0);
+        Row row = RatioRow(operation(format), ours, raw, limitOf(format));
         row.Ours +=
             QStringLiteral(" (%1 MB written)").arg(static_cast<double>(QFileInfo(target).size()) / 1e6, 0, 'f', 1);
-        row.Goal = QStringLiteral("ratio ≤ 2; ≤ 2 s");
+        row.Goal = goalOf(format);
         row.Result = MetText(row.Result == QLatin1String("met") && Median(ours) <= 2000000000);
         rows.append(row);
         QFile::remove(target);
@@ -928,7 +997,10 @@ int main(int argc, char** argv)
     rows.append(MeasureQuickSearch(app, project, 5));
     rows.append(rtfRows);
     Progress(QStringLiteral("Exporting records…"));
-    rows.append(MeasureExport(app, project, dataFolder, 3));
+    rows.append(
+        MeasureExport(app, project, dataFolder, 5, {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}));
+    Progress(QStringLiteral("Replacing a word in all records…"));
+    rows.append(MeasureReplace(project, 5));
     Progress(QStringLiteral("Making a project of %L1 records…").arg(LargeRecordCount));
     BenchData::Project largeProject;
     if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Large.burrow")), LargeRecordCount,
@@ -940,12 +1012,18 @@ int main(int argc, char** argv)
     rows.append(MeasureOpen(app, largeProject, 3, 2.0));
     Progress(QStringLiteral("Marking records in the large project…"));
     rows.append(MeasureIndexEdit(app, largeProject, 7));
+    Progress(QStringLiteral("Searching the large project…"));
+    rows.append(MeasureQuickSearch(app, largeProject, 3));
+    Progress(QStringLiteral("Exporting the large project…"));
+    rows.append(MeasureExport(app, largeProject, dataFolder, 3, {OutputOptionKeys::FormatText}));
     Progress(QStringLiteral("Starting the program…"));
     double startWindowMegabytes = 0;
     rows.append(MeasureProcesses(childRoot, childTemporary, project, 9, &startWindowMegabytes));
     rows.append(MeasureLargeOpenMemory(childRoot, childTemporary, largeProject, startWindowMegabytes));
-    for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
-        rows.append(MeasureExportMemory(childRoot, childTemporary, project, dataFolder, format));
+    for (const BenchData::Project* exported : {&project, &largeProject}) {
+        for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
+            rows.append(MeasureExportMemory(childRoot, childTemporary, *exported, dataFolder, format));
+        }
     }
 
     PrintTable(rows);

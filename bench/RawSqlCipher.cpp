@@ -1,11 +1,14 @@
 #include "RawSqlCipher.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 namespace RawSqlCipher {
 namespace {
@@ -140,36 +143,49 @@ qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 out
 {
     QElapsedTimer clock;
     clock.start();
+    // As durable as the program's export: written under another name, synced, renamed over the target, the folder
+    // synced. The rows' bytes go out as they are read, so that no more than a row is held.
+    const QByteArray temporaryPath = outputPath + ".unfinished";
+    FILE* file = std::fopen(temporaryPath.constData(), "wb");
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT Text, Attachments, Hyperlinks FROM Data", -1, &statement, nullptr) !=
-        SQLITE_OK) {
+    if (file == nullptr || sqlite3_prepare_v2(db, "SELECT Text, Attachments, Hyperlinks FROM Data", -1, &statement,
+                                              nullptr) != SQLITE_OK) {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
         return -1;
     }
-    std::string collected;
+    qint64 written = 0;
+    bool writing = true;
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        collected += CopyColumn(statement, 0);
-        collected += CopyColumn(statement, 1);
-        collected += CopyColumn(statement, 2);
+    while (writing && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < 3 && writing; ++column) {
+            const std::string value = CopyColumn(statement, column);
+            const size_t size = std::min(value.size(), static_cast<size_t>(std::max<qint64>(outputBytes - written, 0)));
+            writing = std::fwrite(value.data(), 1, size, file) == size;
+            written += static_cast<qint64>(size);
+        }
     }
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        return -1;
+    // An output longer than the rows (RTF adds its markup) is filled up to the same length.
+    const std::string filler(64 * 1024, ' ');
+    while (writing && written < outputBytes) {
+        const size_t size = std::min(filler.size(), static_cast<size_t>(outputBytes - written));
+        writing = std::fwrite(filler.data(), 1, size, file) == size;
+        written += static_cast<qint64>(size);
     }
-    // The output is as long as ours; its bytes are the rows' bytes over again.
-    std::string output;
-    output.reserve(static_cast<size_t>(outputBytes));
-    while (static_cast<qint64>(output.size()) < outputBytes && !collected.empty()) {
-        output.append(collected, 0, static_cast<size_t>(outputBytes) - output.size());
-    }
-    FILE* file = std::fopen(outputPath.constData(), "wb");
-    if (file == nullptr) {
-        return -1;
-    }
-    const bool written = std::fwrite(output.data(), 1, output.size(), file) == output.size();
+    writing =
+        writing && (rc == SQLITE_DONE || rc == SQLITE_ROW) && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
+    const bool renamed = writing && closed && std::rename(temporaryPath.constData(), outputPath.constData()) == 0;
+    const QByteArray folder = outputPath.left(std::max<qsizetype>(outputPath.lastIndexOf('/'), 1));
+    const int folderHandle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderHandle >= 0) {
+        ::fsync(folderHandle);
+        ::close(folderHandle);
+    }
     const qint64 elapsed = clock.nsecsElapsed();
-    return written && closed ? elapsed : -1;
+    return renamed ? elapsed : -1;
 }
 
 qint64 StoreIndexText(sqlite3* db, const QByteArray& text)

@@ -25,8 +25,9 @@ qint64 SaveTextAndLoadNext(sqlite3* db, const QByteArray& savedIDTag, const QByt
 qint64 WriteAndReadContainer(sqlite3* db, const QByteArray& IDTag, const QByteArray& container,
                              const QByteArray& listing);
 
-// Reads the text, listing and hyperlinks of every record row with one select, each value copied out, then writes
-// outputBytes bytes into a new file at outputPath (written whole and closed, as an export writes its file).
+// Reads the text, listing and hyperlinks of every record row with one select, each value copied out and written as it
+// is read, until outputBytes bytes are in a new file at outputPath (filled up when the rows are fewer bytes); the file
+// is written under another name, synced and renamed into place, as an export writes its file.
 qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 outputBytes);
 // Stores a whole record index text and the update date in the one ProjectInfo row, in a transaction of its own with
 // its commit: the floor of any edit of the record index.

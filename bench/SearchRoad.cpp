@@ -9,6 +9,9 @@
 #include "platform/Transaction.h"
 #include "projectwindow/WProjectView.h"
 #include "search/ProjectSearchKeys.h"
+#include "search/RecordReplacer.h"
+#include "search/SearchPattern.h"
+#include "search/StyledTextReplacer.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -17,7 +20,7 @@
 
 namespace SearchRoad {
 
-bool MarkEveryTenthRecord(const QString& path, const QStringList& IDTags, const QString& word)
+bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& word, int every)
 {
     Database database;
     if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
@@ -26,7 +29,7 @@ bool MarkEveryTenthRecord(const QString& path, const QStringList& IDTags, const 
     Transaction transaction(database);
     Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
     Statement update(database, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"));
-    for (qsizetype i = 5; i < IDTags.size(); i += 10) {
+    for (qsizetype i = every / 2; i < IDTags.size(); i += every) {
         if (!select.Reset() || !select.BindText(0, IDTags.at(i)) || select.Step() != Statement::StepResult::Row) {
             return false;
         }
@@ -80,6 +83,61 @@ qint64 RawSelectAndScan(sqlite3* db)
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE && scanned > 0 ? clock.nsecsElapsed() : -1;
+}
+
+qint64 ReplaceInAllRecords(Database& database, const QString& word, const QString& replacement, int& records)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const RecordReplacer::Result result =
+        RecordReplacer::ReplaceAll(database, StyledTextReplacer(SearchPattern(word, false, false, false), replacement));
+    const qint64 elapsed = clock.nsecsElapsed();
+    records = result.Records;
+    return result.Status == RecordReplacer::Outcome::Done && records > 0 ? elapsed : -1;
+}
+
+qint64 RawReplaceInAllRecords(sqlite3* db, const QByteArray& word, const QByteArray& replacement, int& records)
+{
+    QElapsedTimer clock;
+    clock.start();
+    records = 0;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* update = nullptr;
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return -1;
+    }
+    bool failed = sqlite3_prepare_v2(db, "SELECT IDTag, Text FROM Data", -1, &select, nullptr) != SQLITE_OK ||
+                  sqlite3_prepare_v2(db, "UPDATE Data SET Text = ? WHERE IDTag = ?", -1, &update, nullptr) != SQLITE_OK;
+    quint64 scanned = 0;
+    int rc = SQLITE_ROW;
+    while (!failed && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 1));
+        std::string text =
+            bytes != nullptr ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
+        scanned += RawSqlCipher::ScanBytes(text.data(), static_cast<qsizetype>(text.size()));
+        const size_t at = text.find(word.constData(), 0, static_cast<size_t>(word.size()));
+        if (at == std::string::npos) {
+            continue;
+        }
+        text.replace(at, static_cast<size_t>(word.size()), replacement.constData(),
+                     static_cast<size_t>(replacement.size()));
+        // The key is copied out: the row's values may point into the page that the update changes.
+        const std::string key(static_cast<const char*>(sqlite3_column_blob(select, 0)),
+                              static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        sqlite3_reset(update);
+        sqlite3_bind_text64(update, 1, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text64(update, 2, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        failed = sqlite3_step(update) != SQLITE_DONE;
+        ++records;
+    }
+    sqlite3_finalize(select);
+    sqlite3_finalize(update);
+    if (failed || rc != SQLITE_DONE || scanned == 0 ||
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return -1;
+    }
+    return clock.nsecsElapsed();
 }
 
 } // namespace SearchRoad

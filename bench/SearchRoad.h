@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
 class WProjectView;
 struct sqlite3;
 
@@ -10,9 +11,9 @@ struct sqlite3;
 // record, and the least any search of the same records must do.
 namespace SearchRoad {
 
-// Appends word to the text of every tenth record (not timed), through the program's own styled text, so that a
-// search for it hits one record in ten. False when the project cannot be changed.
-bool MarkEveryTenthRecord(const QString& path, const QStringList& IDTags, const QString& word);
+// Appends word to the text of one record in every (not timed), through the program's own styled text, so that a
+// search for it hits that share of the records. False when the project cannot be changed.
+bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& word, int every);
 
 // Types word into the window's search field and presses its search button, which runs the whole quick search:
 // every record read, converted and matched, the hit rows marked, counted and the history written. Nanoseconds, or
@@ -21,5 +22,13 @@ qint64 QuickSearch(WProjectView& window, const QString& word, int& found);
 
 // One select of every record's columns that the search reads, each value copied out, and a scan of the text bytes.
 qint64 RawSelectAndScan(sqlite3* db);
+
+// Replaces word by replacement (of the same length) in the stored texts of every record with the program's own
+// replacement (`RecordReplacer`). Nanoseconds, or -1 on failure; records receives the number of records rewritten.
+qint64 ReplaceInAllRecords(Database& database, const QString& word, const QString& replacement, int& records);
+
+// The floor of the same replacement: one select of every record's key and text with the text bytes scanned, and for
+// each text that holds word its bytes with word replaced written back, in one transaction with its commit.
+qint64 RawReplaceInAllRecords(sqlite3* db, const QByteArray& word, const QByteArray& replacement, int& records);
 
 } // namespace SearchRoad

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 
+struct RecordOutputRow;
 class Database;
 class StyledText;
 class WProjectView;
@@ -26,5 +27,12 @@ bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records,
 // The same, appending the blocks to concatenation.
 bool CollectRecordOutput(Database& database, const QList<ChosenRecord>& records, const QVariantMap& options,
                          const QString& separatorLine, StyledText& concatenation, QString* failedIDTag = nullptr);
+
+// Reads the Data row of each record, in order, and hands it to take, whose row is valid only during the call. take
+// answers false to stop early, which is no read error. False at the first record whose row is missing or cannot be
+// read, with that record's key in failedIDTag (when given).
+bool ReadRecordRows(Database& database, const QList<ChosenRecord>& records,
+                    const std::function<bool(const ChosenRecord&, const RecordOutputRow&)>& take,
+                    QString* failedIDTag = nullptr);
 
 } // namespace ProjectTasks

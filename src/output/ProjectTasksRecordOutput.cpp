@@ -30,10 +30,16 @@ StyledText Piece(const QString& text)
     return piece;
 }
 
-// The headline: the mark (check mark or hyphen) and its blanks plain, the title bold, all in the record's colour.
+// The headline's text: the mark (check mark or hyphen), its blanks, the title and an empty line.
+QString HeadlineText(const QString& title, bool completed)
+{
+    return (completed ? QStringLiteral("\u2714 ") : QStringLiteral("-  ")) + title + LineEnd + LineEnd;
+}
+
+// The headline: the mark and its blanks plain, the title bold, all in the record's colour.
 StyledText Headline(const QString& title, const QColor& colour, bool completed)
 {
-    const QString text = (completed ? QStringLiteral("\u2714 ") : QStringLiteral("-  ")) + title + LineEnd + LineEnd;
+    const QString text = HeadlineText(title, completed);
     StyleRun style;
     style.fontName = OutputFont;
     style.size = 12;
@@ -43,17 +49,6 @@ StyledText Headline(const QString& title, const QColor& colour, bool completed)
     piece.SetStyle(0, piece.Length(), style);
     piece.SetBold(2, piece.Length() - 2, true);
     return piece;
-}
-
-// A list under its label, or nothing when the list is empty.
-void AppendList(StyledText& block, const QString& label, const QString& lines)
-{
-    if (lines.isEmpty()) {
-        return;
-    }
-    AppendStyledText(block, Piece(label + QStringLiteral(":") + LineEnd + LineEnd));
-    AppendStyledText(block, Piece(lines));
-    AppendStyledText(block, Piece(LineEnd));
 }
 
 } // namespace
@@ -81,39 +76,98 @@ void AppendStyledText(StyledText& target, const StyledText& block)
     }
 }
 
-StyledText BuildRecordOutput(const RecordOutputRow& row, const QString& title, const QString& colour, bool completed,
-                             const QVariantMap& options, const QString& separatorLine)
+namespace {
+
+// Builds the block as styled text.
+class StyledBlock
 {
-    StyledText block;
-    AppendStyledText(block, Piece(separatorLine + LineEnd));
+public:
+    void Standard(const QString& text) { AppendStyledText(m_block, Piece(text)); }
+    void Title(const QString& title, const QString& colour, bool completed)
+    {
+        AppendStyledText(m_block, Headline(title, GeneralTasks::StringToColor(colour), completed));
+    }
+    void RecordText(const QByteArray& rtf, bool plain)
+    {
+        // Plain-text output drops every style, so the record's RTF is read for its text alone, which is much faster.
+        AppendStyledText(m_block, plain ? Piece(RtfReader::ReadPlainText(rtf)) : StyledText::FromRtf(rtf));
+    }
+    StyledText Take() { return std::move(m_block); }
+
+private:
+    StyledText m_block;
+};
+
+// Appends the block's plain text, without building style runs that plain text drops anyway.
+class PlainBlock
+{
+public:
+    explicit PlainBlock(QString& target) : m_target(target) {}
+    void Standard(const QString& text) { m_target += text; }
+    void Title(const QString& title, const QString&, bool completed) { m_target += HeadlineText(title, completed); }
+    void RecordText(const QByteArray& rtf, bool) { m_target += RtfReader::ReadPlainText(rtf); }
+
+private:
+    QString& m_target;
+};
+
+// A list under its label, or nothing when the list is empty.
+template <typename Block> void AddList(Block& block, const QString& label, const QString& lines)
+{
+    if (lines.isEmpty()) {
+        return;
+    }
+    block.Standard(label + QStringLiteral(":") + LineEnd + LineEnd);
+    block.Standard(lines);
+    block.Standard(LineEnd);
+}
+
+// The one layout of a record's block, whichever form it is built in.
+template <typename Block>
+void LayOut(Block& block, const RecordOutputRow& row, const QString& title, const QString& colour, bool completed,
+            const QVariantMap& options, const QString& separatorLine)
+{
+    block.Standard(separatorLine + LineEnd);
     if (options.value(OutputOptionKeys::ShowHeadlines).toBool()) {
-        AppendStyledText(block, Headline(title, GeneralTasks::StringToColor(colour), completed));
+        block.Title(title, colour, completed);
     }
     if (!row.Text.isEmpty()) {
-        // Plain-text output drops every style, so the record's RTF is read for its text alone, which is much faster.
-        if (options.value(OutputOptionKeys::OutputFormat).toString() == OutputOptionKeys::FormatText) {
-            AppendStyledText(block, Piece(RtfReader::ReadPlainText(row.Text)));
-        } else {
-            AppendStyledText(block, StyledText::FromRtf(row.Text));
-        }
+        block.RecordText(row.Text,
+                         options.value(OutputOptionKeys::OutputFormat).toString() == OutputOptionKeys::FormatText);
     }
-    AppendStyledText(block, Piece(LineEnd + LineEnd));
+    block.Standard(LineEnd + LineEnd);
 
     if (options.value(OutputOptionKeys::IncludeAttachments).toBool()) {
         QString lines;
         for (const ProjectFormat::AttachmentFile& file : ProjectFormat::ParseAttachmentsListing(row.Attachments)) {
             lines += AttachmentOutputLine(file.Size, file.Name);
         }
-        AppendList(block, SayProject::Attachments(), lines);
+        AddList(block, SayProject::Attachments(), lines);
     }
     if (options.value(OutputOptionKeys::IncludeHyperlinks).toBool()) {
         QString lines;
         for (const ProjectFormat::HyperlinkEntry& link : ProjectFormat::ParseHyperlinks(row.Hyperlinks)) {
             lines += HyperlinkOutputLine(link.URL, link.Title);
         }
-        AppendList(block, SayProject::Hyperlinks(), lines);
+        AddList(block, SayProject::Hyperlinks(), lines);
     }
-    return block;
+}
+
+} // namespace
+
+StyledText BuildRecordOutput(const RecordOutputRow& row, const QString& title, const QString& colour, bool completed,
+                             const QVariantMap& options, const QString& separatorLine)
+{
+    StyledBlock block;
+    LayOut(block, row, title, colour, completed, options, separatorLine);
+    return block.Take();
+}
+
+void AppendRecordPlainOutput(QString& target, const RecordOutputRow& row, const QString& title, bool completed,
+                             const QVariantMap& options, const QString& separatorLine)
+{
+    PlainBlock block(target);
+    LayOut(block, row, title, QString(), completed, options, separatorLine);
 }
 
 StyledTextConversion ConvertStyledText(const StyledText& text)

@@ -18,6 +18,10 @@ namespace ProjectTasks {
 // record's text comes without its styles, which that output drops anyway.
 StyledText BuildRecordOutput(const RecordOutputRow& row, const QString& title, const QString& colour, bool completed,
                              const QVariantMap& options, const QString& separatorLine);
+// Appends the plain text of the same block (BuildRecordOutput(...).PlainText()) to target without building its style
+// runs: the road of plain-text output, which drops the styles anyway.
+void AppendRecordPlainOutput(QString& target, const RecordOutputRow& row, const QString& title, bool completed,
+                             const QVariantMap& options, const QString& separatorLine);
 
 // The line of one attached file: its size in MB with two decimals and " MB | ", filled with blanks in front to 14
 // characters, a TAB, the name and a line end.

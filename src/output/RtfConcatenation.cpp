@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -56,9 +57,10 @@ void RtfConcatenation::Append(const StyledText& part)
     }
 
     // Each part's writer starts from plain text; \plain gives it that start after the part before.
-    if (!m_body.isEmpty()) {
+    if (m_hasBody) {
         m_body += "\\plain";
     }
+    m_hasBody = true;
     const qsizetype bodyEnd = rtf.size() - 1; // the closing brace
     const char* data = rtf.constData();
     qsizetype i = bodyStart;
@@ -100,6 +102,11 @@ void RtfConcatenation::Append(const StyledText& part)
         }
         i = numberEnd;
     }
+}
+
+QByteArray RtfConcatenation::TakeBodySoFar()
+{
+    return std::exchange(m_body, QByteArray());
 }
 
 QList<QByteArray> RtfConcatenation::TakePieces()

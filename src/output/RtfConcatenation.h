@@ -16,9 +16,13 @@ public:
     QByteArray Take();
     // The same document in two pieces, its tables and its body, so that a large body is not copied to be joined.
     QList<QByteArray> TakePieces();
+    // The body made so far, handed out so that a long document need not be held: the document is then the tables
+    // (TakePieces' first piece) followed by every piece handed out and, last, the second piece of TakePieces.
+    QByteArray TakeBodySoFar();
 
 private:
     QList<QByteArray> m_fonts;   // font table entries as written, "\fnil Name;"
     QList<QByteArray> m_colours; // colour table entries as written, "\redR\greenG\blueB;"
     QByteArray m_body;
+    bool m_hasBody = false; // a part has been appended, whether or not its body was handed out
 };

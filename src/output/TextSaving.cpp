@@ -6,12 +6,22 @@
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/ModalSeam.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 namespace TextSaving {
+
+Outcome ReportWriteFailure(const QString& path, const QString& reason, const QString& logName)
+{
+    MyLog::WriteEntry(QStringLiteral("Error"),
+                      logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
+                          QStringLiteral(": ") + reason,
+                      true);
+    return Outcome::Failed;
+}
 
 QString AskTarget(QWidget* parent, const SaveDialogue& dialogue)
 {
@@ -48,6 +58,41 @@ Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& p
                               QStringLiteral(": ") + file.errorString(),
                           true);
         return Outcome::Failed;
+    }
+    return Outcome::Saved;
+}
+
+Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& produce, const QString& logName)
+{
+    if (OutputTargets::RefuseProtected(parent, path)) {
+        return Outcome::Refused;
+    }
+    AtomicFileWriter writer(path);
+    if (!writer.Open()) {
+        return ReportWriteFailure(path, writer.ErrorString(), logName);
+    }
+    bool writeFailed = false;
+    QString writeError;
+    const auto write = [&](const QByteArray& bytes) {
+        if (!writeFailed && writer.Device().write(bytes) != bytes.size()) {
+            writeFailed = true;
+            writeError =
+                writer.WriteErrorString().isEmpty() ? writer.Device().errorString() : writer.WriteErrorString();
+        }
+        return !writeFailed;
+    };
+    const bool produced = produce(write);
+    if (writeFailed) {
+        writer.Discard();
+        return ReportWriteFailure(path, writeError, logName);
+    }
+    if (!produced) {
+        writer.Discard();
+        return Outcome::Failed;
+    }
+    // A buffered write that failed shows only at the final flush, which Commit checks.
+    if (!writer.Commit()) {
+        return ReportWriteFailure(path, writer.ErrorString(), logName);
     }
     return Outcome::Saved;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -38,6 +39,17 @@ QString AskTarget(QWidget* parent, const SaveDialogue& dialogue);
 Outcome WriteTo(QWidget* parent, const QString& path, const QByteArray& bytes, const QString& logName);
 // The same with the content given in pieces, written one after the other.
 Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& pieces, const QString& logName);
+
+// Gives produce a write function and writes what it writes, piece by piece, as the whole content of path, so that a
+// large output is never held at once. write answers false once a write failed; produce then stops and answers false,
+// as it does when it cannot make the content (it has told the user why). Only a complete output replaces the file:
+// on any failure an earlier file stays as it was, and a failed write is logged and shown as WriteTo does.
+using Producer = std::function<bool(const std::function<bool(const QByteArray&)>& write)>;
+Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& produce, const QString& logName);
+
+// Logs a failed write of path at level "Error" with the software error window, as the writes above do; answers
+// Failed.
+Outcome ReportWriteFailure(const QString& path, const QString& reason, const QString& logName);
 
 // The whole save: AskTarget, then WriteTo with text in UTF-8 without a byte-order mark.
 Outcome SaveTextAs(QWidget* parent, const SaveDialogue& dialogue, const QString& text, const QString& logName);

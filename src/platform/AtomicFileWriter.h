@@ -48,6 +48,9 @@ public:
     void Discard();
 
     QString ErrorString() const { return m_error; }
+    // The system's reason for the first write into Device that it did not take whole; empty while every write went
+    // through. For a writer that stops at a failed write rather than going on to Commit.
+    QString WriteErrorString() const { return m_file.ShortWriteReason(); }
 
     // Writes bytes as the whole content of targetPath through a writer. False, with the reason in error.
     static bool WriteWhole(const QString& targetPath, const QByteArray& bytes, Access access, QString* error);

@@ -60,15 +60,16 @@ bool SearchReplaceRecords(WProjectView& window, WSearchAndReplace& sheet, const 
         for (const int row : window.LBRecordIndex->SelectedRows()) {
             targets.append(window.LBRecordIndex->IDTag(row));
         }
-    } else if (target == Keys::TargetAll && !RecordReplacer::AllIDTags(window.ProjectDatabase, targets)) {
-        return Fail(QStringLiteral("cannot read data from table 'Data'."));
     }
+    const bool everyRecord = target == Keys::TargetAll;
 
     if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.SearchReplaceRecords"))) {
         return false;
     }
-    const RecordReplacer::Result result =
-        RecordReplacer::Replace(window.ProjectDatabase, targets, StyledTextReplacer(pattern, replacement));
+    const StyledTextReplacer replacer(pattern, replacement);
+    const RecordReplacer::Result result = everyRecord
+                                              ? RecordReplacer::ReplaceAll(window.ProjectDatabase, replacer)
+                                              : RecordReplacer::Replace(window.ProjectDatabase, targets, replacer);
     if (result.Status == RecordReplacer::Outcome::DataUnreadable) {
         return Fail(QStringLiteral("cannot read data from table 'Data'; nothing has been replaced."));
     }
@@ -85,7 +86,7 @@ bool SearchReplaceRecords(WProjectView& window, WSearchAndReplace& sheet, const 
     // The editor shows the stored text again. Only a record that is shown for its selected row is loaded: without
     // a selected row the load would pick and show another record.
     const int position = window.ProjectData.value(QStringLiteral("CurrentRecordIndexPosition"), -1).toInt();
-    if (!shown.isEmpty() && position >= 0 && targets.contains(shown)) {
+    if (!shown.isEmpty() && position >= 0 && (everyRecord || targets.contains(shown))) {
         GetRecordContents(window, false, false);
     }
     return true;

@@ -32,7 +32,7 @@ RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpres
             // which area matches first makes no difference to the result.
             const bool hit = (areas.Attachments && Matches(pattern, select.ColumnText(2))) ||
                              (areas.Hyperlinks && Matches(pattern, select.ColumnText(3))) ||
-                             (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytes(1))));
+                             (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytesInPlace(1))));
             if (hit) {
                 const QString IDTag = select.ColumnText(0);
                 if (!found.contains(IDTag)) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class Database;
+class Statement;
 class StyledTextReplacer;
 
 // Search and replace in the stored texts of a project file's records, without a window. The whole run is one
@@ -29,6 +30,15 @@ public:
     // is skipped. On a failure the counts are 0.
     static Result Replace(Database& database, const QStringList& IDTags, const StyledTextReplacer& replacer);
 
+    // Replaces in every record of the Data table, read in one pass.
+    static Result ReplaceAll(Database& database, const StyledTextReplacer& replacer);
+
     // Every key of the Data table, in the order the table gives them; false when the table cannot be read.
     static bool AllIDTags(Database& database, QStringList& IDTags);
+
+private:
+    // Replaces in one record's stored text and writes it through update when anything was replaced, counting into
+    // result. False when the write failed.
+    static bool ReplaceInRow(const QByteArray& rtf, const QString& IDTag, const StyledTextReplacer& replacer,
+                             Statement& update, Result& result);
 };

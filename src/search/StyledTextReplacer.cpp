@@ -56,6 +56,11 @@ StyledTextReplacer::StyledTextReplacer(const SearchPattern& pattern, const QStri
 {
 }
 
+bool StyledTextReplacer::Finds(const QString& plainText) const
+{
+    return m_pattern.Expression().match(plainText).hasMatch();
+}
+
 StyledText StyledTextReplacer::Replace(const StyledText& text, int& replacements) const
 {
     replacements = 0;

@@ -13,6 +13,10 @@ public:
     // pattern must be usable.
     StyledTextReplacer(const SearchPattern& pattern, const QString& replacement);
 
+    // True when the pattern matches somewhere in plainText (a styled text's PlainText): exactly when Replace of that
+    // styled text would replace anything.
+    bool Finds(const QString& plainText) const;
+
     // The text with every match replaced; replacements receives their number (0: the text comes back unchanged).
     StyledText Replace(const StyledText& text, int& replacements) const;
 

@@ -2,6 +2,7 @@
 #include "FileFixtures.h"
 #include "LogReading.h"
 #include "PrintScripting.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
@@ -146,9 +147,50 @@ private Q_SLOTS:
         ModalSeam::QueueFileName(target);
         QVERIFY(!ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatText), true));
         QCOMPARE(ContentOf(target), QByteArray("old content"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.txt*")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kept.txt")});
         QCOMPARE(errors.Messages, QStringList{QStringLiteral("ProjectTasks.ExportRecords") + ReadErrorSuffix});
         QCOMPARE(LogLevelsAndMessages().constLast(),
                  QStringLiteral("Error | ProjectTasks.ExportRecords") + ReadErrorSuffix);
+    }
+
+    void exportThatDoesNotFitKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("plain text") << OutputOptionKeys::FormatText;
+        QTest::newRow("RTF") << OutputOptionKeys::FormatRtf;
+    }
+
+    void exportThatDoesNotFitKeepsTheOldFile()
+    {
+        QFETCH(QString, format);
+        SmallDisk disk(1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        // The output of 300 records is far more than the room left.
+        QPointer<WProjectView> window = OpenProject(300);
+        QVERIFY(window);
+        const QString target = QDir(disk.Path()).filePath(QStringLiteral("export.") + format);
+        QVERIFY(WriteFile(target, "old content"));
+        QVERIFY(disk.FillLeaving(8 * 1024));
+        ErrorCapture errors;
+        ModalSeam::QueueFileName(target);
+        QVERIFY(!ProjectTasks::ExportRecords(*window, Options(format), true));
+        QCOMPARE(ContentOf(target), QByteArray("old content"));
+        const QString message = QStringLiteral("ProjectTasks.ExportRecords: Cannot write the file ") +
+                                QDir::toNativeSeparators(target) + QStringLiteral(": No space left on device");
+        QCOMPARE(errors.Messages, QStringList{message});
+        QCOMPARE(LogLevelsAndMessages().constLast(), QStringLiteral("Error | ") + message);
+        // Nothing of the unfinished output is left beside the target.
+        QCOMPARE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".filler"), QFileInfo(target).fileName()}));
+
+        // With room again the same export replaces the file.
+        disk.Unfill();
+        ModalSeam::QueueFileName(target);
+        QVERIFY(ProjectTasks::ExportRecords(*window, Options(format), true));
+        QVERIFY(ContentOf(target).size() > 8 * 1024);
     }
 
     void exportCancelledOrOntoTheOpenProjectWritesNothing()

@@ -143,6 +143,36 @@ private Q_SLOTS:
         QVERIFY(!block.PlainText().contains(QStringLiteral("ID1")));
     }
 
+    void plainOutputIsThePlainTextOfTheBlock_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QVariantMap>("options");
+        const QByteArray styled = Of({Styled(QStringLiteral("Bold "), QStringLiteral("Arial"), 14, true),
+                                      Styled(QString::fromUtf8("Grüße ✔ 😀\tend"), QStringLiteral("Odd;Font"), 9.5)})
+                                      .Rtf();
+        QTest::newRow("everything, completed") << styled << true << Options(true, true, true);
+        QTest::newRow("no headline, lists") << styled << false << Options(false, true, true);
+        QTest::newRow("headline only") << styled << false << Options(true, false, false);
+        QTest::newRow("empty text") << QByteArray() << false << Options(true, true, true);
+        QTest::newRow("text that is no RTF") << QByteArray("plain \xC3\xA9") << true << Options(true, false, true);
+    }
+
+    void plainOutputIsThePlainTextOfTheBlock()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, completed);
+        QFETCH(QVariantMap, options);
+        options.insert(OutputOptionKeys::OutputFormat, OutputOptionKeys::FormatText);
+        const RecordOutputRow row{text, QStringLiteral("1048576\ta.txt\t\t"), QStringLiteral("ID1\thttp://u1\tT1\x0b")};
+        const QString title = QStringLiteral("   Plan");
+        QString plain = QStringLiteral("before");
+        ProjectTasks::AppendRecordPlainOutput(plain, row, title, completed, options, Separator);
+        const StyledText block =
+            ProjectTasks::BuildRecordOutput(row, title, QStringLiteral("1|2|3"), completed, options, Separator);
+        QCOMPARE(plain, QStringLiteral("before") + block.PlainText());
+    }
+
     void emptyListsLeaveOutTheirLabels()
     {
         const StyledText block =
@@ -180,6 +210,16 @@ private Q_SLOTS:
         const StyledText read = StyledText::FromRtf(concatenation.Take());
         QVERIFY2(read == whole, qPrintable(Describe(read) + QStringLiteral("\n---\n") + Describe(whole)));
         QCOMPARE(StyledText::FromRtf(concatenation.Take()), StyledText());
+
+        // The same document when the body is handed out after every part and joined behind the tables at the end.
+        QByteArray body;
+        for (const StyledText& part : parts) {
+            concatenation.Append(part);
+            body += concatenation.TakeBodySoFar();
+        }
+        const QList<QByteArray> pieces = concatenation.TakePieces();
+        const StyledText readInPieces = StyledText::FromRtf(pieces.at(0) + body + pieces.at(1));
+        QVERIFY2(readInPieces == whole, qPrintable(Describe(readInPieces)));
     }
 
     void plainTextStyle()

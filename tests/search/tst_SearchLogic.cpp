@@ -300,6 +300,45 @@ private Q_SLOTS:
         QCOMPARE(all, QStringList({"A", "B", "C"}));
     }
 
+    void replaceInAllRecords()
+    {
+        Database database;
+        const StyledText untouched = Plain(QStringLiteral("no match here"));
+        // In B the match crosses a change of style, and a whole-word match in D stands beside a word character that
+        // another style carries: the plain text that picks the records must read them as the replacement does.
+        const StyledText split = Of({Styled(QStringLiteral("the c"), QStringLiteral("Arial"), 12, true),
+                                     Styled(QStringLiteral("at sat"), QStringLiteral("Arial"), 12)});
+        const StyledText glued =
+            Of({Styled(QStringLiteral("cat")), Styled(QStringLiteral("s"), QStringLiteral("Arial"), 12, true)});
+        QVERIFY(MakeProject(database, {Record{QStringLiteral("A"), QString(), Plain(QStringLiteral("a cat, a cat"))},
+                                       Record{QStringLiteral("B"), QString(), split},
+                                       Record{QStringLiteral("C"), QString(), untouched},
+                                       Record{QStringLiteral("D"), QString(), glued}}));
+        const QByteArray storedC = StoredText(database, QStringLiteral("C"));
+        const QByteArray storedD = StoredText(database, QStringLiteral("D"));
+        const RecordReplacer::Result result = RecordReplacer::ReplaceAll(
+            database,
+            StyledTextReplacer(SearchPattern(QStringLiteral("cat"), false, false, true), QStringLiteral("dog")));
+        QCOMPARE(result.Status, RecordReplacer::Outcome::Done);
+        QCOMPARE(result.Positions, 3);
+        QCOMPARE(result.Records, 2);
+        QCOMPARE(StyledText::FromRtf(StoredText(database, QStringLiteral("A"))).PlainText(), "a dog, a dog");
+        const StyledText replaced = StyledText::FromRtf(StoredText(database, QStringLiteral("B")));
+        QCOMPARE(replaced.PlainText(), "the dog sat");
+        QVERIFY(replaced.Run(0).bold);
+        QCOMPARE(StoredText(database, QStringLiteral("C")), storedC);
+        QCOMPARE(StoredText(database, QStringLiteral("D")), storedD);
+        QVERIFY(!database.InTransaction());
+
+        QVERIFY(database.Execute(QStringLiteral("DROP TABLE Data")));
+        QCOMPARE(RecordReplacer::ReplaceAll(
+                     database, StyledTextReplacer(SearchPattern(QStringLiteral("cat"), false, false, false),
+                                                  QStringLiteral("dog")))
+                     .Status,
+                 RecordReplacer::Outcome::DataUnreadable);
+        QVERIFY(!database.InTransaction());
+    }
+
     void aFailureInTheMiddleRollsBack()
     {
         Database database;
@@ -315,6 +354,14 @@ private Q_SLOTS:
                                     StyledTextReplacer(pattern, QStringLiteral("dog")));
         QCOMPARE(result.Status, RecordReplacer::Outcome::DataUnwritable);
         QCOMPARE(result.Positions, 0);
+        QCOMPARE(StoredText(database, QStringLiteral("A")), storedA);
+        QVERIFY(!database.InTransaction());
+
+        // The same when every record is read in one pass.
+        const RecordReplacer::Result all =
+            RecordReplacer::ReplaceAll(database, StyledTextReplacer(pattern, QStringLiteral("dog")));
+        QCOMPARE(all.Status, RecordReplacer::Outcome::DataUnwritable);
+        QCOMPARE(all.Positions, 0);
         QCOMPARE(StoredText(database, QStringLiteral("A")), storedA);
         QVERIFY(!database.InTransaction());
     }

@@ -670,17 +670,6 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FilePath"), filePath);
 
         const QFileInfo file(filePath);
-        // No password can open what is no project: it is named as such before anything is asked.
-        QString notAProject;
-        if (ProjectFile::CheckFileKind(filePath, &notAProject) == ProjectFile::FileKind::NotAProject) {
-            MyLog::WriteEntry(QStringLiteral("Error"),
-                              QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
-                                  .arg(file.fileName(), notAProject));
-            WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
-                                                      SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
-                                                      Say1::Okay());
-            return FailOpening();
-        }
         // Another running program that has the project open holds this lock: two programs writing one record index
         // would lose each other's records.
         if (ProjectFileLock.TryLock(filePath) == AdvisoryFileLock::Result::HeldElsewhere) {
@@ -688,6 +677,19 @@ bool WProjectView::ShowMe(const QString& filePath)
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
                                   .arg(file.fileName()));
             GeneralTasks::ShowProjectInUseNote();
+            return FailOpening();
+        }
+        // No password can open what is no project: it is named as such before anything is asked.
+        // Read through the lock's descriptor: a connection prepared ahead for this file may be open already.
+        QString notAProject;
+        if (ProjectFile::CheckFileKind(filePath, &notAProject, ProjectFileLock.Descriptor()) ==
+            ProjectFile::FileKind::NotAProject) {
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
+                                  .arg(file.fileName(), notAProject));
+            WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
+                                                      SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
+                                                      Say1::Okay());
             return FailOpening();
         }
         const ProjectFile::OpenResult opened =

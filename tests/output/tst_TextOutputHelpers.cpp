@@ -282,25 +282,40 @@ private Q_SLOTS:
     // Printing into a file killed at several moments: the file is the earlier one or the whole new printout.
     void aKilledPrintLeavesTheEarlierFileOrTheWholeNewOne_data()
     {
-        QTest::addColumn<int>("killAfterMs");
-        QTest::newRow("at once") << 0;
-        QTest::newRow("after 100 ms") << 100;
-        QTest::newRow("after 400 ms") << 400;
-        QTest::newRow("after 1500 ms") << 1500;
+        QTest::addColumn<int>("stage");
+        QTest::newRow("before the first page is written") << 0;
+        QTest::newRow("as the first bytes are written") << 1;
+        QTest::newRow("while the pages are written") << 2;
     }
 
     void aKilledPrintLeavesTheEarlierFileOrTheWholeNewOne()
     {
-        QFETCH(int, killAfterMs);
-        const QString target = PathOf(QStringLiteral("killed.pdf"));
+        QFETCH(int, stage);
+        const QDir folder(PathOf(QStringLiteral("killed-%1").arg(stage)));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString target = folder.filePath(QStringLiteral("killed.pdf"));
         MakeFile(target, QByteArrayLiteral("the earlier file"));
+        // Bytes of the new printout are on the disk, wherever the printer puts them.
+        const auto printing = [&] {
+            for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (file.fileName() != QLatin1String("killed.pdf") && file.size() > 0) {
+                    return true;
+                }
+            }
+            return ContentOf(target) != QByteArrayLiteral("the earlier file");
+        };
         const std::unique_ptr<QProcess> child =
             ChildRun::Start(QStringLiteral("childPrintsALongText"), {{QStringLiteral("path"), target}});
         QByteArray output;
         QTRY_VERIFY2_WITH_TIMEOUT((output += child->readAll()).contains("printing") ||
                                       child->state() == QProcess::NotRunning,
                                   output.constData(), TestWaits::EventLoopMs);
-        QTest::qWait(killAfterMs);
+        if (stage > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(printing() || child->state() == QProcess::NotRunning, TestWaits::EventLoopMs);
+        }
+        if (stage > 1) {
+            QTest::qWait(300);
+        }
         if (child->state() != QProcess::NotRunning) {
             child->kill();
             QVERIFY(child->waitForFinished(TestWaits::EventLoopMs));

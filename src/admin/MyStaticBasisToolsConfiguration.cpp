@@ -4,6 +4,7 @@
 #include "SayConfiguration.h"
 #include "SettingsFileTransfer.h"
 #include "WManageConfiguration.h"
+#include "core/App.h"
 #include "core/ConfigFileTypes.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
@@ -28,6 +29,24 @@ void ReportFailure(const char* task, const QString& error)
 {
     MyLog::WriteEntry(QStringLiteral("Error"),
                       QStringLiteral("MyStaticBasisTools.") + QLatin1String(task) + QStringLiteral(": ") + error, true);
+}
+
+// The settings this program knows: the factory set and the marker. Building the factory set also sets the last used
+// folder, which must stay as the user left it.
+QStringList KnownLabels()
+{
+    App* app = App::Instance();
+    const QString folderKey = QStringLiteral("LastNativePath");
+    const bool hadFolder = app->DataExchange.contains(folderKey);
+    const QVariant folder = app->DataExchange.value(folderKey);
+    QStringList labels = app->BuildConfiguration().keys();
+    if (hadFolder) {
+        app->DataExchange.insert(folderKey, folder);
+    } else {
+        app->DataExchange.remove(folderKey);
+    }
+    labels.append(QLatin1String(MyIdentity::MarkerLabel));
+    return labels;
 }
 
 // The sheet of what the settings database holds now, not of unsaved edits.
@@ -99,14 +118,19 @@ bool ConfigImport()
     SettingsFileTransfer::Outcome outcome;
     {
         QMutexLocker lock(&MyIdentity::SettingsFileMutex());
-        outcome = SettingsFileTransfer::Import(chosen, MyIdentity::SettingsFilePath(), MyIdentity::DefaultDatabaseKey(),
-                                               MyIdentity::MarkerValue(), &MyIdentity::SettingsDatesLoad);
+        outcome =
+            SettingsFileTransfer::Import(chosen, MyIdentity::SettingsFilePath(), MyIdentity::DefaultDatabaseKey(),
+                                         MyIdentity::MarkerValue(), &MyIdentity::SettingsDatesLoad, KnownLabels());
     }
     switch (outcome.kind) {
     case SettingsFileTransfer::Outcome::Kind::Done:
     case SettingsFileTransfer::Outcome::Kind::SameFile:
         return MyIdentity::ConfigLoad();
     case SettingsFileTransfer::Outcome::Kind::Refused:
+        MyLog::WriteEntry(
+            QStringLiteral("Warning"),
+            QStringLiteral("MyStaticBasisTools.ConfigImport: The settings file %1 was refused: %2.")
+                .arg(QDir::toNativeSeparators(chosen), SettingsFileTransfer::VerdictText(outcome.verdict)));
         WGenericOneButtonDialogue::Instance()->ShowMe(window, SayConfiguration::ImportConfigErrorHeadline(),
                                                       SayConfiguration::ImportConfigErrorMessage(), Say1::Okay());
         return false;

@@ -1,13 +1,16 @@
 #include "SettingsFileTransfer.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "platform/Database.h"
+#include "platform/FileCopy.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <filesystem>
+#include <atomic>
+#include <sqlcipher/sqlite3.h>
 
 namespace SettingsFileTransfer {
 
@@ -28,23 +31,38 @@ Outcome Result(Outcome::Kind kind)
     return outcome;
 }
 
-// Copies source into target (opened by the caller); empty on success, else what failed.
-QString CopyInto(const QString& sourcePath, QIODevice& target, const QString& targetName)
+std::atomic<int> queryBudgetMs{DefaultQueryBudgetMs};
+
+// Stops every statement of a connection once the budget is spent, from its start on until it goes.
+class QueryBudget
 {
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read ") + sourcePath + QStringLiteral(": ") + source.errorString();
+public:
+    explicit QueryBudget(Database& db) : m_db(db)
+    {
+        m_clock.start();
+        m_budget = queryBudgetMs;
+        sqlite3_progress_handler(m_db.Handle(), 1000, &QueryBudget::Spent, this);
     }
-    QByteArray block;
-    while (!(block = source.read(1024 * 1024)).isEmpty()) {
-        if (target.write(block) != block.size()) {
-            return QStringLiteral("cannot write ") + targetName + QStringLiteral(": ") + target.errorString();
-        }
-    }
-    if (source.error() != QFileDevice::NoError) {
-        return QStringLiteral("cannot read ") + sourcePath + QStringLiteral(": ") + source.errorString();
-    }
-    return QString();
+    ~QueryBudget() { sqlite3_progress_handler(m_db.Handle(), 0, nullptr, nullptr); }
+    QueryBudget(const QueryBudget&) = delete;
+    QueryBudget& operator=(const QueryBudget&) = delete;
+
+    bool IsSpent() const { return m_clock.elapsed() >= m_budget; }
+
+private:
+    static int Spent(void* budget) { return static_cast<QueryBudget*>(budget)->IsSpent() ? 1 : 0; }
+
+    Database& m_db;
+    QElapsedTimer m_clock;
+    qint64 m_budget = 0;
+};
+
+// A file from outside may carry SQL that runs when it is read (views, triggers, functions in its schema): none of it
+// is trusted, and the connection refuses to let its schema change the file behind its back.
+void DistrustSchema(Database& db)
+{
+    sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db.Handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 }
 
 qint64 SingleInteger(Database& db, const QString& sql, bool& ok)
@@ -54,47 +72,45 @@ qint64 SingleInteger(Database& db, const QString& sql, bool& ok)
     return ok ? query.ColumnInteger(0) : 0;
 }
 
-bool AddDates(const QString& path, const QByteArray& key, const QVariantMap& dates)
+// True when every object of the schema is a plain table or an index on one.
+bool HasOnlyPlainTables(Database& db, bool& ok)
 {
-    Database db;
-    if (!db.Connect(path, key)) {
-        return false;
+    Statement objects(db, QStringLiteral("SELECT type, sql FROM sqlite_master"));
+    ok = objects.IsValid();
+    Statement::StepResult step = Statement::StepResult::Done;
+    while (ok && (step = objects.Step()) == Statement::StepResult::Row) {
+        const QString type = objects.ColumnText(0);
+        if (type == QLatin1String("index")) {
+            continue;
+        }
+        if (type != QLatin1String("table") ||
+            objects.ColumnText(1).simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
+            return false;
+        }
     }
-    Transaction transaction(db);
-    if (!transaction.IsActive() ||
-        !db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SettingsDates (FirstLaunchDate VARCHAR, "
-                                   "LastUpdateSearchDate VARCHAR)")) ||
-        !db.Execute(QStringLiteral("DELETE FROM SettingsDates"))) {
-        return false;
-    }
-    Statement insert(db, QStringLiteral("INSERT INTO SettingsDates (FirstLaunchDate, LastUpdateSearchDate) "
-                                        "VALUES (?, ?)"));
-    return insert.BindText(0, dates.value(QStringLiteral("FirstLaunchDate")).toString()) &&
-           insert.BindText(1, dates.value(QStringLiteral("LastUpdateSearchDate")).toString()) && insert.Run() &&
-           transaction.Commit();
+    ok = ok && step == Statement::StepResult::Done;
+    return true;
 }
 
-} // namespace
-
-bool IsSameFile(const QString& first, const QString& second)
+// The checks of CheckCandidate on an open connection, under its budget.
+Verdict Check(Database& db, const QString& marker, bool* hasDates)
 {
-    const QString a = QFileInfo(first).canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(second).canonicalFilePath();
-}
-
-Verdict CheckCandidate(const QString& path, const QByteArray& key, const QString& marker, bool* hasDates)
-{
-    if (hasDates != nullptr) {
-        *hasDates = false;
+    bool ok = false;
+    if (!HasOnlyPlainTables(db, ok)) {
+        return Verdict::NotPlainTables;
     }
-    Database db;
-    if (!db.Connect(path, key, Database::Mode::ReadOnly)) {
-        return Verdict::NotOpened;
+    if (!ok) {
+        return Verdict::NoConfiguration;
+    }
+    {
+        Statement quickCheck(db, QStringLiteral("PRAGMA quick_check"));
+        if (quickCheck.Step() != Statement::StepResult::Row || quickCheck.ColumnText(0) != QLatin1String("ok")) {
+            return Verdict::Damaged;
+        }
     }
     if (!Statement(db, QStringLiteral("SELECT Label, Value FROM Configuration LIMIT 0")).IsValid()) {
         return Verdict::NoConfiguration;
     }
-    bool ok = false;
     const qint64 rows = SingleInteger(db, QStringLiteral("SELECT count(*) FROM Configuration"), ok);
     if (!ok) {
         return Verdict::NoConfiguration;
@@ -135,28 +151,147 @@ Verdict CheckCandidate(const QString& path, const QByteArray& key, const QString
     return Verdict::Accepted;
 }
 
+// Makes the accepted copy at path what the live file must be: in the engine's default journal mode, with settings
+// dates, and without rows the program does not know. Empty on success, else what failed.
+QString Settle(const QString& path, const QByteArray& key, bool hasDates, const QVariantMap& dates,
+               const QStringList& knownLabels)
+{
+    Database db;
+    if (!db.Connect(path, key)) {
+        return db.ErrorMessage();
+    }
+    DistrustSchema(db);
+    QueryBudget budget(db);
+    // A file in write-ahead mode would keep the live file in it, with two more files beside it.
+    if (!db.Execute(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
+        return db.ErrorMessage();
+    }
+    QStringList unknown;
+    {
+        Statement labels(db, QStringLiteral("SELECT Label FROM Configuration"));
+        while (labels.Step() == Statement::StepResult::Row) {
+            if (!knownLabels.contains(labels.ColumnText(0))) {
+                unknown.append(labels.ColumnText(0));
+            }
+        }
+    }
+    Transaction transaction(db);
+    if (!transaction.IsActive()) {
+        return db.ErrorMessage();
+    }
+    for (const QString& label : unknown) {
+        Statement remove(db, QStringLiteral("DELETE FROM Configuration WHERE Label = ?"));
+        if (!remove.BindText(0, label) || !remove.Run()) {
+            return db.ErrorMessage();
+        }
+    }
+    if (!hasDates) {
+        if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SettingsDates (FirstLaunchDate VARCHAR, "
+                                       "LastUpdateSearchDate VARCHAR)")) ||
+            !db.Execute(QStringLiteral("DELETE FROM SettingsDates"))) {
+            return db.ErrorMessage();
+        }
+        Statement insert(db, QStringLiteral("INSERT INTO SettingsDates (FirstLaunchDate, LastUpdateSearchDate) "
+                                            "VALUES (?, ?)"));
+        if (!insert.BindText(0, dates.value(QStringLiteral("FirstLaunchDate")).toString()) ||
+            !insert.BindText(1, dates.value(QStringLiteral("LastUpdateSearchDate")).toString()) || !insert.Run()) {
+            return db.ErrorMessage();
+        }
+    }
+    if (!transaction.Commit()) {
+        return db.ErrorMessage();
+    }
+    return budget.IsSpent() ? QStringLiteral("the settings took too long to write") : QString();
+}
+
+// The files the engine may have made beside a database it opened.
+void RemoveCompanions(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        QFile::remove(path + QLatin1String(suffix));
+    }
+}
+
+} // namespace
+
+bool IsSameFile(const QString& first, const QString& second)
+{
+    const QString a = QFileInfo(first).canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(second).canonicalFilePath();
+}
+
+void SetQueryBudgetMs(int milliseconds)
+{
+    queryBudgetMs = milliseconds;
+}
+
+QString VerdictText(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Accepted:
+        return QStringLiteral("accepted");
+    case Verdict::NotOpened:
+        return QStringLiteral("it is no settings database of this program, or has another key");
+    case Verdict::NoConfiguration:
+        return QStringLiteral("it has no table Configuration with the columns Label and Value");
+    case Verdict::NoMarker:
+        return QStringLiteral("it has no row ID");
+    case Verdict::OtherMarker:
+        return QStringLiteral("its row ID belongs to another program");
+    case Verdict::TooLarge:
+        return QStringLiteral("it is larger than a settings database can be");
+    case Verdict::NotPlainTables:
+        return QStringLiteral("it holds views, triggers or virtual tables");
+    case Verdict::Damaged:
+        return QStringLiteral("the database is damaged");
+    case Verdict::TooSlow:
+        return QStringLiteral("reading it took longer than %1 ms").arg(int(queryBudgetMs));
+    }
+    return QString();
+}
+
+Verdict CheckCandidate(const QString& path, const QByteArray& key, const QString& marker, bool* hasDates)
+{
+    if (hasDates != nullptr) {
+        *hasDates = false;
+    }
+    Verdict verdict = Verdict::NotOpened;
+    {
+        Database db;
+        if (!db.Connect(path, key, Database::Mode::ReadOnly)) {
+            return Verdict::NotOpened;
+        }
+        DistrustSchema(db);
+        QueryBudget budget(db);
+        verdict = Check(db, marker, hasDates);
+        if (budget.IsSpent()) {
+            verdict = Verdict::TooSlow;
+        }
+    }
+    return verdict;
+}
+
 Outcome Export(const QString& livePath, const QString& targetPath)
 {
     if (IsSameFile(livePath, targetPath)) {
         return Result(Outcome::Kind::SameFile);
     }
-    QSaveFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly)) {
-        return Failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.errorString());
+    AtomicFileWriter target(targetPath, AtomicFileWriter::Access::OwnerOnly);
+    QString error;
+    if (!target.Open()) {
+        return Failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString());
     }
-    const QString error = CopyInto(livePath, target, targetPath);
-    if (!error.isEmpty()) {
-        target.cancelWriting();
-        return Failure(error);
+    if (!FileCopy::CopyContents(livePath, target.Device(), nullptr, &error)) {
+        return Failure(QStringLiteral("cannot copy %1 to %2: %3").arg(livePath, targetPath, error));
     }
-    if (!target.commit()) {
-        return Failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.errorString());
+    if (!target.Commit()) {
+        return Failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString());
     }
     return Result(Outcome::Kind::Done);
 }
 
 Outcome Import(const QString& candidatePath, const QString& livePath, const QByteArray& key, const QString& marker,
-               const std::function<QVariantMap()>& currentDates)
+               const std::function<QVariantMap()>& currentDates, const QStringList& knownLabels)
 {
     if (IsSameFile(candidatePath, livePath)) {
         return Result(Outcome::Kind::SameFile);
@@ -171,48 +306,32 @@ Outcome Import(const QString& candidatePath, const QString& livePath, const QByt
         return refused;
     }
 
-    const QString temporaryPath = livePath + QStringLiteral(".import");
-    QFile::remove(temporaryPath);
-    const auto discard = [&temporaryPath] {
-        QFile::remove(temporaryPath);
-        QFile::remove(temporaryPath + QStringLiteral("-journal"));
-    };
-    {
-        QFile temporary(temporaryPath);
-        if (!temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            return Failure(QStringLiteral("cannot write ") + temporaryPath + QStringLiteral(": ") +
-                           temporary.errorString());
-        }
-        QString error = CopyInto(candidatePath, temporary, temporaryPath);
-        if (error.isEmpty() && !temporary.flush()) {
-            error = QStringLiteral("cannot write ") + temporaryPath + QStringLiteral(": ") + temporary.errorString();
-        }
-        temporary.close();
-        if (!error.isEmpty()) {
-            discard();
-            return Failure(error);
-        }
+    // The chosen file is only read: its bytes become the new live file's temporary copy, which alone is opened.
+    AtomicFileWriter copy(livePath, AtomicFileWriter::Access::OwnerOnly);
+    if (!copy.Open()) {
+        return Failure(QStringLiteral("cannot write beside ") + livePath + QStringLiteral(": ") + copy.ErrorString());
+    }
+    const QString copyPath = copy.TemporaryPath();
+    QString error;
+    if (!FileCopy::CopyContents(candidatePath, copy.Device(), nullptr, &error)) {
+        return Failure(QStringLiteral("cannot copy %1 beside %2: %3").arg(candidatePath, livePath, error));
     }
 
     bool hasDates = false;
-    const Verdict verdict = CheckCandidate(temporaryPath, key, marker, &hasDates);
+    const Verdict verdict = CheckCandidate(copyPath, key, marker, &hasDates);
     if (verdict != Verdict::Accepted) {
-        discard();
+        RemoveCompanions(copyPath);
         Outcome refused = Result(Outcome::Kind::Refused);
         refused.verdict = verdict;
         return refused;
     }
-    if (!hasDates && !AddDates(temporaryPath, key, currentDates())) {
-        discard();
-        return Failure(QStringLiteral("cannot keep the settings dates in ") + temporaryPath);
+    error = Settle(copyPath, key, hasDates, hasDates ? QVariantMap() : currentDates(), knownLabels);
+    RemoveCompanions(copyPath);
+    if (!error.isEmpty()) {
+        return Failure(QStringLiteral("cannot prepare the imported settings: ") + error);
     }
-    std::error_code renameError;
-    std::filesystem::rename(std::filesystem::path(temporaryPath.toStdU16String()),
-                            std::filesystem::path(livePath.toStdU16String()), renameError);
-    if (renameError) {
-        discard();
-        return Failure(QStringLiteral("cannot replace ") + livePath + QStringLiteral(": ") +
-                       QString::fromStdString(renameError.message()));
+    if (!copy.Commit()) {
+        return Failure(QStringLiteral("cannot replace ") + livePath + QStringLiteral(": ") + copy.ErrorString());
     }
     return Result(Outcome::Kind::Done);
 }

@@ -2,13 +2,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
 // Copies of the settings database to and from files the user chooses, done so that the live file is never lost:
 // an export is written under a temporary name beside its target and renamed; an import is copied into a temporary
-// file beside the live one, checked there, and only then renamed over it. The caller holds
-// MyIdentity::SettingsFileMutex() while either runs.
+// file beside the live one, checked there read-only, only then changed (dates, unknown settings, journal mode) and
+// renamed over it. The chosen file itself is only ever read. Both results are readable by their owner only. The
+// caller holds MyIdentity::SettingsFileMutex() while either runs.
 namespace SettingsFileTransfer {
 
 // Bounds of an importable file: a settings database holds a few dozen short rows, so anything far beyond is not one
@@ -24,8 +26,20 @@ enum class Verdict
     NoConfiguration, // no table Configuration with the columns Label and Value
     NoMarker,        // no row "ID"
     OtherMarker,     // the row "ID" holds another marker
-    TooLarge         // more rows, or longer labels or values, than the bounds allow
+    TooLarge,        // more rows, or longer labels or values, than the bounds allow
+    NotPlainTables,  // a view, a trigger or a virtual table: things that run code when the file is read or written
+    Damaged,         // the engine's quick check finds faults
+    TooSlow          // a question to the file took longer than the query budget
 };
+
+// Every question to a candidate runs under this budget in all (the engine's progress handler stops it): a file made
+// to keep the engine busy is refused instead of hanging the program. A real settings file answers in milliseconds.
+inline constexpr int DefaultQueryBudgetMs = 5000;
+// Tests shorten the budget.
+void SetQueryBudgetMs(int milliseconds);
+
+// Why a candidate was refused, for the log.
+QString VerdictText(Verdict verdict);
 
 // Opens the file read-only with key and checks it as a settings database of marker. hasDates, when given, tells
 // whether it keeps a row of settings dates.
@@ -50,9 +64,9 @@ Outcome Export(const QString& livePath, const QString& targetPath);
 
 // Puts candidate in place of the live settings database when it passes the check. A candidate without settings
 // dates gets the dates of currentDates ("FirstLaunchDate", "LastUpdateSearchDate"), asked only then, before it
-// takes the live file's place.
+// takes the live file's place. Rows whose label is not in knownLabels are dropped.
 Outcome Import(const QString& candidatePath, const QString& livePath, const QByteArray& key, const QString& marker,
-               const std::function<QVariantMap()>& currentDates);
+               const std::function<QVariantMap()>& currentDates, const QStringList& knownLabels);
 
 // True when both paths name the same existing file (links and relative parts resolved).
 bool IsSameFile(const QString& first, const QString& second);

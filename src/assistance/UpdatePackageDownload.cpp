@@ -2,11 +2,21 @@
 
 #include "AssistanceControls.h"
 #include "UpdatesTiming.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include <atomic>
+
+namespace {
+std::atomic<qint64> maxPackageBytes{UpdatePackageDownload::DefaultMaxPackageBytes};
+} // namespace
+
+void UpdatePackageDownload::SetMaxPackageBytes(qint64 bytes)
+{
+    maxPackageBytes = bytes;
+}
 
 UpdatePackageDownload::UpdatePackageDownload(const QUrl& url, const QString& targetPath, QObject* parent)
     : QObject(parent), m_url(url), m_targetPath(targetPath)
@@ -27,9 +37,10 @@ UpdatePackageDownload::~UpdatePackageDownload()
 
 void UpdatePackageDownload::Start()
 {
-    m_file = std::make_unique<QSaveFile>(m_targetPath);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString reason = m_file->errorString();
+    m_received = 0;
+    m_file = std::make_unique<AtomicFileWriter>(m_targetPath);
+    if (!m_file->Open()) {
+        const QString reason = m_file->ErrorString();
         m_file.reset();
         emit Failed(UpdateFailure{UpdateFailure::Cause::Write, reason},
                     QStringLiteral("The software package could not be written to ") + m_targetPath +
@@ -70,11 +81,30 @@ void UpdatePackageDownload::Read()
             return;
         }
     }
-    if (m_file->write(portion) != portion.size()) {
-        Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->errorString()},
-             QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
-                 m_file->errorString());
+    m_received += portion.size();
+    const qint64 bound = AnnouncedSize() >= 0 ? AnnouncedSize() : maxPackageBytes.load();
+    if (m_received > bound) {
+        Fail(UpdateFailure{UpdateFailure::Cause::NotPackage, QString()},
+             QStringLiteral("Download of the software package stopped: more than %1 bytes arrived; it was removed.")
+                 .arg(bound));
+        return;
     }
+    if (m_file->Device().write(portion) != portion.size()) {
+        Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->WriteErrorString()},
+             QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
+                 m_file->WriteErrorString());
+    }
+}
+
+qint64 UpdatePackageDownload::AnnouncedSize() const
+{
+    // A compressed body's announced length counts the compressed bytes, not those that arrive here.
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        return -1;
+    }
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() ? length.toLongLong() : -1;
 }
 
 void UpdatePackageDownload::ReplyFinished()
@@ -103,10 +133,16 @@ void UpdatePackageDownload::ReplyFinished()
     } else if (m_head != ZipSignature()) {
         Fail(UpdateFailure{UpdateFailure::Cause::NotPackage, QString()},
              QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
-    } else if (!m_file->commit()) {
-        Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->errorString()},
+    } else if (AnnouncedSize() >= 0 && m_received != AnnouncedSize()) {
+        const QString shortBy = QStringLiteral("Download of the software package ended after %1 of %2 bytes; it was "
+                                               "removed.")
+                                    .arg(m_received)
+                                    .arg(AnnouncedSize());
+        Fail(UpdateFailure{UpdateFailure::Cause::Connection, shortBy}, shortBy);
+    } else if (!m_file->Commit()) {
+        Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->ErrorString()},
              QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
-                 m_file->errorString());
+                 m_file->ErrorString());
     } else {
         m_file.reset();
         m_reply->deleteLater();
@@ -138,7 +174,7 @@ void UpdatePackageDownload::Discard()
     }
     if (m_file) {
         // The temporary file goes; the target keeps whatever it held before.
-        m_file->cancelWriting();
+        m_file->Discard();
         m_file.reset();
     }
 }

@@ -11,13 +11,14 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class AtomicFileWriter;
 
 // Streams a release package into a temporary file beside its target and renames it to the target only when the
 // transfer ended complete with status 200 and the body begins with the ZIP signature; an earlier file of that name is
 // replaced then. Every other ending (an error, another status, no ZIP package, no data for
 // UpdatesTiming::DownloadStallMilliseconds, Cancel, destruction) removes the temporary file and leaves the target as
-// it was. Redirections are followed to HTTPS only; certificates are verified.
+// it was. Redirections are followed to HTTPS only; certificates are verified. A body longer than the size the server
+// announced, or than MaxPackageBytes when it announced none, is stopped and removed: a server cannot fill the disk.
 class UpdatePackageDownload : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,12 @@ public:
     // Stops the transfer and removes the temporary file; nothing is reported afterwards.
     void Cancel();
     bool IsRunning() const { return m_reply != nullptr; }
+
+    // The most a package may have when the server announces no size: far beyond any real release package (a few
+    // dozen megabytes), far below what would fill a user's disk.
+    static constexpr qint64 DefaultMaxPackageBytes = 1024LL * 1024 * 1024;
+    // Tests lower the bound.
+    static void SetMaxPackageBytes(qint64 bytes);
 
     // The local file header signature with which every ZIP file begins.
     static QByteArray ZipSignature() { return QByteArrayLiteral("PK\x03\x04"); }
@@ -47,12 +54,15 @@ private:
     void Fail(const UpdateFailure& failure, const QString& logLine);
     void Discard();
     bool StatusIsOkay() const;
+    // The body's size as the server announced it, -1 when it announced none.
+    qint64 AnnouncedSize() const;
 
     QUrl m_url;
     QString m_targetPath;
     QNetworkAccessManager* m_network = nullptr;
     QNetworkReply* m_reply = nullptr;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<AtomicFileWriter> m_file;
+    qint64 m_received = 0;
     QByteArray m_head;
     QTimer m_stall;
     bool m_stalled = false;

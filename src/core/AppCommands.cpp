@@ -6,11 +6,12 @@
 #include "MyStaticBasisTools.h"
 #include "SayMe.h"
 #include "SiteSettings.h"
-#include "admin/WSoftwareHealthReport.h"
 #include "admin/WManageConfiguration.h"
+#include "admin/WSoftwareHealthReport.h"
 #include "assistance/WAboutMe.h"
 #include "assistance/WUpdatesCheck.h"
 #include "dialogs/WAppQuitConfirmation.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
 #include "projectdialogs/WOpenRecentFile.h"
@@ -18,7 +19,6 @@
 #include "store/GeneralTasksProjectFiles.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace AppCommands {
 
@@ -85,11 +85,11 @@ QString WriteUserGuideCopy()
                                        MyStaticBasisTools::UniqueStamp(true, true, false) + QStringLiteral(".pdf"));
     // Written beside and then renamed into place: a link planted under that name in the shared temporary folder is
     // replaced, never followed.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(guide) != guide.size() || !file.commit()) {
+    QString error;
+    if (!AtomicFileWriter::WriteWhole(path, guide, AtomicFileWriter::Access::AsOrdinaryFile, &error)) {
         MyLog::WriteEntry(QStringLiteral("Error"),
                           QStringLiteral("App.MIAssistanceDocumentation: Cannot write the user guide to ") + path +
-                              QStringLiteral(": ") + file.errorString(),
+                              QStringLiteral(": ") + error,
                           true);
         return QString();
     }

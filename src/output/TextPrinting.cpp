@@ -2,12 +2,14 @@
 
 #include "OutputTargets.h"
 #include "core/MyLog.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/ModalSeam.h"
 #include "platform/StyledText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
@@ -15,7 +17,7 @@
 
 namespace TextPrinting {
 
-int PrintOn(QPrinter& printer, const QTextDocument& document)
+int PrintOn(QPagedPaintDevice& printer, const QTextDocument& document)
 {
     if (document.isEmpty()) {
         return 0;
@@ -65,8 +67,52 @@ Outcome AskPrinter(QPrinter& printer, QWidget* noteParent)
     return Outcome::Printed;
 }
 
+namespace {
+
+// Prints into the PDF file that printer names through a writer, so that the file is replaced only by a complete
+// printout and a full disk is reported with the system's reason. Empty on success, else the reason.
+QString PrintToPdfFile(const QPrinter& printer, const QTextDocument& document)
+{
+    AtomicFileWriter file(printer.outputFileName());
+    if (!file.Open()) {
+        return file.ErrorString();
+    }
+    {
+        QPdfWriter pdf(&file.Device());
+        pdf.setPageLayout(printer.pageLayout());
+        pdf.setResolution(printer.resolution());
+        pdf.setTitle(printer.docName());
+        pdf.setCreator(printer.creator());
+        if (PrintOn(pdf, document) < 0) {
+            const QString reason = file.Device().error() != QFileDevice::NoError
+                                       ? file.WriteErrorString()
+                                       : QStringLiteral("the print job could not start");
+            file.Discard();
+            return reason;
+        }
+    }
+    return file.Commit() ? QString() : file.ErrorString();
+}
+
+} // namespace
+
 Outcome PrintWith(QPrinter& printer, const QTextDocument& document)
 {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (document.isEmpty()) {
+            return Outcome::Printed;
+        }
+        const QString reason = PrintToPdfFile(printer, document);
+        if (!reason.isEmpty()) {
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("TextPrinting.Print: The print job for ") +
+                                  QDir::toNativeSeparators(printer.outputFileName()) +
+                                  QStringLiteral(" could not be completed: ") + reason,
+                              true);
+            return Outcome::Failed;
+        }
+        return Outcome::Printed;
+    }
     if (PrintOn(printer, document) < 0) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
                                                                   : QDir::toNativeSeparators(printer.outputFileName());

@@ -1,5 +1,6 @@
 #pragma once
 
+class QPagedPaintDevice;
 class QPrinter;
 class QTextDocument;
 class QWidget;
@@ -33,12 +34,14 @@ Outcome Print(const StyledText& text, QWidget* noteParent = nullptr);
 
 // The two halves of Print, for a caller that gathers its text only once the user has confirmed the print dialogue.
 // AskPrinter shows the dialogue for printer and answers Cancelled, Refused (with the note), or Printed when the
-// printer is set up and nothing is printed yet; PrintWith then prints document on it (Printed or Failed).
+// printer is set up and nothing is printed yet; PrintWith then prints document on it (Printed or Failed). A printout
+// into a PDF file is written complete under a temporary name beside the file and only then takes its place, so a
+// failed or killed printout leaves an earlier file as it was.
 Outcome AskPrinter(QPrinter& printer, QWidget* noteParent = nullptr);
 Outcome PrintWith(QPrinter& printer, const QTextDocument& document);
 
-// Draws document on a printer that is already set up, in the blocks described above. Answers the number of pages
-// drawn: 0 for an empty document (nothing is printed), -1 when the print job could not start.
-int PrintOn(QPrinter& printer, const QTextDocument& document);
+// Draws document on a printer (or a PDF writer) that is already set up, in the blocks described above. Answers the
+// number of pages drawn: 0 for an empty document (nothing is printed), -1 when the print job could not start.
+int PrintOn(QPagedPaintDevice& printer, const QTextDocument& document);
 
 } // namespace TextPrinting

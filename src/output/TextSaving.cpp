@@ -10,7 +10,6 @@
 #include "platform/ModalSeam.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace TextSaving {
 
@@ -47,15 +46,21 @@ Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& p
     if (OutputTargets::RefuseProtected(parent, path)) {
         return Outcome::Refused;
     }
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
+    AtomicFileWriter file(path);
+    bool written = file.Open();
+    QString reason = file.ErrorString();
     for (qsizetype i = 0; written && i < pieces.size(); ++i) {
-        written = file.write(pieces.at(i)) == pieces.at(i).size();
+        written = file.Device().write(pieces.at(i)) == pieces.at(i).size();
+        reason = file.WriteErrorString();
     }
-    if (!written || !file.commit()) {
+    if (written && !file.Commit()) {
+        written = false;
+        reason = file.ErrorString();
+    }
+    if (!written) {
         MyLog::WriteEntry(QStringLiteral("Error"),
                           logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
-                              QStringLiteral(": ") + file.errorString(),
+                              QStringLiteral(": ") + reason,
                           true);
         return Outcome::Failed;
     }

@@ -30,6 +30,9 @@ public:
     Result TryLock(const QString& path);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
+    // The lock's open, read-only descriptor of the file while held, else -1. Reading the file through it (pread)
+    // leaves the engine's locks alone, where opening and closing another descriptor would drop them. Never close it.
+    int Descriptor() const { return m_fd; }
 
 private:
     int m_fd = -1;

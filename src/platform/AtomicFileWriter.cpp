@@ -106,12 +106,16 @@ bool AtomicFileWriter::Commit()
     }
     if (m_file.isOpen()) {
         // A buffered file reports a full disk only when its buffer goes out, so the flush is the write's last check.
+        // The buffer goes out past writeData; a write that the system took only in part leaves its reason in errno
+        // while the file itself knows none.
+        errno = 0;
         const bool flushed = m_file.error() == QFileDevice::NoError && m_file.flush();
+        const int flushError = errno;
         if (m_file.HadShortWrite()) {
             return Fail(m_file.ShortWriteReason());
         }
         if (!flushed) {
-            return Fail(m_file.errorString());
+            return Fail(flushError != 0 ? qt_error_string(flushError) : m_file.errorString());
         }
 #ifdef Q_OS_UNIX
         if (::fsync(m_file.handle()) != 0) {

@@ -48,9 +48,11 @@ public:
     void Discard();
 
     QString ErrorString() const { return m_error; }
-    // The system's reason for the first write into Device that it did not take whole; empty while every write went
-    // through. For a writer that stops at a failed write rather than going on to Commit.
-    QString WriteErrorString() const { return m_file.ShortWriteReason(); }
+    // Why a write into Device failed: the system's reason for a short write, else the device's own error text.
+    QString WriteErrorString() const
+    {
+        return m_file.HadShortWrite() ? m_file.ShortWriteReason() : m_file.errorString();
+    }
 
     // Writes bytes as the whole content of targetPath through a writer. False, with the reason in error.
     static bool WriteWhole(const QString& targetPath, const QByteArray& bytes, Access access, QString* error);

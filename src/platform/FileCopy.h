@@ -18,4 +18,9 @@ constexpr qint64 ChunkSize = 256 * 1024;
 bool CopyContents(const QString& sourcePath, QIODevice& target, const std::atomic<bool>* cancel = nullptr,
                   QString* error = nullptr);
 
+// As CopyContents, reading from sourceDescriptor, an open descriptor of the source that the caller keeps open (it is
+// read from offset 0 with positioned reads, so its file offset does not matter and is not moved).
+bool CopyFromDescriptor(int sourceDescriptor, QIODevice& target, const std::atomic<bool>* cancel = nullptr,
+                        QString* error = nullptr);
+
 } // namespace FileCopy

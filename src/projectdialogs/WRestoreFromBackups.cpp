@@ -4,10 +4,12 @@
 #include "core/BundleResources.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
+#include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/FileCopy.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
@@ -21,7 +23,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <system_error>
 
 BWK_LOCALIZED_TEXT(WRestoreFromBackups, SayTitle, "Restore Data From Backup")
@@ -205,6 +206,9 @@ bool WRestoreFromBackups::MayWrite(const QString& target)
 
 void WRestoreFromBackups::ReportFailure(const QString& reason)
 {
+    MyLog::WriteEntry(
+        QStringLiteral("Error"),
+        QStringLiteral("WRestoreFromBackups.RestoreBackup: Cannot write the restored copy (%1).").arg(reason));
     WGenericOneButtonDialogue::Instance()->ShowMe(this, SayRestoreFailedHeadline(),
                                                   SayRestoreFailedMessage().arg(reason), Say1::Okay());
 }
@@ -229,20 +233,19 @@ bool WRestoreFromBackups::RestoreBackup(const QString& backupPath, int n)
     }
 
     // Written under a temporary name in the chosen folder and renamed over the target only once complete, so an
-    // existing file is replaced by a whole copy or not at all.
-    QSaveFile copy(target);
+    // existing file is replaced by a whole copy or not at all. A restored copy holds a project: owner-only.
+    AtomicFileWriter copy(target, AtomicFileWriter::Access::OwnerOnly);
     QString error;
-    if (!copy.open(QIODevice::WriteOnly)) {
-        ReportFailure(copy.errorString());
+    if (!copy.Open()) {
+        ReportFailure(copy.ErrorString());
         return false;
     }
-    if (!FileCopy::CopyContents(backupPath, copy, nullptr, &error)) {
-        copy.cancelWriting();
+    if (!FileCopy::CopyContents(backupPath, copy.Device(), nullptr, &error)) {
         ReportFailure(error);
         return false;
     }
-    if (!copy.commit()) {
-        ReportFailure(copy.errorString());
+    if (!copy.Commit()) {
+        ReportFailure(copy.ErrorString());
         return false;
     }
     // A copy keeps the date of the state it holds, as the platform's file copy does.

@@ -49,8 +49,11 @@ void CProjectBackupHandlers::TimerCreateProjectBackup_Action()
     }
     const QDateTime now = m_clock();
     if (m_window.LastProjectBackup.isEmpty()) {
-        m_window.LastProjectBackup = ProjectFormat::SqlDateTime(now);
-        StartBackupRun();
+        // Only a run that has started counts as the first: while the password is still being asked for, the tick
+        // leaves the date empty, so the first copy comes with the first tick after the project is connected.
+        if (StartBackupRun()) {
+            m_window.LastProjectBackup = ProjectFormat::SqlDateTime(now);
+        }
         return;
     }
     if (ProjectBackup::IsDue(m_window.LastProjectBackup, now)) {
@@ -64,7 +67,7 @@ bool CProjectBackupHandlers::StartBackupRun()
         return false;
     }
     const QString filePath = m_window.ProjectData.value(QStringLiteral("FilePath")).toString();
-    if (filePath.isEmpty()) {
+    if (filePath.isEmpty() || !m_window.ProjectDatabase.IsConnected()) {
         return false;
     }
     ProjectBackupThread::Job job;
@@ -74,6 +77,7 @@ bool CProjectBackupHandlers::StartBackupRun()
         job.FileName = QFileInfo(filePath).fileName();
     }
     job.Folder = App::Instance()->TemporaryFolder();
+    job.SourceDescriptor = m_window.ProjectFileLock.Descriptor();
     job.Tag = m_window.ProjectData.value(KeyBackupTag).toString();
     if (job.Tag.isEmpty()) {
         job.Tag = ProjectBackup::NewTag(job.Folder, job.FileName, ProjectBackup::Ticks());

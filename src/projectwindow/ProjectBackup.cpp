@@ -1,10 +1,17 @@
 #include "ProjectBackup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <chrono>
 #include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace ProjectBackup {
 
@@ -41,6 +48,44 @@ QString Path(const QString& folder, const QString& fileName, const QString& tag,
 QString UnfinishedPath(const QString& folder, const QString& fileName, const QString& tag)
 {
     return QDir(folder).filePath(fileName + u'.' + tag + QStringLiteral(".backup-unfinished"));
+}
+
+int RemoveLeftovers(const QString& folder, const QString& fileName)
+{
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({fileName + QStringLiteral(".*.backup-unfinished")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+#ifdef Q_OS_UNIX
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+        if (fd < 0) {
+            continue;
+        }
+        // A run that is still writing holds the lock; only what nobody holds is a leftover.
+        const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (abandoned && ::unlink(QFile::encodeName(path).constData()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+#else
+        // Elsewhere a file being written cannot be removed; what can be is a leftover.
+        if (QFile::remove(path)) {
+            ++removed;
+        }
+#endif
+    }
+    return removed;
+}
+
+void MarkAsBeingWritten(int descriptor)
+{
+#ifdef Q_OS_UNIX
+    ::flock(descriptor, LOCK_EX | LOCK_NB);
+#else
+    Q_UNUSED(descriptor)
+#endif
 }
 
 qint64 Ticks()

@@ -23,6 +23,12 @@ QString Path(const QString& folder, const QString& fileName, const QString& tag,
 // Where a run writes its copy until the copy is complete; never one of the numbered names.
 QString UnfinishedPath(const QString& folder, const QString& fileName, const QString& tag);
 
+// Removes the unfinished copies of fileName in folder that no run is writing any more (their writer was killed): a
+// run holds an exclusive advisory lock on its unfinished copy while it writes it. Answers how many were removed.
+int RemoveLeftovers(const QString& folder, const QString& fileName);
+// Holds the lock that marks the unfinished copy open at descriptor as being written.
+void MarkAsBeingWritten(int descriptor);
+
 // The platform's tick counter: sixtieths of a second since the computer started.
 qint64 Ticks();
 // A new tag from ticks, unique among the tags issued in this run and not naming an existing copy in folder, so that

@@ -13,6 +13,31 @@
 #include <sqlcipher/sqlite3.h>
 #include <system_error>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+// True when descriptor is open on the file at path (always, for no descriptor): a project file replaced under its
+// name since the window opened it must not be copied in its stale form.
+bool DescriptorNamesFile(int descriptor, const std::filesystem::path& path)
+{
+#ifdef Q_OS_UNIX
+    if (descriptor < 0) {
+        return true;
+    }
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(descriptor, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+#else
+    Q_UNUSED(descriptor)
+    Q_UNUSED(path)
+    return true;
+#endif
+}
+} // namespace
+
 ProjectBackupThread::ProjectBackupThread(Database& database, QObject* parent)
     : QObject(parent), m_database(database),
       m_factory([](const QString& path) { return std::unique_ptr<QIODevice>(std::make_unique<QFile>(path)); })
@@ -51,6 +76,14 @@ bool ProjectBackupThread::Start(const Job& job)
     m_running = true;
     m_job = job;
     m_attempts = 0;
+#ifdef Q_OS_UNIX
+    if (job.SourceDescriptor < 0) {
+        // Opening the file anew would drop the connection's locks when that descriptor closes.
+        Finish(Outcome::Failed, QStringLiteral("the project file has no open descriptor to copy from"));
+        return true;
+    }
+#endif
+    ProjectBackup::RemoveLeftovers(job.Folder, job.FileName);
     if (ProjectBackup::IsUnchanged(job.FilePath, ProjectBackup::Path(job.Folder, job.FileName, job.Tag, 1))) {
         Finish(Outcome::Unchanged);
         return true;
@@ -84,7 +117,7 @@ ProjectBackupThread::FileState ProjectBackupThread::ReadFileState() const
     if (!failed) {
         state.Size = std::filesystem::file_size(path, failed);
     }
-    state.Readable = !failed;
+    state.Readable = !failed && DescriptorNamesFile(m_job.SourceDescriptor, path);
     return state;
 }
 
@@ -99,16 +132,28 @@ void ProjectBackupThread::BeginAttempt()
     }
     auto work = std::make_shared<Work>();
     work->SourcePath = m_job.FilePath;
+    work->SourceDescriptor = m_job.SourceDescriptor;
     work->TargetPath = ProjectBackup::UnfinishedPath(m_job.Folder, m_job.FileName, m_job.Tag);
     work->Factory = m_factory;
     m_work = work;
     m_worker = QThread::create([work] {
         std::unique_ptr<QIODevice> target = work->Factory(work->TargetPath);
-        if (!target->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // A copy of a project is readable by its owner only, from its first byte on.
+        QFile::remove(work->TargetPath);
+        auto* targetFile = qobject_cast<QFile*>(target.get());
+        const bool opened = targetFile != nullptr ? targetFile->open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                                                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                                  : target->open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (!opened) {
             work->Error = target->errorString();
             return;
         }
-        work->Copied = FileCopy::CopyContents(work->SourcePath, *target, &work->Cancel, &work->Error);
+        if (targetFile != nullptr) {
+            ProjectBackup::MarkAsBeingWritten(targetFile->handle());
+        }
+        work->Copied = work->SourceDescriptor >= 0
+                           ? FileCopy::CopyFromDescriptor(work->SourceDescriptor, *target, &work->Cancel, &work->Error)
+                           : FileCopy::CopyContents(work->SourcePath, *target, &work->Cancel, &work->Error);
         target->close();
         if (auto* file = qobject_cast<QFileDevice*>(target.get());
             work->Copied && file != nullptr && file->error() != QFileDevice::NoError) {

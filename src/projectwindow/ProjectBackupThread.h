@@ -14,6 +14,8 @@ class QThread;
 
 // One backup run of an open project file at a time: the file's bytes are copied on a worker thread under a temporary
 // name, and the copy becomes copy 1 (the older ones moving up) only when the file has not changed while it was read.
+// The bytes are read through the descriptor that the window keeps open for the connection's life, never through a new
+// one: on POSIX systems closing any descriptor of a file drops every lock the process holds on it, the engine's too.
 // Whether it changed is told on the event loop from the connection that writes the file (its change counters and
 // whether a transaction is open) and from the file's size and modification time; a copy that a save overlapped is
 // dropped and made again, so a copy never mixes two states of the file. The worker gets copies of the paths and
@@ -30,6 +32,9 @@ public:
         QString FileName;
         QString Tag;
         QString Folder;
+        // An open descriptor of the project file that stays open while the run lasts; -1 where there is none (a
+        // system without POSIX record locks), and then the file is read by its path.
+        int SourceDescriptor = -1;
     };
 
     enum class Outcome
@@ -99,6 +104,7 @@ private:
     struct Work
     {
         QString SourcePath;
+        int SourceDescriptor = -1;
         QString TargetPath;
         TargetFactory Factory;
         std::atomic<bool> Cancel{false};

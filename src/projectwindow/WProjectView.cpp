@@ -671,17 +671,6 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FilePath"), filePath);
 
         const QFileInfo file(filePath);
-        // No password can open what is no project: it is named as such before anything is asked.
-        QString notAProject;
-        if (ProjectFile::CheckFileKind(filePath, &notAProject) == ProjectFile::FileKind::NotAProject) {
-            MyLog::WriteEntry(QStringLiteral("Error"),
-                              QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
-                                  .arg(file.fileName(), notAProject));
-            WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
-                                                      SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
-                                                      Say1::Okay());
-            return FailOpening();
-        }
         // Another running program that has the project open holds this lock: two programs writing one record index
         // would lose each other's records.
         const AdvisoryFileLock::Result locked = ProjectFileLock.TryLock(filePath);
@@ -696,6 +685,19 @@ bool WProjectView::ShowMe(const QString& filePath)
         // the project, since a running change needs its copy.
         if (locked == AdvisoryFileLock::Result::Locked) {
             ProjectKeyChange::RemoveLeftovers(filePath);
+        }
+        // No password can open what is no project: it is named as such before anything is asked.
+        // Read through the lock's descriptor: a connection prepared ahead for this file may be open already.
+        QString notAProject;
+        if (ProjectFile::CheckFileKind(filePath, &notAProject, ProjectFileLock.Descriptor()) ==
+            ProjectFile::FileKind::NotAProject) {
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
+                                  .arg(file.fileName(), notAProject));
+            WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
+                                                      SayProjectFile::NotAProjectFileMessage().arg(file.fileName()),
+                                                      Say1::Okay());
+            return FailOpening();
         }
         const ProjectFile::OpenResult opened =
             ProjectPreopen::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());

@@ -19,6 +19,10 @@
 #include <sqlcipher/sqlite3.h>
 #include <system_error>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace ProjectFile {
 namespace {
 bool Fail(const QString& reason, QString* error)
@@ -124,7 +128,7 @@ bool Create(const QString& path, const QDateTime& moment, QString* error)
     return true;
 }
 
-FileKind CheckFileKind(const QString& path, QString* reason)
+FileKind CheckFileKind(const QString& path, QString* reason, int openDescriptor)
 {
     const auto notAProject = [reason](const QString& why) {
         if (reason != nullptr) {
@@ -149,13 +153,24 @@ FileKind CheckFileKind(const QString& path, QString* reason)
         return notAProject(
             QStringLiteral("its size of %1 bytes is no whole number of database pages").arg(info.size()));
     }
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // An encrypted file starts with random salt; a plain database announces itself.
-        static const QByteArray plainHeader("SQLite format 3\0", 16);
-        if (file.read(plainHeader.size()) == plainHeader) {
-            return notAProject(QStringLiteral("it is an unencrypted database"));
+    // An encrypted file starts with random salt; a plain database announces itself.
+    static const QByteArray plainHeader("SQLite format 3\0", 16);
+    QByteArray header;
+#ifdef Q_OS_UNIX
+    if (openDescriptor >= 0) {
+        header.resize(plainHeader.size());
+        const ssize_t read = ::pread(openDescriptor, header.data(), static_cast<size_t>(header.size()), 0);
+        header.resize(read > 0 ? static_cast<qsizetype>(read) : 0);
+    }
+#endif
+    if (openDescriptor < 0) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            header = file.read(plainHeader.size());
         }
+    }
+    if (header == plainHeader) {
+        return notAProject(QStringLiteral("it is an unencrypted database"));
     }
     return FileKind::MayBeProject;
 }

@@ -54,8 +54,10 @@ enum class FileKind
 };
 
 // Judges the file at path without opening it as a database; reason receives why it is no project. A file that is
-// missing or cannot be read may be a project: opening it reports what is wrong.
-FileKind CheckFileKind(const QString& path, QString* reason = nullptr);
+// missing or cannot be read may be a project: opening it reports what is wrong. openDescriptor, when given, is an
+// open descriptor of the file that is read instead of opening it again: closing a second descriptor of a file would
+// drop the locks that a connection to it holds.
+FileKind CheckFileKind(const QString& path, QString* reason = nullptr, int openDescriptor = -1);
 
 // Connects database to the project at path with key.
 OpenResult Open(Database& database, const QString& path, const QByteArray& key);

@@ -12,7 +12,9 @@
 #include "core/Say1.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/DesktopOpener.h"
+#include "platform/FileCopy.h"
 #include "platform/ModalSeam.h"
 #include "platform/VirtualVolume.h"
 #include "projectwindow/WProjectView.h"
@@ -21,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QUrl>
 #include <sqlcipher/sqlite3.h>
 
@@ -37,9 +38,8 @@ constexpr qint64 ContainerAllowancePerFile = 2048;
 constexpr qint64 ContainerClosingAllowance = 1024;
 // Used when the engine cannot be asked: its own factory limit.
 constexpr qint64 EngineFactoryLength = 1000000000;
-constexpr qint64 CopyChunkSize = 1024 * 1024;
 // An attachment in the workspace is the user's plaintext: readable by the owner only.
-constexpr QFileDevice::Permissions WorkspaceFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr AtomicFileWriter::Access WorkspaceFilePermissions = AtomicFileWriter::Access::OwnerOnly;
 
 QString AttachmentsFolder(const WProjectView& window)
 {
@@ -65,44 +65,19 @@ void Refuse(WProjectView& window, const QString& message)
 
 // Copies source to target through a file that replaces target only once it is complete, so that target is either
 // the whole copy or untouched. The copy keeps the source's modification date.
-bool CopyWhole(const QString& source, const QString& target, QString& error, QFileDevice::Permissions permissions = {})
+bool CopyWhole(const QString& source, const QString& target, QString& error,
+               AtomicFileWriter::Access access = AtomicFileWriter::Access::AsOrdinaryFile)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly)) {
-        error = input.errorString();
+    AtomicFileWriter output(target, access);
+    if (!output.Open()) {
+        error = output.ErrorString();
         return false;
     }
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly)) {
-        error = output.errorString();
+    if (!FileCopy::CopyContents(source, output.Device(), nullptr, &error)) {
         return false;
     }
-    QByteArray chunk;
-    while (!input.atEnd()) {
-        chunk = input.read(CopyChunkSize);
-        if (chunk.isEmpty() && input.error() != QFileDevice::NoError) {
-            error = input.errorString();
-            output.cancelWriting();
-            return false;
-        }
-        if (output.write(chunk) != chunk.size()) {
-            error = output.errorString();
-            output.cancelWriting();
-            return false;
-        }
-    }
-    if (input.error() != QFileDevice::NoError) {
-        error = input.errorString();
-        output.cancelWriting();
-        return false;
-    }
-    if (permissions != QFileDevice::Permissions() && !output.setPermissions(permissions)) {
-        error = output.errorString();
-        output.cancelWriting();
-        return false;
-    }
-    if (!output.commit()) {
-        error = output.errorString();
+    if (!output.Commit()) {
+        error = output.ErrorString();
         return false;
     }
     QFile copied(target);

@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "admin/ConfigurationSheet.h"
 #include "admin/SettingsFileTransfer.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using SettingsFileTransfer::Outcome;
 using SettingsFileTransfer::Verdict;
@@ -19,6 +21,8 @@ using SettingsFileTransfer::Verdict;
 namespace {
 
 const QString Marker = QStringLiteral("our marker");
+// The labels the program knows, for these tests.
+const QStringList Known{QStringLiteral("ID"), QStringLiteral("DefaultFont")};
 // The settings database's own key, which project files in the standard mode share.
 QByteArray Key()
 {
@@ -93,6 +97,13 @@ private:
     QString m_live;
 
     QString PathOf(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+    // What the folder holds: nothing of a transfer may stay behind (temporary copies, journals).
+    QStringList Entries() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
+    static int Mode(const QString& path)
+    {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+    }
 
     int m_datesAsked = 0;
 
@@ -110,7 +121,9 @@ private Q_SLOTS:
     {
         QVERIFY(m_folder.isValid());
         m_live = PathOf(QStringLiteral("AppSettings.db"));
-        QFile::remove(m_live);
+        for (const QString& name : Entries()) {
+            QFile::remove(PathOf(name));
+        }
         QVERIFY(MakeSettings(m_live, {{"ID", Marker}, {"DefaultFont", "Live"}}));
         m_datesAsked = 0;
     }
@@ -143,12 +156,15 @@ private Q_SLOTS:
         QCOMPARE(Digest(exported), Digest(PathOf("other.db")));
         QVERIFY(QFile::remove(PathOf("other.db")));
 
-        outcome = SettingsFileTransfer::Import(exported, m_live, Key(), Marker, NoDatesAsked());
+        outcome = SettingsFileTransfer::Import(exported, m_live, Key(), Marker, NoDatesAsked(), Known);
         QCOMPARE(outcome.kind, Outcome::Kind::Done);
         QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Other"));
         QCOMPARE(Rows(m_live, "SettingsDates"), QVariantMap({{"2020-01-01 10:00:00", "2020-02-02 10:00:00"}}));
         QVERIFY(QFile::exists(exported));
-        QVERIFY(!QFile::exists(m_live + QStringLiteral(".import")));
+        QCOMPARE(Entries(), QStringList({"AppSettings.db", "BWK.AppSettings.db"}));
+        // Both hold settings: readable by their owner only.
+        QCOMPARE(Mode(exported), 0600);
+        QCOMPARE(Mode(m_live), 0600);
     }
 
     void theLiveFileIsNeverCopiedOntoItself()
@@ -157,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(SettingsFileTransfer::Export(m_live, m_live).kind, Outcome::Kind::SameFile);
         // Reached by another spelling of the same path.
         const QString roundabout = m_folder.path() + QStringLiteral("/./AppSettings.db");
-        QCOMPARE(SettingsFileTransfer::Import(roundabout, m_live, Key(), Marker, NoDatesAsked()).kind,
+        QCOMPARE(SettingsFileTransfer::Import(roundabout, m_live, Key(), Marker, NoDatesAsked(), Known).kind,
                  Outcome::Kind::SameFile);
         QCOMPARE(Digest(m_live), before);
     }
@@ -211,11 +227,11 @@ private Q_SLOTS:
             QVERIFY(db.Execute(QStringLiteral("INSERT INTO Configuration VALUES ('ID', 'our marker')")));
         }
         const QByteArray before = Digest(m_live);
-        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked());
+        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked(), Known);
         QCOMPARE(outcome.kind, Outcome::Kind::Refused);
         QCOMPARE(int(outcome.verdict), verdict);
         QCOMPARE(Digest(m_live), before);
-        QVERIFY(!QFile::exists(m_live + QStringLiteral(".import")));
+        QCOMPARE(Entries(), QStringList({"AppSettings.db", "candidate.db"}));
     }
 
     void aCandidateWithoutDatesKeepsTheCurrentDates()
@@ -224,7 +240,8 @@ private Q_SLOTS:
         QFile::remove(candidate);
         QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Imported"}}, QVariantMap()));
         const Outcome outcome = SettingsFileTransfer::Import(
-            candidate, m_live, Key(), Marker, [] { return Dates("2019-05-05 05:05:05", "2021-06-06 06:06:06"); });
+            candidate, m_live, Key(), Marker, [] { return Dates("2019-05-05 05:05:05", "2021-06-06 06:06:06"); },
+            Known);
         QCOMPARE(outcome.kind, Outcome::Kind::Done);
         QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Imported"));
         QCOMPARE(Rows(m_live, "SettingsDates"), QVariantMap({{"2019-05-05 05:05:05", "2021-06-06 06:06:06"}}));
@@ -232,21 +249,142 @@ private Q_SLOTS:
         QVERIFY(Rows(candidate, "SettingsDates").isEmpty());
     }
 
-    void aFailedImportCopyLeavesTheLiveFileIntact()
+    // Files made to run code, hang or change the live file's form when they are read or written.
+    void hostileCandidates_data()
     {
-        const QString candidate = PathOf(QStringLiteral("good.db"));
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("Configuration is a view")
+            << QStringList{"ALTER TABLE Configuration RENAME TO Real",
+                           "CREATE VIEW Configuration AS SELECT Label, Value FROM Real"}
+            << int(Verdict::NotPlainTables);
+        QTest::newRow("a trigger on the dates")
+            << QStringList{"DELETE FROM SettingsDates", "CREATE TRIGGER grow AFTER INSERT ON SettingsDates BEGIN "
+                                                        "UPDATE Configuration SET Value = zeroblob(120000000); END"}
+            << int(Verdict::NotPlainTables);
+        QTest::newRow("a recursive view")
+            << QStringList{"CREATE VIEW forever AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                           "SELECT i FROM n"}
+            << int(Verdict::NotPlainTables);
+        QTest::newRow("a virtual table") << QStringList{"CREATE VIRTUAL TABLE words USING fts5(word)"}
+                                         << int(Verdict::NotPlainTables);
+    }
+
+    void hostileCandidates()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(int, verdict);
+        const QString candidate = PathOf(QStringLiteral("hostile.db"));
         QFile::remove(candidate);
-        QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Imported"}}));
-        // Something that cannot be written over sits where the temporary copy goes.
-        const QString blocker = m_live + QStringLiteral(".import");
-        QVERIFY(QDir().mkpath(blocker + QStringLiteral("/inside")));
+        QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Hostile"}}));
+        {
+            Database db;
+            QVERIFY(db.Connect(candidate, Key()));
+            for (const QString& statement : statements) {
+                QVERIFY2(db.Execute(statement), qPrintable(db.ErrorMessage()));
+            }
+        }
+        const QByteArray candidateBefore = Digest(candidate);
         const QByteArray before = Digest(m_live);
-        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked());
-        QCOMPARE(outcome.kind, Outcome::Kind::Failed);
-        QVERIFY(outcome.error.contains(blocker));
+        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked(), Known);
+        QCOMPARE(outcome.kind, Outcome::Kind::Refused);
+        QCOMPARE(int(outcome.verdict), verdict);
+        QVERIFY(!SettingsFileTransfer::VerdictText(outcome.verdict).isEmpty());
         QCOMPARE(Digest(m_live), before);
-        QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Live"));
-        QVERIFY(QDir(blocker).removeRecursively());
+        QCOMPARE(Digest(candidate), candidateBefore);
+        QCOMPARE(Entries(), QStringList({"AppSettings.db", "hostile.db"}));
+    }
+
+    void aDamagedOrSlowCandidateIsRefused()
+    {
+        const QString candidate = PathOf(QStringLiteral("candidate.db"));
+        QFile::remove(candidate);
+        QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", QString(20000, u'f')}}));
+        const QByteArray before = Digest(m_live);
+
+        // No question may take longer than the budget: with none left, the first one is stopped.
+        SettingsFileTransfer::SetQueryBudgetMs(0);
+        Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked(), Known);
+        SettingsFileTransfer::SetQueryBudgetMs(SettingsFileTransfer::DefaultQueryBudgetMs);
+        QCOMPARE(outcome.kind, Outcome::Kind::Refused);
+        QCOMPARE(int(outcome.verdict), int(Verdict::TooSlow));
+
+        // A page past the first made unreadable: the file opens, the quick check finds it.
+        QFile file(candidate);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 3 * 4096);
+        QVERIFY(file.seek(file.size() - 4096 + 100));
+        file.write(QByteArray(64, '\x5a'));
+        file.close();
+        outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked(), Known);
+        QCOMPARE(outcome.kind, Outcome::Kind::Refused);
+        QCOMPARE(int(outcome.verdict), int(Verdict::Damaged));
+        QCOMPARE(Digest(m_live), before);
+        QCOMPARE(Entries(), QStringList({"AppSettings.db", "candidate.db"}));
+    }
+
+    void anAcceptedCandidateTakesTheProgramsFormAndKeys()
+    {
+        // Written in write-ahead mode, with a setting this program does not know.
+        const QString candidate = PathOf(QStringLiteral("wal.db"));
+        QFile::remove(candidate);
+        QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Imported"}, {"SomeoneElses", "x"}}));
+        {
+            Database db;
+            QVERIFY(db.Connect(candidate, Key()));
+            QVERIFY(db.Execute(QStringLiteral("PRAGMA journal_mode = WAL")));
+        }
+        const QByteArray candidateBefore = Digest(candidate);
+        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked(), Known);
+        QCOMPARE(outcome.kind, Outcome::Kind::Done);
+        QCOMPARE(Rows(m_live), QVariantMap({{"ID", Marker}, {"DefaultFont", "Imported"}}));
+        {
+            Database db;
+            QVERIFY(db.Connect(m_live, Key(), Database::Mode::ReadOnly));
+            Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
+            QVERIFY(mode.Step() == Statement::StepResult::Row);
+            QCOMPARE(mode.ColumnText(0), QStringLiteral("delete"));
+        }
+        QCOMPARE(Digest(candidate), candidateBefore);
+        QCOMPARE(Entries(), QStringList({"AppSettings.db", "wal.db"}));
+    }
+
+    // A real full disk under the live file or the export, with room for none of it or for all but its last bytes.
+    void aFullDiskKeepsEveryFileWhole_data()
+    {
+        QTest::addColumn<bool>("exporting");
+        QTest::addColumn<bool>("lastBytes");
+        QTest::newRow("export, first bytes") << true << false;
+        QTest::newRow("export, last bytes") << true << true;
+        QTest::newRow("import, first bytes") << false << false;
+        QTest::newRow("import, last bytes") << false << true;
+    }
+
+    void aFullDiskKeepsEveryFileWhole()
+    {
+        QFETCH(bool, exporting);
+        QFETCH(bool, lastBytes);
+        SmallDisk disk(1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        const QString source = PathOf(QStringLiteral("big.db"));
+        QFile::remove(source);
+        QVERIFY(MakeSettings(source, {{"ID", Marker}, {"DefaultFont", QString(30000, u'b')}}));
+        const qint64 size = QFileInfo(source).size();
+        // The file on the small disk that must stay as it was: an earlier export, or the live settings.
+        const QString kept = QDir(disk.Path()).filePath(QStringLiteral("kept.db"));
+        QVERIFY(QFile::copy(m_live, kept));
+        const QByteArray before = Digest(kept);
+        QVERIFY(disk.FillLeaving(lastBytes ? size - 4096 : 0));
+
+        const Outcome outcome = exporting
+                                    ? SettingsFileTransfer::Export(source, kept)
+                                    : SettingsFileTransfer::Import(source, kept, Key(), Marker, NoDatesAsked(), Known);
+        QCOMPARE(outcome.kind, Outcome::Kind::Failed);
+        QVERIFY2(outcome.error.endsWith(QStringLiteral("No space left on device")), qPrintable(outcome.error));
+        QCOMPARE(Digest(kept), before);
+        QCOMPARE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "kept.db"}));
     }
 
     void aFailedExportIsReportedAndLeavesTheTargetAlone()

@@ -4,6 +4,7 @@
 #include "admin/CSignCanvas.h"
 #include "admin/ConfigurationSheet.h"
 #include "admin/SayConfiguration.h"
+#include "admin/SettingsFileTransfer.h"
 #include "admin/WManageConfiguration.h"
 #include "core/ConfigValue.h"
 #include "core/MenuBarMain.h"
@@ -558,7 +559,10 @@ private Q_SLOTS:
     {
         TheApp().ConfigDetails.insert(QStringLiteral("DefaultRecordSeparatorLine"), QStringLiteral("exported"));
         TheApp().ConfigDetails.insert(QStringLiteral("DefaultRecordSeparatorID"), 6);
+        // A setting this program does not know, as another program's file may hold.
+        TheApp().ConfigDetails.insert(QStringLiteral("SomeoneElsesSetting"), QStringLiteral("kept nowhere"));
         QVERIFY(MyIdentity::ConfigSave(true));
+        TheApp().ConfigDetails.remove(QStringLiteral("SomeoneElsesSetting"));
         const QString exported = QDir(m_files.path()).filePath(QStringLiteral("moved/BWK.AppSettings.db"));
         QVERIFY(QDir().mkpath(QFileInfo(exported).path()));
         WManageConfiguration* window = Open();
@@ -582,6 +586,8 @@ private Q_SLOTS:
         WManageConfiguration* reopened = Open();
         QCOMPARE(reopened->TFCustomRecordSeparator->text(), QStringLiteral("exported"));
         QCOMPARE(StoredRows().value("DefaultRecordSeparatorLine").toString(), QStringLiteral("exported"));
+        QVERIFY(!StoredRows().contains(QStringLiteral("SomeoneElsesSetting")));
+        QVERIFY(!TheApp().ConfigDetails.contains(QStringLiteral("SomeoneElsesSetting")));
         // The import leaves the last-used folder alone.
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), QDir::toNativeSeparators(m_files.path()));
     }
@@ -616,6 +622,12 @@ private Q_SLOTS:
         QCOMPARE(asked, QStringList({"Are you sure ?", "Authenticity check failed !"}));
         QCOMPARE(WManageConfiguration::Instance(), window);
         QCOMPARE(SettingsDigest(), before);
+        const QString refusal = LogLevelsAndMessages().constLast();
+        QVERIFY2(refusal.startsWith(QStringLiteral("Warning | MyStaticBasisTools.ConfigImport: The settings file ")) &&
+                     refusal.contains(QStringLiteral("notes.txt")) &&
+                     refusal.endsWith(SettingsFileTransfer::VerdictText(SettingsFileTransfer::Verdict::NotOpened) +
+                                      QStringLiteral(".")),
+                 qPrintable(refusal));
     }
 
     void exportingOntoTheSettingsDatabaseDoesNothing()

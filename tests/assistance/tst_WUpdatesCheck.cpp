@@ -421,10 +421,12 @@ private slots:
         QVERIFY(window != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), 10000);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
-        // Half of the package has arrived; it is not to be seen under any name yet.
+        // Half of the package has arrived; it is not to be seen under its own name yet, only as an unfinished file.
         QLabel* counter = Label(window, "LDownloadStatus");
         QVERIFY(QTest::qWaitFor([counter] { return counter->text().endsWith(QLatin1String(" MB / 3.0 MB")); }, 10000));
-        QCOMPARE(DesktopFiles(), QStringList());
+        const QStringList unfinished = DesktopFiles();
+        QCOMPARE(unfinished.size(), 1);
+        QVERIFY(unfinished.constFirst().endsWith(QStringLiteral(".unfinished")));
 
         const QPointer<WUpdatesCheck> guard(window);
         if (byCancel) {

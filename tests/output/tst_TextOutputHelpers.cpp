@@ -1,7 +1,10 @@
+#include "ChildRun.h"
 #include "FileFixtures.h"
 #include "LogReading.h"
 #include "PrintScripting.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
@@ -11,10 +14,12 @@
 #include "platform/StyledText.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <cmath>
@@ -29,6 +34,8 @@ private:
     QTemporaryDir m_folder;
 
     QString PathOf(const QString& name) const { return m_folder.filePath(name); }
+    // Long enough that printing it takes a while, so that a kill can land in the middle.
+    static constexpr int PrintedLines = 12000;
 
     static QString Lines(int count)
     {
@@ -220,6 +227,118 @@ private Q_SLOTS:
         QVERIFY2(log.constLast().startsWith(QStringLiteral("Error | Test.Save: Cannot write the file ")),
                  qPrintable(log.constLast()));
         QCOMPARE(ContentOf(blocker), QByteArrayLiteral("not a folder"));
+    }
+
+    // A real full disk under an earlier file, with room for none of the new one or for all but its last bytes: the
+    // earlier file stays byte for byte, the log names the system's reason, and nothing else is left.
+    void aFullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("lastBytes");
+        QTest::newRow("save, first bytes") << false << false;
+        QTest::newRow("save, last bytes") << false << true;
+        QTest::newRow("print to a file, first bytes") << true << false;
+        QTest::newRow("print to a file, last bytes") << true << true;
+    }
+
+    void aFullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, lastBytes);
+        SmallDisk disk(1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        const StyledText text = MonospacedText(Lines(3000));
+        // The size the new file would have, written where there is room.
+        const QString measured = PathOf(QStringLiteral("measured.out"));
+        QFile::remove(measured);
+        if (print) {
+            QueuePrintToPdf(measured);
+            QCOMPARE(TextPrinting::Print(text), TextPrinting::Outcome::Printed);
+        } else {
+            QCOMPARE(TextSaving::WriteTo(nullptr, measured, text.PlainText().toUtf8(), QStringLiteral("Test.Save")),
+                     TextSaving::Outcome::Saved);
+        }
+        const qint64 size = QFileInfo(measured).size();
+        QVERIFY(size > 3 * 4096);
+
+        const QString target = QDir(disk.Path()).filePath(QStringLiteral("earlier.out"));
+        MakeFile(target, QByteArrayLiteral("the earlier file"));
+        QVERIFY(disk.FillLeaving(lastBytes ? size - 4096 : 0));
+        if (print) {
+            QueuePrintToPdf(target);
+            QCOMPARE(TextPrinting::Print(text), TextPrinting::Outcome::Failed);
+        } else {
+            QCOMPARE(TextSaving::WriteTo(nullptr, target, text.PlainText().toUtf8(), QStringLiteral("Test.Save")),
+                     TextSaving::Outcome::Failed);
+        }
+        QCOMPARE(ContentOf(target), QByteArrayLiteral("the earlier file"));
+        QVERIFY2(LogLevelsAndMessages().constLast().endsWith(QStringLiteral("No space left on device")),
+                 qPrintable(LogLevelsAndMessages().constLast()));
+        QCOMPARE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "earlier.out"}));
+    }
+
+    // Printing into a file killed at several moments: the file is the earlier one or the whole new printout.
+    void aKilledPrintLeavesTheEarlierFileOrTheWholeNewOne_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("before the first page is written") << 0;
+        QTest::newRow("as the first bytes are written") << 1;
+        QTest::newRow("while the pages are written") << 2;
+    }
+
+    void aKilledPrintLeavesTheEarlierFileOrTheWholeNewOne()
+    {
+        QFETCH(int, stage);
+        const QDir folder(PathOf(QStringLiteral("killed-%1").arg(stage)));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString target = folder.filePath(QStringLiteral("killed.pdf"));
+        MakeFile(target, QByteArrayLiteral("the earlier file"));
+        // Bytes of the new printout are on the disk, wherever the printer puts them.
+        const auto printing = [&] {
+            for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (file.fileName() != QLatin1String("killed.pdf") && file.size() > 0) {
+                    return true;
+                }
+            }
+            return ContentOf(target) != QByteArrayLiteral("the earlier file");
+        };
+        const std::unique_ptr<QProcess> child =
+            ChildRun::Start(QStringLiteral("childPrintsALongText"), {{QStringLiteral("path"), target}});
+        QByteArray output;
+        QTRY_VERIFY2_WITH_TIMEOUT((output += child->readAll()).contains("printing") ||
+                                      child->state() == QProcess::NotRunning,
+                                  output.constData(), TestWaits::EventLoopMs);
+        if (stage > 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(printing() || child->state() == QProcess::NotRunning, TestWaits::EventLoopMs);
+        }
+        if (stage > 1) {
+            QTest::qWait(300);
+        }
+        if (child->state() != QProcess::NotRunning) {
+            child->kill();
+            QVERIFY(child->waitForFinished(TestWaits::EventLoopMs));
+        }
+        const QByteArray content = ContentOf(target);
+        if (content != QByteArrayLiteral("the earlier file")) {
+            QVERIFY(content.startsWith("%PDF"));
+            QVERIFY(content.trimmed().endsWith("%%EOF"));
+            QCOMPARE(PdfPageCount(target), (PrintedLines + LinesPerBlock() - 1) / LinesPerBlock());
+        }
+    }
+
+    // Run by aKilledPrintLeavesTheEarlierFileOrTheWholeNewOne in a process of its own.
+    void childPrintsALongText()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("run as a child process only");
+        }
+        const StyledText text = MonospacedText(Lines(PrintedLines));
+        QueuePrintToPdf(ChildRun::Argument(QStringLiteral("path")));
+        std::printf("printing\n");
+        std::fflush(stdout);
+        QCOMPARE(TextPrinting::Print(text), TextPrinting::Outcome::Printed);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "../projectwindow/ProjectWindowFixture.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "WindowLookup.h"
 #include "core/MyBevelButton.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace ProjectFixture;
 using namespace ProjectWindowFixture;
@@ -160,6 +162,9 @@ private Q_SLOTS:
         QVERIFY(closed);
         QCOMPARE(Bytes(m_target), Bytes(Backup(2)));
         QCOMPARE(QFileInfo(m_target).lastModified(), QFileInfo(Backup(2)).lastModified());
+        struct stat status = {};
+        QVERIFY(::stat(QFile::encodeName(m_target).constData(), &status) == 0);
+        QCOMPARE(int(status.st_mode & 0777), 0600);
         QVERIFY(QFileInfo::exists(Backup(2)));
         QVERIFY(GeneralTasks::IsProjectFileOpen(m_target));
         QCOMPARE(App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles")).section(u'\t', 0, 0), m_target);
@@ -273,6 +278,47 @@ private Q_SLOTS:
             QVERIFY(!QFileInfo(m_target).isFile());
         }
         QCOMPARE(ProjectWindows().size(), fault == QLatin1String("open") ? 2 : 1);
+    }
+
+    // A real full disk in the chosen folder, with room for none of the copy or for all but its last bytes: the
+    // earlier file stays byte for byte, the report and the log give the system's reason, nothing else is left.
+    void aFullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<bool>("lastBytes");
+        QTest::newRow("first bytes") << false;
+        QTest::newRow("last bytes") << true;
+    }
+
+    void aFullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(bool, lastBytes);
+        SmallDisk disk(1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        MakeBackups();
+        const qint64 size = QFileInfo(Backup(2)).size();
+        QVERIFY(size > 2 * 4096);
+        const QString target = QDir(disk.Path()).filePath(QStringLiteral("Backup2.Notes.burrow"));
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier file") == 12);
+        earlier.close();
+        QVERIFY(disk.FillLeaving(lastBytes ? size - 4096 : 0));
+        std::shared_ptr<Shown> report;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            ModalSeam::QueueFileName(disk.Path());
+            QueueClick(QStringLiteral("BBAction1"));
+            report = QueueClick(QStringLiteral("BBAction"));
+            Click(sheet.BBRestoreBackup2);
+            QVERIFY(sheet.result() != QDialog::Accepted);
+            Click(sheet.BBClose);
+        }));
+        QCOMPARE(report->Headline, QStringLiteral("The backup could not be restored !"));
+        QVERIFY2(report->Message.contains(QStringLiteral("No space left on device")), qPrintable(report->Message));
+        QCOMPARE(Bytes(target), QByteArray("earlier file"));
+        QCOMPARE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".filler", "Backup2.Notes.burrow"}));
+        QCOMPARE(ProjectWindows().size(), 1);
     }
 };
 

@@ -1,19 +1,27 @@
+#include "ChildRun.h"
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "platform/AdvisoryFileLock.h"
 #include "platform/FileCopy.h"
 #include "projectwindow/CProjectBackupHandlers.h"
 #include "projectwindow/ProjectBackup.h"
 #include "projectwindow/ProjectBackupHold.h"
 #include "projectwindow/ProjectBackupThread.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTimerEvent>
 #include <functional>
+#include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
 
 using namespace ProjectFixture;
 using namespace RecordWindowFixture;
@@ -70,6 +78,28 @@ void RunOnEventLoop(const std::function<void()>& action)
         },
         Qt::QueuedConnection);
     done.acquire();
+}
+
+int Mode(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 0777) : -1;
+}
+
+// Whether another process can take the project file's write lock now: it cannot while this process's connection
+// holds a write transaction, unless the process's locks were dropped (by closing another descriptor of the file).
+bool OtherProcessCanWrite(const QString& path)
+{
+    const std::unique_ptr<QProcess> child =
+        ChildRun::Start(QStringLiteral("childTriesToWrite"), {{QStringLiteral("path"), path}});
+    if (!child->waitForFinished(TestWaits::ProjectWorkMs)) {
+        return true;
+    }
+    const QByteArray output = child->readAll();
+    if (!output.contains("wrote:") && !output.contains("busy:")) {
+        qWarning() << output;
+    }
+    return output.contains("wrote:");
 }
 
 // Sends the timer's own tick, as its period ending does.
@@ -174,8 +204,11 @@ private Q_SLOTS:
         const QString path = NewProject(QStringLiteral("Notes.burrow"));
         Database database;
         QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        AdvisoryFileLock descriptor;
+        QCOMPARE(descriptor.TryLock(path), AdvisoryFileLock::Result::Locked);
         ProjectBackupThread thread(database);
-        const ProjectBackupThread::Job job{path, QStringLiteral("Notes.burrow"), QStringLiteral("77"), Folder()};
+        const ProjectBackupThread::Job job{path, QStringLiteral("Notes.burrow"), QStringLiteral("77"), Folder(),
+                                           descriptor.Descriptor()};
 
         QList<QByteArray> states;
         for (int run = 0; run < 6; ++run) {
@@ -193,9 +226,10 @@ private Q_SLOTS:
             QCOMPARE(ProjectBackup::Modified(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 1)),
                      ProjectBackup::Modified(path));
         }
-        // Copy 1 is the newest state, copy 5 the second; the first state has dropped out.
+        // Copy 1 is the newest state, copy 5 the second; the first state has dropped out. Each is the owner's only.
         for (int number = 1; number <= ProjectBackup::Generations; ++number) {
             QCOMPARE(Bytes(ProjectBackup::Path(Folder(), job.FileName, job.Tag, number)), states.at(number - 1));
+            QCOMPARE(Mode(ProjectBackup::Path(Folder(), job.FileName, job.Tag, number)), 0600);
         }
         QVERIFY(!QFileInfo::exists(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 6)));
 
@@ -257,6 +291,13 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenWithClock(path);
         QVERIFY(window);
         QVERIFY(!window->ProjectData.contains(QStringLiteral("BackupFileNameExtension")));
+        // What a killed run of this project left behind, and what another project's running copy is writing.
+        const QString leftover = QDir(Folder()).filePath(QStringLiteral("Notes.burrow.99.backup-unfinished"));
+        const QString othersCopy = QDir(Folder()).filePath(QStringLiteral("Other.burrow.98.backup-unfinished"));
+        QVERIFY(QDir().mkpath(Folder()));
+        QFile others(othersCopy);
+        QVERIFY(others.open(QIODevice::WriteOnly) && QFile(leftover).open(QIODevice::WriteOnly));
+        ProjectBackup::MarkAsBeingWritten(others.handle());
 
         // The first tick makes copy 1 at once.
         Tick(*window);
@@ -264,6 +305,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!Running(*window));
         QVERIFY(!window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString().isEmpty());
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(othersCopy));
+        others.close();
         const QByteArray first = Bytes(path);
 
         // A save 3 minutes after the copy waits for the ten minutes; 12 minutes after it the next tick copies.
@@ -395,6 +439,165 @@ private Q_SLOTS:
         Tick(*window);
         QTRY_VERIFY(!Running(*window));
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+    }
+
+    void theCopyKeepsTheConnectionsLocks()
+    {
+        const QString path = NewProject(QStringLiteral("Locks.burrow"), QString(3 * FileCopy::ChunkSize, u'l'));
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        // The window is inside a write transaction for the whole run, so no copy can be taken as complete.
+        QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("BEGIN IMMEDIATE")));
+        Statement pending(window->ProjectDatabase, QStringLiteral("UPDATE Data SET Text = 'pending' WHERE IDTag = ?"));
+        QVERIFY(pending.BindText(0, IDTag(0)) && pending.Run());
+        QVERIFY(!OtherProcessCanWrite(path));
+        bool checkedDuring = false;
+        bool writableDuring = true;
+        CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup->SetTargetFactory([&](const QString& target) {
+            return std::make_unique<TriggerFile>(target, FileCopy::ChunkSize, [&] {
+                if (!checkedDuring) {
+                    checkedDuring = true;
+                    writableDuring = OtherProcessCanWrite(path);
+                }
+                return true;
+            });
+        });
+        ProjectBackupThread::Result result;
+        const QMetaObject::Connection finished =
+            connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
+                    this, [&](const ProjectBackupThread::Result& r) { result = r; });
+        Tick(*window);
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
+        disconnect(finished);
+        QCOMPARE(result.Status, Outcome::KeptChanging);
+        QVERIFY(checkedDuring);
+        QVERIFY(!writableDuring);
+        // After the run, too, the transaction's lock is the window's alone.
+        QVERIFY(!OtherProcessCanWrite(path));
+        QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("ROLLBACK")));
+        QVERIFY(OtherProcessCanWrite(path));
+    }
+
+    // Run by theCopyKeepsTheConnectionsLocks in a process of its own.
+    void childTriesToWrite()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("run as a child process only");
+        }
+        Database::SetBusyTimeout(0);
+        Database database;
+        QVERIFY(database.Connect(ChildRun::Argument(QStringLiteral("path")), MyIdentity::DefaultDatabaseKey()));
+        if (database.Execute(QStringLiteral("BEGIN IMMEDIATE"))) {
+            database.Rollback();
+            std::printf("wrote: the write lock was free\n");
+        } else {
+            std::printf("busy: %d %s\n", database.ErrorCode(), qPrintable(database.ErrorMessage()));
+        }
+        std::fflush(stdout);
+    }
+
+    void theFirstBackupWaitsForThePassword()
+    {
+        const QString path = QDir(m_dir->path()).filePath(QStringLiteral("Locked with password.burrow"));
+        QVERIFY(QFile::copy(QStringLiteral(BWK_TEST_DATA_DIR "/projectwindow/Locked with password.burrow"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        bool tickedDuringPrompt = false;
+        ModalSeam::QueueDialogHandler([&](QDialog& prompt) {
+            // The prompt stays open past the window's first tick.
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* waiting = qobject_cast<WProjectView*>(widget)) {
+                    Tick(*waiting);
+                    tickedDuringPrompt = waiting->LastProjectBackup.isEmpty() && !Running(*waiting);
+                }
+            }
+            prompt.findChild<QLineEdit*>(QStringLiteral("TFPassword"))->setText(QStringLiteral("Correct Horse 7"));
+            prompt.findChild<QAbstractButton*>(QStringLiteral("BBAction1"))->click();
+            return prompt.result();
+        });
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        QVERIFY(tickedDuringPrompt);
+        // The first tick once connected makes copy 1.
+        Tick(*window);
+        QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:00:00"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
+        QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
+    }
+
+    // A run killed at several moments leaves the project as it was and no copy that is not whole; what it left
+    // unfinished goes with the next run of that project.
+    void aKilledRunLeavesNoTornCopy_data()
+    {
+        QTest::addColumn<int>("killAfterMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after 20 ms") << 20;
+        QTest::newRow("after 150 ms") << 150;
+    }
+
+    void aKilledRunLeavesNoTornCopy()
+    {
+        QFETCH(int, killAfterMs);
+        QDir temporary(Folder());
+        for (const QString& name : temporary.entryList({QStringLiteral("Killed.burrow.*")}, QDir::Files)) {
+            QVERIFY(temporary.remove(name));
+        }
+        const QString path = NewProject(QStringLiteral("Killed.burrow"), QString(12 * FileCopy::ChunkSize, u'k'));
+        const QByteArray before = Bytes(path);
+        const std::unique_ptr<QProcess> child =
+            ChildRun::Start(QStringLiteral("childBacksUpForever"),
+                            {{QStringLiteral("path"), path}, {QStringLiteral("folder"), Folder()}});
+        QByteArray output;
+        QTRY_VERIFY2_WITH_TIMEOUT((output += child->readAll()).contains("copying") ||
+                                      child->state() == QProcess::NotRunning,
+                                  output.constData(), TestWaits::ProjectWorkMs);
+        QCOMPARE(child->state(), QProcess::Running);
+        QTest::qWait(killAfterMs);
+        child->kill();
+        QVERIFY(child->waitForFinished(TestWaits::EventLoopMs));
+        QCOMPARE(Bytes(path), before);
+
+        Database database;
+        QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        AdvisoryFileLock descriptor;
+        QCOMPARE(descriptor.TryLock(path), AdvisoryFileLock::Result::Locked);
+        ProjectBackupThread thread(database);
+        ProjectBackupThread::Result result;
+        RunOnce(thread,
+                {path, QStringLiteral("Killed.burrow"), QStringLiteral("next"), Folder(), descriptor.Descriptor()},
+                result);
+        QCOMPARE(result.Status, Outcome::Copied);
+        const QStringList left = QDir(Folder()).entryList({QStringLiteral("Killed.burrow.*")}, QDir::Files);
+        for (const QString& name : left) {
+            QVERIFY2(name.contains(QStringLiteral(".backup")) && !name.endsWith(QStringLiteral("-unfinished")),
+                     qPrintable(name));
+            QCOMPARE(Bytes(QDir(Folder()).filePath(name)), before);
+        }
+    }
+
+    // Run by aKilledRunLeavesNoTornCopy in a process of its own, until it is killed.
+    void childBacksUpForever()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("run as a child process only");
+        }
+        const QString path = ChildRun::Argument(QStringLiteral("path"));
+        Database database;
+        QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        AdvisoryFileLock descriptor;
+        QCOMPARE(descriptor.TryLock(path), AdvisoryFileLock::Result::Locked);
+        ProjectBackupThread thread(database);
+        const ProjectBackupThread::Job job{path, QStringLiteral("Killed.burrow"), QStringLiteral("child"),
+                                           ChildRun::Argument(QStringLiteral("folder")), descriptor.Descriptor()};
+        std::printf("copying\n");
+        std::fflush(stdout);
+        for (int run = 1;; ++run) {
+            // A new date each time, so that every run copies.
+            std::filesystem::last_write_time(QFileInfo(path).filesystemAbsoluteFilePath(),
+                                             std::filesystem::file_time_type::clock::now() + std::chrono::hours(run));
+            ProjectBackupThread::Result result;
+            RunOnce(thread, job, result);
+            QCOMPARE(result.Status, Outcome::Copied);
+        }
     }
 
     void windowsNeverShareTags()

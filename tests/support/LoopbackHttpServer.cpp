@@ -180,7 +180,10 @@ void LoopbackHttpServer::Respond(QTcpSocket* socket)
     for (const auto& header : std::as_const(m_answer.Headers)) {
         answer += header.first + ": " + header.second + "\r\n";
     }
-    answer += "Content-Length: " + QByteArray::number(m_answer.Body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (!m_answer.NoContentLength) {
+        answer += "Content-Length: " + QByteArray::number(m_answer.Body.size()) + "\r\n";
+    }
+    answer += "Connection: close\r\n\r\n";
     answer += m_answer.Body;
     socket->write(answer);
     socket->disconnectFromHost();

@@ -36,6 +36,8 @@ public:
         int DelayMilliseconds = 0;
         // Reads the request and keeps the connection open without a word.
         bool NeverAnswer = false;
+        // Sends no Content-Length: the body ends where the connection closes.
+        bool NoContentLength = false;
     };
 
     struct Request

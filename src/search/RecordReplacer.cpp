@@ -47,6 +47,9 @@ RecordReplacer::Result RecordReplacer::Replace(Database& database, const QString
         }
         int replacements = 0;
         const StyledText replaced = replacer.Replace(StyledText::FromRtf(select.ColumnBytes(0)), replacements);
+        if (replacements == StyledTextReplacer::EngineGaveUp) {
+            return fail(Outcome::PatternGaveUp);
+        }
         if (replacements == 0) {
             continue;
         }

@@ -15,7 +15,8 @@ public:
     {
         Done,
         DataUnreadable,
-        DataUnwritable
+        DataUnwritable,
+        PatternGaveUp // the engine gave up on the pattern in one record; nothing has been written
     };
 
     struct Result

@@ -13,7 +13,11 @@ public:
     // pattern must be usable.
     StyledTextReplacer(const SearchPattern& pattern, const QString& replacement);
 
-    // The text with every match replaced; replacements receives their number (0: the text comes back unchanged).
+    // What replacements receives when the engine gave up on the pattern somewhere in the text.
+    static constexpr int EngineGaveUp = -1;
+
+    // The text with every match replaced; replacements receives their number (0: the text comes back unchanged), or
+    // EngineGaveUp, with the text unchanged, when not every match could be found.
     StyledText Replace(const StyledText& text, int& replacements) const;
 
 private:

@@ -13,9 +13,15 @@ namespace TextFileImport {
 
 namespace {
 
-bool Matches(const QString& pattern, const QString& fileName)
+bool Matches(const QRegularExpression& pattern, const QString& fileName)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(fileName).hasMatch();
+    return pattern.match(fileName).hasMatch();
+}
+
+// Compiled once: a folder of thousands of files asks about every name.
+QRegularExpression NamePattern(const QString& pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
 }
 
 QString Windows1252(const QByteArray& bytes)
@@ -50,20 +56,22 @@ void ReplaceLoneSurrogates(QString& text)
 
 bool IsRtfName(const QString& fileName)
 {
-    return Matches(QStringLiteral("\\.rtf$"), fileName);
+    static const QRegularExpression pattern = NamePattern(QStringLiteral("\\.rtf$"));
+    return Matches(pattern, fileName);
 }
 
 bool IsFolderTextName(const QString& fileName)
 {
-    return Matches(
+    static const QRegularExpression pattern = NamePattern(
         QStringLiteral("(\\.txt$)|(\\.asc$)|(\\.ascii$)|(\\.bas$)|(\\.c$)|(\\.class$)|(\\.cp$)|(\\.cpp$)|"
-                       "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"),
-        fileName);
+                       "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"));
+    return Matches(pattern, fileName);
 }
 
 bool IsFolderRtfName(const QString& fileName)
 {
-    return Matches(QStringLiteral("(\\.rtf$)"), fileName);
+    static const QRegularExpression pattern = NamePattern(QStringLiteral("(\\.rtf$)"));
+    return Matches(pattern, fileName);
 }
 
 QString DecodeText(const QByteArray& bytes)

@@ -217,6 +217,12 @@ void CHyperlinkSheet::BBVerifyLink_Action()
     if (m_checking) {
         return;
     }
+    if (!HyperlinkInput::CanValidate(HyperlinkInput::Complete(HyperlinkInput::WithoutSeparators(TFLink->text())))) {
+        // A bare e-mail address becomes a mail link, which no web server can confirm: the completion is shown and
+        // the field's rule disables Validate, rather than a web check that could only time out.
+        VerifyUserInput();
+        return;
+    }
     const bool reliable = App::Instance()->ConfigBool(QStringLiteral("ReliableWANCheck"));
     if (MyStaticBasisTools::WANCheck(reliable) != 1) {
         WGenericOneButtonDialogue::Instance()->ShowMe(
@@ -303,7 +309,8 @@ void CHyperlinkSheet::TimerVerifyLink_Action()
     m_checking = false;
     TFLink->setEnabled(true);
     TFTitle->setEnabled(true);
-    BBVerifyLink->setEnabled(true);
+    // The same rule as at every change of the field.
+    BBVerifyLink->setEnabled(HyperlinkInput::CanValidate(TFLink->text()));
     PWTaskRunning->setVisible(false);
 }
 

@@ -66,7 +66,9 @@ QString WithoutSeparators(const QString& text)
 
 QUrl OpenableUrl(const QString& link)
 {
-    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    // Read tolerantly: a blank, "|", braces, quotes, "^" or a lone "%" that the user typed is encoded, as a browser
+    // does, rather than refused; the scheme and host checks below decide what may be opened.
+    const QUrl url(link.trimmed(), QUrl::TolerantMode);
     if (!url.isValid()) {
         return {};
     }

@@ -5,6 +5,7 @@
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "dialogs/WindowKeyWatcher.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
 #include "store/SayProject.h"
@@ -52,13 +53,21 @@ COutputOptionsSheet::COutputOptionsSheet(const Design& design)
     CBHyperlinks = MakeCheckBox(Content(), "CBHyperlinks", SayProject::IncludeHyperlinks(), 144);
 
     BBAction1 = AddButton(QStringLiteral("BBAction1"), QRect(20, 176, 267, 22), &BundleResources::Button_Choice1_265x20,
-                          true, 10);
+                          true, 30);
     BBAction1->setText(design.startCaption);
     BBAction2 = AddButton(QStringLiteral("BBAction2"), QRect(299, 176, 133, 22),
-                          &BundleResources::Button_Choice2_131x20, false, 10);
+                          &BundleResources::Button_Choice2_131x20, false, 30);
     BBAction2->setText(Say1::Cancel());
     connect(BBAction1, &QAbstractButton::clicked, this, &COutputOptionsSheet::BBAction1_Action);
     connect(BBAction2, &QAbstractButton::clicked, this, &COutputOptionsSheet::BBAction2_Action);
+
+    const QList<QWidget*> focusOrder = {PMOutputFormat, CBHeadlines, CBAttachments, CBHyperlinks, BBAction1, BBAction2};
+    for (qsizetype i = 1; i < focusOrder.size(); ++i) {
+        setTabOrder(focusOrder.at(i - 1), focusOrder.at(i));
+    }
+    if (!m_keyNote.isEmpty()) {
+        new WindowKeyWatcher(this, [this](const QString& key) { Event_KeyDown(key); });
+    }
 
     PlaceHigh();
     setWindowTitle(TitlePrefix() + design.title);
@@ -69,6 +78,8 @@ QVariantMap COutputOptionsSheet::ShowMe(WProjectView& parent)
     UserSettings = QVariantMap();
     setParent(parent.window(), windowFlags());
     setWindowModality(Qt::WindowModal);
+    // The popup leads the focus order: a button that held the focus would act on the next Space.
+    PMOutputFormat->setFocus(Qt::OtherFocusReason);
     const QPointer<COutputOptionsSheet> self(this);
     ModalSeam::Exec(*this);
     if (self.isNull()) {
@@ -82,12 +93,11 @@ QVariantMap COutputOptionsSheet::ShowMe(WProjectView& parent)
     return answer;
 }
 
-void COutputOptionsSheet::keyPressEvent(QKeyEvent* event)
+void COutputOptionsSheet::Event_KeyDown(const QString& key)
 {
-    if (!m_keyNote.isEmpty() && event->text().compare(QLatin1String("t"), Qt::CaseInsensitive) == 0) {
+    if (key.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0) {
         MyLog::WriteEntry(QStringLiteral("Info"), m_keyNote, true);
     }
-    CMessageWindow::keyPressEvent(event);
 }
 
 void COutputOptionsSheet::BBAction1_Action()

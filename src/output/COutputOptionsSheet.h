@@ -52,12 +52,14 @@ protected:
 
     // Neither button is a default: Return presses nothing.
     void ReturnPressed() override {}
-    void keyPressEvent(QKeyEvent* event) override;
 
     // Called once the sheet has closed, so that the next request of the class builds a new sheet.
     virtual void Forget() = 0;
 
 private:
+    // A key typed anywhere in the print or view sheet: "t" writes the sheet's note to the log and shows it.
+    void Event_KeyDown(const QString& key);
+
     void BBAction1_Action();
     void BBAction2_Action();
 

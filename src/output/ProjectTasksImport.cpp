@@ -1,5 +1,6 @@
 #include "ProjectTasksImport.h"
 
+#include "SayOutput.h"
 #include "TextFileImport.h"
 #include "core/DocumentFileTypes.h"
 #include "core/FileTypeFilter.h"
@@ -14,8 +15,10 @@
 #include "store/ProjectTasksImportInterfaceFile.h"
 #include "store/SayProject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 
 namespace ProjectTasks {
 
@@ -45,18 +48,45 @@ private:
     WProjectView& m_window;
 };
 
-// Reads the file into text; a file that is not read is logged as a warning with the error window.
-bool ReadFile(const QString& taskName, const QFileInfo& file, bool asRtf, StyledText& text)
+// Files stored per transaction of a folder import: enough that the record index (every title) is written seldom,
+// few enough that the progress moves and Cancel takes effect soon.
+constexpr int FilesPerBatch = 200;
+// Items that the note of skipped items names one by one; the log names them all.
+constexpr int SkippedItemsNamed = 20;
+
+// Reads the file into the text to store; a file that is not read is logged as a warning (with the error window when
+// showError) and gets its line for the user in skipped.
+bool ReadFile(const QString& taskName, const QFileInfo& file, bool asRtf, QByteArray& storedRtf, bool showError,
+              QStringList& skipped)
 {
-    const TextFileImport::ReadStatus status = TextFileImport::Read(file.filePath(), asRtf, text);
+    const TextFileImport::ReadStatus status = TextFileImport::ReadForRecord(file.filePath(), asRtf, storedRtf);
     if (status == TextFileImport::ReadStatus::Read) {
         return true;
     }
+    const QString reason = TextFileImport::ReasonText(status);
     MyLog::WriteEntry(QStringLiteral("Warning"),
                       taskName + QStringLiteral(": The item ") + QDir::toNativeSeparators(file.filePath()) +
-                          QStringLiteral(" is skipped: it ") + TextFileImport::ReasonText(status) + QStringLiteral("."),
-                      true);
+                          QStringLiteral(" is skipped: it ") + reason + QStringLiteral("."),
+                      showError);
+    skipped.append(file.fileName() + QStringLiteral(": ") + reason);
     return false;
+}
+
+// One note for all the items a folder import skipped.
+void ReportSkipped(WProjectView& window, const QStringList& skipped)
+{
+    if (skipped.isEmpty()) {
+        return;
+    }
+    QString message = SayOutput::ImportSkippedMessage().arg(skipped.size());
+    for (const QString& line : skipped.mid(0, SkippedItemsNamed)) {
+        message += u'\n' + line;
+    }
+    if (skipped.size() > SkippedItemsNamed) {
+        message += u'\n' + SayOutput::ImportSkippedMore().arg(skipped.size() - SkippedItemsNamed);
+    }
+    WGenericOneButtonDialogue::Instance()->ShowMe(&window, SayProject::WindowNotificationImportHeadline(), message,
+                                                  Say1::Okay());
 }
 
 } // namespace
@@ -70,16 +100,18 @@ bool ImportTextFile(WProjectView& window)
     }
     MyStaticBasisTools::LastFolderSet(path);
     const QFileInfo file(path);
-    if (!file.exists()) {
+    // A link that leads nowhere (or in a loop) does not exist, but the user chose it: it is reported, not dropped.
+    if (!file.exists() && !file.isSymLink()) {
         return false;
     }
-    StyledText text;
-    if (!ReadFile(QStringLiteral("ProjectTasks.ImportTextFile"), file, TextFileImport::IsRtfName(file.fileName()),
-                  text)) {
+    QByteArray rtf;
+    QStringList skipped;
+    if (!ReadFile(QStringLiteral("ProjectTasks.ImportTextFile"), file, TextFileImport::IsRtfName(file.fileName()), rtf,
+                  true, skipped)) {
         return false;
     }
     const SavingMark saving(window);
-    ImportInterfaceFile(window, file.fileName(), text);
+    ImportInterfaceFile(window, file.fileName(), StyledText::FromRtf(rtf));
     return true;
 }
 
@@ -112,15 +144,55 @@ bool ImportTextFolder(WProjectView& window)
         return false;
     }
     const QString taskName = QStringLiteral("ProjectTasks.ImportTextFolder");
-    const SavingMark saving(window);
-    for (const bool asRtf : {false, true}) {
-        for (const QFileInfo& item : asRtf ? rtfFiles : textFiles) {
-            StyledText text;
-            if (ReadFile(taskName, item, asRtf, text)) {
-                ImportInterfaceFile(window, item.fileName(), text);
+    const qsizetype total = textFiles.size() + rtfFiles.size();
+    QStringList skipped;
+    {
+        const SavingMark saving(window);
+        // Window-modal, so that the project is not changed meanwhile; shown only where there is more than one
+        // batch to wait for. Records of the batches stored before a Cancel stay.
+        QProgressDialog progress(SayOutput::ImportProgress().arg(0).arg(total), Say1::Cancel(), 0,
+                                 static_cast<int>(total), &window);
+        progress.setObjectName(QStringLiteral("ImportProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        if (total > FilesPerBatch) {
+            progress.show();
+            QCoreApplication::processEvents();
+        }
+        QList<ImportedRecord> batch;
+        qsizetype done = 0;
+        const auto storeBatch = [&]() {
+            const bool stored = ImportInterfaceFiles(window, batch);
+            batch.clear();
+            progress.setValue(static_cast<int>(done));
+            progress.setLabelText(SayOutput::ImportProgress().arg(done).arg(total));
+            // Cancel and the window's painting are seen between batches.
+            QCoreApplication::processEvents();
+            return stored && !progress.wasCanceled();
+        };
+        bool goOn = true;
+        for (const bool asRtf : {false, true}) {
+            for (const QFileInfo& item : asRtf ? rtfFiles : textFiles) {
+                if (!goOn) {
+                    break;
+                }
+                QByteArray rtf;
+                if (ReadFile(taskName, item, asRtf, rtf, false, skipped)) {
+                    batch.append(ImportedRecord{item.fileName(), rtf});
+                }
+                ++done;
+                if (done % FilesPerBatch == 0) {
+                    goOn = storeBatch();
+                }
             }
         }
+        if (goOn && !batch.isEmpty()) {
+            storeBatch();
+        }
     }
+    ReportSkipped(window, skipped);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/RtfCodePage.h"
 #include "platform/StyledText.h"
+#include "store/ProjectTasksImportInterfaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +13,15 @@ namespace TextFileImport {
 
 namespace {
 
-bool Matches(const QString& pattern, const QString& fileName)
+bool Matches(const QRegularExpression& pattern, const QString& fileName)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(fileName).hasMatch();
+    return pattern.match(fileName).hasMatch();
+}
+
+// Compiled once: a folder of thousands of files asks about every name.
+QRegularExpression NamePattern(const QString& pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
 }
 
 QString Windows1252(const QByteArray& bytes)
@@ -23,29 +30,48 @@ QString Windows1252(const QByteArray& bytes)
     QString text;
     text.reserve(bytes.size());
     for (const char byte : bytes) {
-        text.append(QChar(codePage.Decode(static_cast<unsigned char>(byte))));
+        const unsigned char code = static_cast<unsigned char>(byte);
+        const char16_t decoded = codePage.Decode(code);
+        // 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character in the code page; the control character of the same
+        // number keeps the byte instead of a replacement mark.
+        text.append(decoded == 0xFFFD ? QChar(code) : QChar(decoded));
     }
     return text;
+}
+
+// Every surrogate half without its partner becomes U+FFFD: stored, it would make the text invalid UTF-16.
+void ReplaceLoneSurrogates(QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
 }
 
 } // namespace
 
 bool IsRtfName(const QString& fileName)
 {
-    return Matches(QStringLiteral("\\.rtf$"), fileName);
+    static const QRegularExpression pattern = NamePattern(QStringLiteral("\\.rtf$"));
+    return Matches(pattern, fileName);
 }
 
 bool IsFolderTextName(const QString& fileName)
 {
-    return Matches(
+    static const QRegularExpression pattern = NamePattern(
         QStringLiteral("(\\.txt$)|(\\.asc$)|(\\.ascii$)|(\\.bas$)|(\\.c$)|(\\.class$)|(\\.cp$)|(\\.cpp$)|"
-                       "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"),
-        fileName);
+                       "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"));
+    return Matches(pattern, fileName);
 }
 
 bool IsFolderRtfName(const QString& fileName)
 {
-    return Matches(QStringLiteral("(\\.rtf$)"), fileName);
+    static const QRegularExpression pattern = NamePattern(QStringLiteral("(\\.rtf$)"));
+    return Matches(pattern, fileName);
 }
 
 QString DecodeText(const QByteArray& bytes)
@@ -55,6 +81,7 @@ QString DecodeText(const QByteArray& bytes)
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                              QStringConverter::Flag::Stateless);
         text = utf16.decode(bytes.mid(2));
+        ReplaceLoneSurrogates(text);
     } else {
         const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -97,6 +124,17 @@ ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
         text.SetText(DecodeText(bytes));
     }
     return ReadStatus::Read;
+}
+
+ReadStatus ReadForRecord(const QString& path, bool asRtf, QByteArray& storedRtf)
+{
+    StyledText text;
+    const ReadStatus status = Read(path, asRtf, text);
+    if (status != ReadStatus::Read) {
+        return status;
+    }
+    storedRtf = ProjectTasks::ImportedRtf(text);
+    return storedRtf.size() > MaximumSize ? ReadStatus::TooLarge : ReadStatus::Read;
 }
 
 QString ReasonText(ReadStatus status)

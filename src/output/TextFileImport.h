@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/ProjectTasksRecordLoad.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,9 +10,9 @@ class StyledText;
 // Reading a file that becomes the text of a new record: an RTF file with its styles, any other file as plain text.
 namespace TextFileImport {
 
-// A record's text is held whole in memory several times over (bytes, text, RTF) and stored in one row; a file
-// beyond this size is not taken in.
-inline constexpr qint64 MaximumSize = 32 * 1024 * 1024;
+// The most a record shows: a file, or the stored text that it gives, beyond it would make a record that can never
+// be shown, so it is not taken in.
+inline constexpr qint64 MaximumSize = ProjectTasks::MaxShownRecordTextBytes;
 
 enum class ReadStatus
 {
@@ -27,12 +29,15 @@ bool IsFolderTextName(const QString& fileName);
 bool IsFolderRtfName(const QString& fileName);
 
 // Plain text from a file's bytes: UTF-8 (a byte-order mark dropped), UTF-16 when it begins with its byte-order mark,
-// and Windows-1252 for bytes that are no valid UTF-8, so that no character is replaced by U+FFFD. Line ends CR LF
-// and CR become LF, the line end of styled text.
+// and Windows-1252 for bytes that are no valid UTF-8, so that no character is replaced by U+FFFD (the five bytes
+// that code page leaves open stand for the control characters of their own number). A lone UTF-16 surrogate half
+// becomes U+FFFD. Line ends CR LF and CR become LF, the line end of styled text.
 QString DecodeText(const QByteArray& bytes);
 
 // Reads the regular file at path, up to MaximumSize, into text: as RTF with asRtf, else as plain text.
 ReadStatus Read(const QString& path, bool asRtf, StyledText& text);
+// Read, and then the text to store for it, which must stay within MaximumSize as well (TooLarge otherwise).
+ReadStatus ReadForRecord(const QString& path, bool asRtf, QByteArray& storedRtf);
 
 // The reason of a status for the log: "is not a regular file", "is larger than ... bytes", "cannot be read".
 QString ReasonText(ReadStatus status);

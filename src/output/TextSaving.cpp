@@ -10,6 +10,7 @@
 #include "platform/ModalSeam.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace TextSaving {
 
@@ -27,8 +28,15 @@ QString AskTarget(QWidget* parent, const SaveDialogue& dialogue)
     const QString folder = MyStaticBasisTools::LastFolderGet();
     const QString start = dialogue.suggestedName.isEmpty() ? folder : QDir(folder).filePath(dialogue.suggestedName);
     const QString accept = dialogue.acceptLabel.isEmpty() ? Say1::Save() : dialogue.acceptLabel;
-    const QString path = ModalSeam::SaveFileName(parent, dialogue.caption, start,
-                                                 FileTypeFilter::ForDialog(dialogue.filterText), accept);
+    // A name typed without an extension gets the first one of the offered type: "notes" is saved as "notes.rtf".
+    const FileType* type = FileTypeFilter::Find(dialogue.filterText.section(u';', 0, 0).trimmed());
+    const QStringList extensions = type != nullptr && !type->IsAnyFile() ? type->ExtensionList() : QStringList();
+    const QString suffix = extensions.isEmpty() ? QString() : extensions.constFirst().mid(1);
+    QString path = ModalSeam::SaveFileName(parent, dialogue.caption, start,
+                                           FileTypeFilter::ForDialog(dialogue.filterText), accept, suffix);
+    if (!path.isEmpty() && !suffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        path += u'.' + suffix;
+    }
     // A cancelled dialogue leaves the last-used folder as it was.
     if (!path.isEmpty()) {
         MyStaticBasisTools::LastFolderSet(path);

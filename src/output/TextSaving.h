@@ -30,7 +30,8 @@ struct SaveDialogue
 };
 
 // Asks for the target in a save dialogue on parent that starts in the last-used folder, and remembers the chosen
-// file's folder as the last-used one. Answers the chosen path, or the empty text when the user cancelled.
+// file's folder as the last-used one. A name without an extension gets the first extension of the offered type.
+// Answers the chosen path, or the empty text when the user cancelled.
 QString AskTarget(QWidget* parent, const SaveDialogue& dialogue);
 
 // Writes bytes as the whole content of path. A protected target is refused with a note; a failed write is logged at

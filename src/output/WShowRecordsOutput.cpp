@@ -15,6 +15,7 @@
 #include "store/SayProject.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,11 +25,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 BWK_LOCALIZED_TEXT(WShowRecordsOutput, SayTitle, "Concatenated View")
 BWK_LOCALIZED_TEXT(WShowRecordsOutput, SaySaveView, "Save...")
@@ -58,7 +61,8 @@ MyBevelButton* MakeButton(QWidget* parent, const char* name, int width, std::fun
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(width, 22);
     button->SetPicture(std::move(face), MyBevelButton::PictureUse::Face);
-    button->SetCaptionDelta(10);
+    // The caption starts behind the face's icon.
+    button->SetCaptionDelta(30);
     button->setText(caption);
     return button;
 }
@@ -174,16 +178,40 @@ void WShowRecordsOutput::Event_Open()
 
 bool WShowRecordsOutput::ShowMe(const QString& name, const StyledText& text)
 {
-    setWindowTitle(SayTitle() + QStringLiteral(": ") + name);
+    setWindowTitle(CMessageWindow::TitlePrefix() + SayTitle() + QStringLiteral(": ") + name);
     const ProjectTasks::StyledTextConversion converted = ProjectTasks::ConvertStyledText(text);
     m_shown = converted.Styled;
     m_rtf = converted.RTFData;
     m_shown.ToDocument(*TAContents->document());
+    // A new text is read from its beginning.
+    TAContents->moveCursor(QTextCursor::Start);
     show();
+    FitFirstLine();
+    TAContents->verticalScrollBar()->setValue(0);
     UpdateInfo();
     raise();
     activateWindow();
     return true;
+}
+
+void WShowRecordsOutput::FitFirstLine()
+{
+    if (m_sizedForText) {
+        return;
+    }
+    m_sizedForText = true;
+    const QTextBlock first = TAContents->document()->firstBlock();
+    const QTextBlock::iterator piece = first.begin();
+    if (piece.atEnd()) {
+        return;
+    }
+    const qreal line = QFontMetricsF(piece.fragment().charFormat().font()).horizontalAdvance(first.text());
+    // What the window needs around the text area's writing width: frames, margins, scroll bar.
+    const int around = width() - TAContents->viewport()->width();
+    const int needed = static_cast<int>(std::ceil(line + 2 * TAContents->document()->documentMargin())) + around + 1;
+    if (needed > width()) {
+        resize(needed, height());
+    }
 }
 
 bool WShowRecordsOutput::UpdateInfo()

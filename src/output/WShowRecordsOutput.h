@@ -63,4 +63,10 @@ private:
     // The RTF of the shown text, made once per view: the size in the information line and the saved RTF file.
     QByteArray m_rtf;
     QTimer* m_infoTimer = nullptr;
+    // Whether the window has been widened for its first text yet; later views keep the size the user left.
+    bool m_sizedForText = false;
+
+    // Widens the window, once, so that the first line of the text (the separator line of the first block) does not
+    // wrap at the window's first size.
+    void FitFirstLine();
 };

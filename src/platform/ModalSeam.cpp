@@ -44,10 +44,11 @@ bool TakeFileAnswer(QString& answer, const QString& caption)
 
 // The static file dialogue functions take no accept-button caption; a dialogue object does.
 QString RunFileDialogue(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
-                        const QString& acceptLabel, QFileDialog::AcceptMode mode)
+                        const QString& acceptLabel, QFileDialog::AcceptMode mode, const QString& defaultSuffix = {})
 {
     QFileDialog dialogue(parent, caption, path, filter);
     dialogue.setAcceptMode(mode);
+    dialogue.setDefaultSuffix(defaultSuffix);
     dialogue.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialogue.setLabelText(QFileDialog::Accept, acceptLabel);
     if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty()) {
@@ -102,16 +103,16 @@ QStringList ModalSeam::OpenFileNames(QWidget* parent, const QString& caption, co
 }
 
 QString ModalSeam::SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
-                                const QString& acceptLabel)
+                                const QString& acceptLabel, const QString& defaultSuffix)
 {
     QString answer;
     if (TakeFileAnswer(answer, caption)) {
         return answer;
     }
-    if (acceptLabel.isEmpty()) {
+    if (acceptLabel.isEmpty() && defaultSuffix.isEmpty()) {
         return QFileDialog::getSaveFileName(parent, caption, path, filter);
     }
-    return RunFileDialogue(parent, caption, path, filter, acceptLabel, QFileDialog::AcceptSave);
+    return RunFileDialogue(parent, caption, path, filter, acceptLabel, QFileDialog::AcceptSave, defaultSuffix);
 }
 
 QString ModalSeam::ExistingFolder(QWidget* parent, const QString& caption, const QString& folder)

@@ -22,8 +22,10 @@ public:
                                 const QString& acceptLabel = QString());
     static QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter);
+    // defaultSuffix (without its point): added by the dialogue to a name typed without one, before it asks whether
+    // an existing file is to be replaced.
     static QString SaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
-                                const QString& acceptLabel = QString());
+                                const QString& acceptLabel = QString(), const QString& defaultSuffix = QString());
     static QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
 
     // Test control.

@@ -9,12 +9,12 @@
 #include "core/WindowFrame.h"
 #include "dialogs/CMessageWindow.h"
 #include "dialogs/WGenericOneButtonNote.h"
+#include "dialogs/WindowKeyWatcher.h"
 #include "platform/LocalizedText.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
 
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPointer>
 
 BWK_LOCALIZED_TEXT(WOpenRecentFile, SayTitle, "Recently Used Project Files")
@@ -83,6 +83,7 @@ WOpenRecentFile::WOpenRecentFile() : QWidget(nullptr)
     BBClose->SetCaptionDelta(30);
     BBClose->setText(Say1::Close());
     connect(BBClose, &QAbstractButton::clicked, this, &WOpenRecentFile::BBClose_Action);
+    new WindowKeyWatcher(this, [this](const QString& key) { Event_KeyDown(key); });
 }
 
 void WOpenRecentFile::Event_Open()
@@ -151,12 +152,6 @@ void WOpenRecentFile::BBRecentFile_Action(int index)
 void WOpenRecentFile::BBClose_Action()
 {
     close();
-}
-
-void WOpenRecentFile::keyPressEvent(QKeyEvent* event)
-{
-    Event_KeyDown(event->text());
-    QWidget::keyPressEvent(event);
 }
 
 bool WOpenRecentFile::Event_KeyDown(const QString& key)

@@ -40,9 +40,6 @@ public:
     MyLine* MyLine1 = nullptr;
     MyBevelButton* BBClose = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     WOpenRecentFile();
     void Event_Open();

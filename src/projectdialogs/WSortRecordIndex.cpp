@@ -4,12 +4,12 @@
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "dialogs/WindowKeyWatcher.h"
 #include "platform/LocalizedText.h"
 #include "projectwindow/WProjectView.h"
 #include "store/RecordIndexSort.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 
@@ -74,6 +74,7 @@ WSortRecordIndex::WSortRecordIndex() : CMessageWindow(QSize(ContentWidth, Conten
 
     setTabOrder(PMSortScheme, BBAction1);
     setTabOrder(BBAction1, BBAction2);
+    new WindowKeyWatcher(this, [this](const QString& key) { Event_KeyDown(key); });
 }
 
 void WSortRecordIndex::PMSortScheme_Open()
@@ -95,6 +96,8 @@ void WSortRecordIndex::Event_Open()
 QVariantMap WSortRecordIndex::ShowMe(WProjectView& parent)
 {
     UserSettings = QVariantMap();
+    // The popup leads the focus order; the start button with the focus would sort at the next Space.
+    PMSortScheme->setFocus(Qt::OtherFocusReason);
     if (!ExecSheetOn(parent)) {
         // Destroyed while shown: nothing was chosen.
         return {{KeySuccessFlag, false}};
@@ -122,12 +125,6 @@ void WSortRecordIndex::BBAction2_Action()
 {
     UserSettings.insert(KeySuccessFlag, false);
     done(Rejected);
-}
-
-void WSortRecordIndex::keyPressEvent(QKeyEvent* event)
-{
-    Event_KeyDown(event->text());
-    CMessageWindow::keyPressEvent(event);
 }
 
 bool WSortRecordIndex::Event_KeyDown(const QString& key)

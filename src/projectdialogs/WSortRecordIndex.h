@@ -48,7 +48,6 @@ public:
 protected:
     // Return and Escape have no meaning of their own on this sheet.
     void ReturnPressed() override {}
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     WSortRecordIndex();

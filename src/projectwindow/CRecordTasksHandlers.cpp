@@ -132,22 +132,29 @@ void CRecordTasksHandlers::AddMenuHandlers()
 }
 
 // The menu bar's output and import items run the same tasks as the rows of the tasks menu, unsaved changes
-// settled first, so that they never output a stale version of the record on screen.
+// settled first, so that they never output a stale version of the record on screen. The output items refuse no
+// empty project: they ask the all-records question and run over no records.
 bool CRecordTasksHandlers::_MIProjectTaskShow_Action()
 {
-    BBRecordTasks_Action(View);
+    if (SettleUnsavedChanges()) {
+        RunOutputTask(View);
+    }
     return true;
 }
 
 bool CRecordTasksHandlers::_MIProjectTaskPrint_Action()
 {
-    BBRecordTasks_Action(Print);
+    if (SettleUnsavedChanges()) {
+        RunOutputTask(Print);
+    }
     return true;
 }
 
 bool CRecordTasksHandlers::_MIProjectTaskExport_Action()
 {
-    BBRecordTasks_Action(Export);
+    if (SettleUnsavedChanges()) {
+        RunOutputTask(Export);
+    }
     return true;
 }
 

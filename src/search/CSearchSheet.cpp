@@ -111,31 +111,50 @@ void CSearchSheet::SearchTypeChanged(QCheckBox* wholeWord)
     ClearStatus();
 }
 
-QHash<const QMetaObject*, QPointer<CSearchSheet>>& CSearchSheet::OpenSheets()
+QList<QPointer<CSearchSheet>>& CSearchSheet::OpenSheets()
 {
-    static QHash<const QMetaObject*, QPointer<CSearchSheet>> sheets;
+    static QList<QPointer<CSearchSheet>> sheets;
     return sheets;
 }
 
-bool CSearchSheet::RunModal(WProjectView& parent)
+CSearchSheet* CSearchSheet::OpenOn(const WProjectView& parent) const
+{
+    for (const QPointer<CSearchSheet>& sheet : std::as_const(OpenSheets())) {
+        if (!sheet.isNull() && sheet != this && sheet->metaObject() == metaObject() &&
+            sheet->MyParentWindow.data() == &parent) {
+            return sheet.data();
+        }
+    }
+    return nullptr;
+}
+
+bool CSearchSheet::RunModal(WProjectView& parent, QWidget* firstFocus)
 {
     if (m_open) {
         return true;
     }
+    if (CSearchSheet* open = OpenOn(parent)) {
+        // The window already shows this sheet: the request brings it forward rather than doing nothing.
+        open->raise();
+        open->activateWindow();
+        deleteLater();
+        return true;
+    }
     m_open = true;
     MyParentWindow = &parent;
+    OpenSheets().removeAll(QPointer<CSearchSheet>());
+    OpenSheets().append(this);
     setParent(parent.window(), windowFlags());
     setWindowModality(Qt::WindowModal);
+    // The first control of the focus order: a button that held the focus would act on the next Space.
+    firstFocus->setFocus(Qt::OtherFocusReason);
     const QPointer<CSearchSheet> self(this);
     ModalSeam::Exec(*this);
     if (self.isNull()) {
         return true;
     }
     m_open = false;
-    // The next request of the class gets a new sheet.
-    if (OpenSheets().value(metaObject()) == this) {
-        OpenSheets().remove(metaObject());
-    }
+    OpenSheets().removeAll(self);
     hide();
     setParent(nullptr);
     deleteLater();

@@ -2,7 +2,7 @@
 
 #include "dialogs/CMessageWindow.h"
 
-#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QVariant>
 
@@ -13,7 +13,8 @@ class WProjectView;
 
 // What the two search sheets of a project window share: the frame of the common dialogues (fixed size, placed high
 // on the main screen, product-prefixed title, no close button, no key that closes it), the red status line, the
-// search type popup, and the sheet's life: shown modal within one project window and discarded once it closes.
+// search type popup, and the sheet's life: shown modal within one project window and discarded once it closes. Each
+// project window gets its own sheet, so a sheet open on one window never silences the request of another.
 class CSearchSheet : public CMessageWindow
 {
     Q_OBJECT
@@ -31,15 +32,8 @@ public:
 protected:
     CSearchSheet(const QSize& contentSize, const QString& title);
 
-    // The one open sheet of the class Sheet, made when none is open. Sheet names CSearchSheet its friend.
-    template <typename Sheet> static Sheet* OpenSheet()
-    {
-        QPointer<CSearchSheet>& open = OpenSheets()[&Sheet::staticMetaObject];
-        if (open.isNull()) {
-            open = new Sheet();
-        }
-        return static_cast<Sheet*>(open.data());
-    }
+    // A new sheet of the class Sheet for one showing. Sheet names CSearchSheet its friend.
+    template <typename Sheet> static Sheet* NewSheet() { return new Sheet(); }
 
     // Writes one choice into the parent window's ProjectSearch, where the searches read it, and clears the status
     // line: the line spoke of the choices before.
@@ -58,16 +52,19 @@ protected:
     // Chooses the popup's row for a stored search type ("RegEx" for any other value); the options follow it.
     void ChooseSearchType(const QString& type, QCheckBox* wholeWord);
 
-    // Shows the sheet modal within parent until it closes, then discards it; True once it has closed. A sheet that
-    // is already open stays with its window, and the request returns at once.
-    bool RunModal(WProjectView& parent);
+    // Shows the sheet modal within parent with the keyboard focus on firstFocus until it closes, then discards it;
+    // True once it has closed. When parent already shows a sheet of this class, that one is brought forward instead
+    // and this one is discarded.
+    bool RunModal(WProjectView& parent, QWidget* firstFocus);
     bool IsOpen() const { return m_open; }
 
     // Return acts through the key handler of the search field only.
     void ReturnPressed() override {}
 
 private:
-    static QHash<const QMetaObject*, QPointer<CSearchSheet>>& OpenSheets();
+    static QList<QPointer<CSearchSheet>>& OpenSheets();
+    // The open sheet of this sheet's class on parent, or null.
+    CSearchSheet* OpenOn(const WProjectView& parent) const;
 
     QComboBox* m_searchType = nullptr;
     QString m_regExText;

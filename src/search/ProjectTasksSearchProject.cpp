@@ -44,14 +44,15 @@ bool EndWithoutSearch(WProjectView& window)
     return false;
 }
 
-bool EndWithoutHits(WProjectView& window, WExtendedSearch* sheet)
+// The search found nothing, or (problem not empty) could not be made: the sheet's status line or a notice says so.
+bool EndWithoutHits(WProjectView& window, WExtendedSearch* sheet, const QString& problem = QString())
 {
     if (sheet == nullptr) {
-        WGenericOneButtonDialogue::Instance()->ShowMe(&window, SayProject::WindowNotificationSearchHeadline(),
-                                                      SayProject::WindowNotificationNoRecordsFoundMessage(),
-                                                      Say1::Okay());
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            &window, SayProject::WindowNotificationSearchHeadline(),
+            problem.isEmpty() ? SayProject::WindowNotificationNoRecordsFoundMessage() : problem, Say1::Okay());
     } else {
-        sheet->ShowStatus(SayProject::NoRecordsFoundMessage());
+        sheet->ShowStatus(problem.isEmpty() ? SayProject::NoRecordsFoundMessage() : problem);
     }
     window.BBSearch->setText(Say1::Search());
     ClearSearchResults(window);
@@ -177,11 +178,17 @@ bool SearchProject(WProjectView& window, const QString& query, WExtendedSearch* 
         return EndWithoutSearch(window);
     }
     const SearchPattern pattern(text, regularExpression, caseSensitive, wholeWord);
+    if (!pattern.RejectionReason().isEmpty()) {
+        return EndWithoutHits(window, sheet, SayProject::PatternRejectedMessage().arg(pattern.RejectionReason()));
+    }
     if (!pattern.IsUsable()) {
         return EndWithoutHits(window, sheet);
     }
 
     const RecordFinder::Result found = RecordFinder::Find(window.ProjectDatabase, pattern.Expression(), areas);
+    if (found.Status == RecordFinder::Outcome::PatternGaveUp) {
+        return EndWithoutHits(window, sheet, SayProject::PatternGaveUpMessage());
+    }
     if (found.Status != RecordFinder::Outcome::Searched) {
         LogError(found.Status == RecordFinder::Outcome::DataUnreadable
                      ? QStringLiteral("read data from table 'Data'")

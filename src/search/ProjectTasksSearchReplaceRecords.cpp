@@ -44,6 +44,10 @@ bool SearchReplaceRecords(WProjectView& window, WSearchAndReplace& sheet, const 
     const bool regularExpression = search.value(Keys::SearchType, Keys::TypeRegEx).toString() != Keys::TypeString;
     const SearchPattern pattern(searchText, regularExpression, search.value(Keys::CaseSensitive, false).toBool(),
                                 !regularExpression && search.value(Keys::WholeWord, false).toBool());
+    if (!pattern.RejectionReason().isEmpty()) {
+        sheet.ShowStatus(SayProject::PatternRejectedMessage().arg(pattern.RejectionReason()));
+        return false;
+    }
     if (!pattern.IsUsable()) {
         sheet.ShowStatus(SayProject::NoRecordsFoundMessage());
         return false;
@@ -72,6 +76,10 @@ bool SearchReplaceRecords(WProjectView& window, WSearchAndReplace& sheet, const 
                                               : RecordReplacer::Replace(window.ProjectDatabase, targets, replacer);
     if (result.Status == RecordReplacer::Outcome::DataUnreadable) {
         return Fail(QStringLiteral("cannot read data from table 'Data'; nothing has been replaced."));
+    }
+    if (result.Status == RecordReplacer::Outcome::PatternGaveUp) {
+        sheet.ShowStatus(SayProject::PatternGaveUpMessage());
+        return false;
     }
     if (result.Status == RecordReplacer::Outcome::DataUnwritable) {
         return Fail(QStringLiteral("cannot write data to table 'Data'; nothing has been replaced."));

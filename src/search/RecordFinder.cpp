@@ -1,5 +1,6 @@
 #include "RecordFinder.h"
 
+#include "SearchPattern.h"
 #include "platform/RtfReader.h"
 #include "platform/Statement.h"
 #include "store/RecordIndexText.h"
@@ -8,9 +9,15 @@
 
 namespace {
 
-bool Matches(const QRegularExpression& pattern, const QString& text)
+// gaveUp becomes true when the engine could not answer; that counts as no match here, and the caller ends the search.
+bool Matches(const QRegularExpression& pattern, const QString& text, bool& gaveUp)
 {
-    return pattern.match(text).hasMatch();
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (SearchPattern::EngineGaveUp(match)) {
+        gaveUp = true;
+        return false;
+    }
+    return match.hasMatch();
 }
 
 } // namespace
@@ -19,6 +26,7 @@ RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpres
 {
     Result result;
     QSet<QString> found;
+    bool gaveUp = false;
 
     if (areas.Texts || areas.Attachments || areas.Hyperlinks) {
         Statement select(database, QStringLiteral("SELECT IDTag, Text, Attachments, Hyperlinks FROM Data"));
@@ -30,9 +38,13 @@ RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpres
         while ((step = select.Step()) == Statement::StepResult::Row) {
             // The short stored texts are tried before the record text, whose conversion is the cost of the search;
             // which area matches first makes no difference to the result.
-            const bool hit = (areas.Attachments && Matches(pattern, select.ColumnText(2))) ||
-                             (areas.Hyperlinks && Matches(pattern, select.ColumnText(3))) ||
-                             (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytesInPlace(1))));
+            const bool hit = (areas.Attachments && Matches(pattern, select.ColumnText(2), gaveUp)) ||
+                             (areas.Hyperlinks && Matches(pattern, select.ColumnText(3), gaveUp)) ||
+                             (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytesInPlace(1)), gaveUp));
+            if (gaveUp) {
+                result.Status = Outcome::PatternGaveUp;
+                return result;
+            }
             if (hit) {
                 const QString IDTag = select.ColumnText(0);
                 if (!found.contains(IDTag)) {
@@ -54,9 +66,13 @@ RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpres
             return result;
         }
         for (const RecordIndexEntry& entry : RecordIndexText::Parse(select.ColumnText(0))) {
-            if (!found.contains(entry.IDTag) && Matches(pattern, entry.Title)) {
+            if (!found.contains(entry.IDTag) && Matches(pattern, entry.Title, gaveUp)) {
                 found.insert(entry.IDTag);
                 result.IDTags.append(entry.IDTag);
+            }
+            if (gaveUp) {
+                result.Status = Outcome::PatternGaveUp;
+                return result;
             }
         }
     }

@@ -21,8 +21,9 @@ public:
     enum class Outcome
     {
         Searched,
-        DataUnreadable, // the Data table could not be read
-        IndexUnreadable // the ProjectInfo row with the record index could not be read
+        DataUnreadable,  // the Data table could not be read
+        IndexUnreadable, // the ProjectInfo row with the record index could not be read
+        PatternGaveUp    // the engine gave up on the pattern in one record; the search ended there
     };
 
     struct Result

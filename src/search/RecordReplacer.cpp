@@ -68,8 +68,10 @@ RecordReplacer::Result RecordReplacer::Replace(Database& database, const QString
                                     if (step != Statement::StepResult::Row) {
                                         return Outcome::DataUnreadable;
                                     }
-                                    if (!ReplaceInRow(select.ColumnBytesInPlace(0), IDTag, replacer, update, result)) {
-                                        return Outcome::DataUnwritable;
+                                    const Outcome row =
+                                        ReplaceInRow(select.ColumnBytesInPlace(0), IDTag, replacer, update, result);
+                                    if (row != Outcome::Done) {
+                                        return row;
                                     }
                                 }
                                 return Outcome::Done;
@@ -85,35 +87,41 @@ RecordReplacer::Result RecordReplacer::ReplaceAll(Database& database, const Styl
             // The engine allows the row under the cursor to be changed while the table is read; only the text
             // changes, so the scan neither misses a row nor meets one twice.
             while ((step = select.Step()) == Statement::StepResult::Row) {
-                if (!ReplaceInRow(select.ColumnBytesInPlace(1), select.ColumnText(0), replacer, update, result)) {
-                    return Outcome::DataUnwritable;
+                const Outcome row =
+                    ReplaceInRow(select.ColumnBytesInPlace(1), select.ColumnText(0), replacer, update, result);
+                if (row != Outcome::Done) {
+                    return row;
                 }
             }
             return step == Statement::StepResult::Done ? Outcome::Done : Outcome::DataUnreadable;
         });
 }
 
-bool RecordReplacer::ReplaceInRow(const QByteArray& rtf, const QString& IDTag, const StyledTextReplacer& replacer,
-                                  Statement& update, Result& result)
+RecordReplacer::Outcome RecordReplacer::ReplaceInRow(const QByteArray& rtf, const QString& IDTag,
+                                                     const StyledTextReplacer& replacer, Statement& update,
+                                                     Result& result)
 {
     // Most records hold no match: their plain text, which is much cheaper to read than the styled text, tells so.
     // The same text is searched either way, so the test cannot disagree with the replacement.
     if (!replacer.Finds(RtfReader::ReadPlainText(rtf))) {
-        return true;
+        return Outcome::Done;
     }
     int replacements = 0;
     const StyledText replaced = replacer.Replace(StyledText::FromRtf(rtf), replacements);
+    if (replacements == StyledTextReplacer::EngineGaveUp) {
+        return Outcome::PatternGaveUp;
+    }
     if (replacements == 0) {
-        return true;
+        return Outcome::Done;
     }
     // The writer's RTF is 7-bit ASCII; it is kept in the text column as every record text is.
     if (!update.Reset() || !update.BindText(0, QString::fromLatin1(replaced.Rtf())) || !update.BindText(1, IDTag) ||
         !update.Run()) {
-        return false;
+        return Outcome::DataUnwritable;
     }
     result.Positions += replacements;
     ++result.Records;
-    return true;
+    return Outcome::Done;
 }
 
 bool RecordReplacer::AllIDTags(Database& database, QStringList& IDTags)

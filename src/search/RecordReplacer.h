@@ -16,7 +16,8 @@ public:
     {
         Done,
         DataUnreadable,
-        DataUnwritable
+        DataUnwritable,
+        PatternGaveUp // the engine gave up on the pattern in one record; nothing has been written
     };
 
     struct Result
@@ -38,7 +39,7 @@ public:
 
 private:
     // Replaces in one record's stored text and writes it through update when anything was replaced, counting into
-    // result. False when the write failed.
-    static bool ReplaceInRow(const QByteArray& rtf, const QString& IDTag, const StyledTextReplacer& replacer,
-                             Statement& update, Result& result);
+    // result. Answers Done, PatternGaveUp (nothing written for this record) or DataUnwritable.
+    static Outcome ReplaceInRow(const QByteArray& rtf, const QString& IDTag, const StyledTextReplacer& replacer,
+                                Statement& update, Result& result);
 };

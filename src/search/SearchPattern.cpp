@@ -2,6 +2,18 @@
 
 #include "ProjectTasksEscapeSearchString.h"
 
+namespace {
+
+constexpr int ProgramMatchBudget = 1000000;
+
+int& CurrentMatchBudget()
+{
+    static int budget = ProgramMatchBudget;
+    return budget;
+}
+
+} // namespace
+
 SearchPattern::SearchPattern(const QString& query, bool regularExpression, bool caseSensitive, bool wholeWord)
     : m_regularExpression(regularExpression), m_empty(query.isEmpty())
 {
@@ -16,7 +28,37 @@ SearchPattern::SearchPattern(const QString& query, bool regularExpression, bool 
     if (!caseSensitive) {
         options |= QRegularExpression::CaseInsensitiveOption;
     }
-    m_expression = QRegularExpression(pattern, options);
+    // The step budget goes in as the engine's own start-of-pattern setting: the platform's matcher offers no other
+    // way to lower the limit. The user's pattern is checked on its own, so that a rejection speaks of what was typed.
+    const QRegularExpression typed(pattern, options);
+    if (!typed.isValid()) {
+        m_rejectionReason = typed.errorString();
+        m_expression = typed;
+        return;
+    }
+    m_expression = QRegularExpression(QStringLiteral("(*LIMIT_MATCH=%1)").arg(CurrentMatchBudget()) + pattern, options);
+}
+
+QString SearchPattern::RejectionReason() const
+{
+    return m_rejectionReason;
+}
+
+int SearchPattern::MatchBudget()
+{
+    return CurrentMatchBudget();
+}
+
+void SearchPattern::SetMatchBudget(int steps)
+{
+    CurrentMatchBudget() = steps > 0 ? steps : ProgramMatchBudget;
+}
+
+bool SearchPattern::EngineGaveUp(const QRegularExpressionMatch& match)
+{
+    // The platform marks a match invalid when the engine ended with an error; a valid expression that simply found
+    // nothing gives a valid match without a hit.
+    return !match.isValid() && match.regularExpression().isValid();
 }
 
 bool SearchPattern::IsUsable() const

@@ -58,7 +58,9 @@ StyledTextReplacer::StyledTextReplacer(const SearchPattern& pattern, const QStri
 
 bool StyledTextReplacer::Finds(const QString& plainText) const
 {
-    return m_pattern.Expression().match(plainText).hasMatch();
+    // An invalid match is the engine giving up; Replace meets the same and reports it.
+    const QRegularExpressionMatch match = m_pattern.Expression().match(plainText);
+    return match.hasMatch() || !match.isValid();
 }
 
 StyledText StyledTextReplacer::Replace(const StyledText& text, int& replacements) const
@@ -68,19 +70,31 @@ StyledText StyledTextReplacer::Replace(const StyledText& text, int& replacements
     // The engine steps past an empty match by one character, so patterns such as "x*", "^" or "\b" end.
     QRegularExpressionMatchIterator matches = m_pattern.Expression().globalMatch(plain);
     if (!matches.hasNext()) {
+        // A first attempt that found nothing is valid; an invalid one means the engine gave up.
+        if (!matches.isValid()) {
+            replacements = EngineGaveUp;
+        }
         return text;
     }
     StyledText result;
     RunWalker walker(text);
     qsizetype position = 0;
+    bool lastWasEmptyAtEnd = false;
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
+        lastWasEmptyAtEnd = match.capturedLength() == 0 && match.capturedEnd() == plain.size();
         walker.AppendRange(result, position, match.capturedStart());
         StyleRun inserted = walker.StyleAt(match.capturedStart());
         inserted.text = m_pattern.Replacement(m_replacement, match);
         result.AppendRun(std::move(inserted));
         position = match.capturedEnd();
         ++replacements;
+    }
+    // The iterator ends on an invalid match both when the engine gave up and when it stepped past an empty match at
+    // the end of the text; only the first is a failure.
+    if (!matches.isValid() && !lastWasEmptyAtEnd) {
+        replacements = EngineGaveUp;
+        return text;
     }
     walker.AppendRange(result, position, plain.size());
     return result;

@@ -13,11 +13,15 @@ public:
     // pattern must be usable.
     StyledTextReplacer(const SearchPattern& pattern, const QString& replacement);
 
-    // True when the pattern matches somewhere in plainText (a styled text's PlainText): exactly when Replace of that
-    // styled text would replace anything.
+    // What replacements receives when the engine gave up on the pattern somewhere in the text.
+    static constexpr int EngineGaveUp = -1;
+
+    // True when Replace of a styled text whose PlainText is plainText would replace anything or give up: the pattern
+    // matches somewhere in it, or the engine gave up looking.
     bool Finds(const QString& plainText) const;
 
-    // The text with every match replaced; replacements receives their number (0: the text comes back unchanged).
+    // The text with every match replaced; replacements receives their number (0: the text comes back unchanged), or
+    // EngineGaveUp, with the text unchanged, when not every match could be found.
     StyledText Replace(const StyledText& text, int& replacements) const;
 
 private:

@@ -49,7 +49,7 @@ const QStringList& AreaKeys()
 
 WExtendedSearch* WExtendedSearch::Instance()
 {
-    return OpenSheet<WExtendedSearch>();
+    return NewSheet<WExtendedSearch>();
 }
 
 WExtendedSearch::WExtendedSearch() : CSearchSheet(QSize(650, 245), SayTitle())
@@ -146,7 +146,7 @@ bool WExtendedSearch::ShowMe(WProjectView& parent)
     ChooseSearchType(search.value(Keys::SearchType, Keys::TypeRegEx).toString(), CBWholeWordSearch);
     // The Search button stays disabled until the user chooses an area or changes the query; Return works at once.
     BBSearch->setEnabled(false);
-    return RunModal(parent);
+    return RunModal(parent, CBSearchQuery);
 }
 
 bool WExtendedSearch::ReadSearchHistory()

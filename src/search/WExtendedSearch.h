@@ -18,7 +18,7 @@ class WExtendedSearch : public CSearchSheet
     Q_OBJECT
 
 public:
-    // The open sheet, or a new one in its initial state.
+    // A new sheet in its initial state, for one showing on one window.
     static WExtendedSearch* Instance();
 
     // Fills the sheet from parent's ProjectSearch, its search field and its project's history, shows it modal within

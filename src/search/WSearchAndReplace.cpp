@@ -46,7 +46,7 @@ QLineEdit* MakeField(QWidget* parent, const char* name, const QRect& geometry)
 
 WSearchAndReplace* WSearchAndReplace::Instance()
 {
-    return OpenSheet<WSearchAndReplace>();
+    return NewSheet<WSearchAndReplace>();
 }
 
 WSearchAndReplace::WSearchAndReplace() : CSearchSheet(QSize(650, 257), SayTitle())
@@ -134,7 +134,7 @@ bool WSearchAndReplace::ShowMe(WProjectView& parent)
     CBWholeWordSearch->setChecked(search.value(Keys::WholeWord, false).toBool());
 
     ChooseSearchType(search.value(Keys::SearchType, Keys::TypeRegEx).toString(), CBWholeWordSearch);
-    return RunModal(parent);
+    return RunModal(parent, TFSearchQuery);
 }
 
 void WSearchAndReplace::BBReplace_Action()

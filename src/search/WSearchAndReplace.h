@@ -18,7 +18,7 @@ class WSearchAndReplace : public CSearchSheet
     Q_OBJECT
 
 public:
-    // The open sheet, or a new one in its initial state.
+    // A new sheet in its initial state, for one showing on one window.
     static WSearchAndReplace* Instance();
 
     // Fills the sheet from parent (its selected rows, the editor's selected text or the search field, its

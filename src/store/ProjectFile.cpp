@@ -284,6 +284,30 @@ bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const 
     return transaction.IsActive() && AddMissingDataRows(database, IDTags, newRecordRtf, moment) && transaction.Commit();
 }
 
+bool StoreNewRecords(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags,
+                     const QList<QByteArray>& texts, const QDateTime& moment)
+{
+    Q_ASSERT(IDTags.size() == texts.size());
+    Transaction transaction(database);
+    if (!transaction.IsActive() || !StoreRecordIndex(database, recordIndexUtf8, moment)) {
+        return false;
+    }
+    const QString date = ProjectFormat::SqlDateTime(moment);
+    Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, AdditionDate, "
+                                              "UpdateDate) VALUES (?, ?, ?, ?, ?, ?)"));
+    for (qsizetype i = 0; i < IDTags.size(); ++i) {
+        // The RTF is ASCII; it is kept in the text column as every record text is.
+        const bool inserted = insert.Reset() && insert.BindText(0, IDTags.at(i)) &&
+                              insert.BindUtf8Text(1, texts.at(i)) &&
+                              insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
+                              insert.BindText(4, date) && insert.BindText(5, date) && insert.Run();
+        if (!inserted) {
+            return false;
+        }
+    }
+    return transaction.Commit();
+}
+
 bool CopyRecordContent(Database& database, const QString& sourceIDTag, const QString& targetIDTag,
                        const QDateTime& moment)
 {

@@ -80,6 +80,12 @@ bool InsertMissingDataRows(Database& database, const QStringList& IDTags, const 
 bool AddMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
                         const QDateTime& moment);
 
+// Stores the record index text together with one new Data row per key of IDTags, holding the matching RTF of texts
+// (no attachments, no hyperlinks, both dates the moment), in one transaction: all of it or, on a False result,
+// nothing. Many records added at once cost one transaction rather than one each.
+bool StoreNewRecords(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags,
+                     const QList<QByteArray>& texts, const QDateTime& moment);
+
 // Copies the stored text, container and hyperlinks of one record into another record's existing row and sets its
 // update date; the listing and the addition date stay. False when either row is missing or the write fails.
 bool CopyRecordContent(Database& database, const QString& sourceIDTag, const QString& targetIDTag,

@@ -5,6 +5,7 @@
 #include "SayProject.h"
 #include "core/MyBevelButton.h"
 #include "core/Say1.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "hyperlinks/HyperlinkInput.h"
 #include "hyperlinks/WAddHyperlink.h"
@@ -114,10 +115,14 @@ bool OpenHyperlink(WProjectView& window, int row)
         return false;
     }
     const QUrl url = HyperlinkInput::OpenableUrl(HyperlinkRows::UrlOf(RowTagOf(*list->item(row))));
-    if (!url.isValid()) {
+    const QString problem = !url.isValid()              ? SayProject::WindowHyperlinkNotOpenableError()
+                            : !DesktopOpener::Open(url) ? SayProject::WindowHyperlinkOpenFailedError()
+                                                        : QString();
+    if (!problem.isEmpty()) {
+        WGenericOneButtonDialogue::Instance()->ShowMe(&window, SayProject::WindowErrorHeadline(), problem,
+                                                      Say1::Okay());
         return false;
     }
-    DesktopOpener::Open(url);
     return true;
 }
 

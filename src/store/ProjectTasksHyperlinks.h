@@ -20,8 +20,9 @@ bool EditHyperlink(WProjectView& window);
 // Asks before removing the selected link. Always True.
 bool DeleteHyperlink(WProjectView& window);
 
-// Hands the URL of the row (-1: the selected row) to the system. False when there is no such row, or when the link
-// is not an http, https or mailto address that can be opened safely.
+// Hands the URL of the row (-1: the selected row) to the system. False when there is no such row, or, after a note
+// that says why, when the link is not an http, https or mailto address that can be opened safely or no program
+// took it.
 bool OpenHyperlink(WProjectView& window, int row = -1);
 
 } // namespace ProjectTasks

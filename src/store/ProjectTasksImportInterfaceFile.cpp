@@ -1,7 +1,11 @@
 #include "ProjectTasksImportInterfaceFile.h"
 
+#include "ProjectFile.h"
 #include "ProjectFormat.h"
 #include "ProjectTasksRecordIndexEdits.h"
+#include "ProjectTasksRecordIndexRows.h"
+#include "ProjectTasksRecordIndexSave.h"
+#include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
@@ -35,13 +39,59 @@ bool ImportInterfaceFile(WProjectView& window, const QString& title, const Style
     }
     // The RTF is ASCII; it is stored as text, as a saved record's text is.
     Statement update(database, QStringLiteral("UPDATE Data SET Text = ?, UpdateDate = ? WHERE IDTag = ?"));
-    if (!update.BindText(0, QString::fromLatin1(text.Rtf())) || !update.BindText(1, now) ||
-        !update.BindText(2, IDTag) || !update.Run()) {
+    if (!update.BindUtf8Text(0, ImportedRtf(text)) || !update.BindText(1, now) || !update.BindText(2, IDTag) ||
+        !update.Run()) {
         return Fail(window, QStringLiteral("cannot write data to table 'Data' (%1: %2).")
                                 .arg(database.ErrorCode())
                                 .arg(database.ErrorMessage()));
     }
     return true;
+}
+
+QByteArray ImportedRtf(const StyledText& text)
+{
+    // An empty text would carry no font, so that what the user types into it later would be stored without one.
+    return text.PlainText().isEmpty() ? NewRecordRtf().toLatin1() : text.Rtf();
+}
+
+bool ImportInterfaceFiles(WProjectView& window, const QList<ImportedRecord>& records)
+{
+    if (records.isEmpty()) {
+        return true;
+    }
+    if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.ImportInterfaceFile"))) {
+        return false;
+    }
+    CRecordIndexList* list = window.LBRecordIndex;
+    QStringList IDTags;
+    QList<QByteArray> texts;
+    IDTags.reserve(records.size());
+    texts.reserve(records.size());
+    BeginRowChange(window);
+    for (const ImportedRecord& record : records) {
+        IDTags.append(InsertNewRecordRow(window, record.Title).IDTag);
+        texts.append(record.Rtf);
+    }
+    Database& database = window.ProjectDatabase;
+    const bool stored =
+        ProjectFile::StoreNewRecords(database, list->IndexTextUtf8(), IDTags, texts, QDateTime::currentDateTime());
+    QString error;
+    if (stored) {
+        window.BBRecordsDelete->setEnabled(true);
+    } else {
+        error = QStringLiteral("cannot write data to table 'Data' (%1: %2).")
+                    .arg(database.ErrorCode())
+                    .arg(database.ErrorMessage());
+        // The file holds none of them, so the list shows none of them.
+        for (int row = list->topLevelItemCount() - 1; row >= 0 && !IDTags.isEmpty(); --row) {
+            if (IDTags.removeOne(list->IDTag(row))) {
+                delete list->takeTopLevelItem(row);
+            }
+        }
+    }
+    window.UpdateGUI();
+    EndRowChange(window);
+    return stored || Fail(window, error);
 }
 
 } // namespace ProjectTasks

@@ -37,7 +37,7 @@ bool CopyStoredRecord(Database& database, const QString& sourceIDTag, const QStr
 
 } // namespace
 
-QString AddRecord(WProjectView& window, const QString& title)
+RecordIndexEntry InsertNewRecordRow(WProjectView& window, const QString& title)
 {
     CRecordIndexList* list = window.LBRecordIndex;
     RecordIndexEntry entry;
@@ -55,9 +55,14 @@ QString AddRecord(WProjectView& window, const QString& title)
         entry.Level = list->Level(selected);
         row = selected + 1;
     }
-
-    BeginRowChange(window);
     list->insertTopLevelItem(row, CRecordIndexList::NewRow(entry));
+    return entry;
+}
+
+QString AddRecord(WProjectView& window, const QString& title)
+{
+    BeginRowChange(window);
+    const RecordIndexEntry entry = InsertNewRecordRow(window, title);
     window.BBRecordsDelete->setEnabled(true);
     SaveRecordIndex(window, {entry.IDTag});
     window.UpdateGUI();

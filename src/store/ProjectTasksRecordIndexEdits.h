@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordIndexText.h"
+
 #include <QString>
 
 class WProjectView;
@@ -11,6 +13,10 @@ namespace ProjectTasks {
 // level (level 0 in an empty list); an empty title becomes "New record". The selection stays. Stores the index,
 // which gives the record its Data row. Returns the new IDTag.
 QString AddRecord(WProjectView& window, const QString& title);
+
+// Puts a row for a new record titled title into the window's list where AddRecord puts it, without storing anything.
+// Returns the row's entry.
+RecordIndexEntry InsertNewRecordRow(WProjectView& window, const QString& title);
 
 // Inserts a copy of the first selected record directly below it: same level and colour, not completed, its title
 // followed by " [copy]", and the stored text, attachments (container and listing) and hyperlinks of its source.

@@ -2,20 +2,40 @@
 
 #include "RecordIndexText.h"
 
+#include <QCollator>
 #include <algorithm>
 
 namespace RecordIndexSort {
 
 namespace {
 
-bool TitleBefore(const QString& left, const QString& right)
+// Titles in the order of the user's language ("Ärger" before "Zebra"), letter case counting only between titles
+// that are otherwise equal, and code points last, so that the order is total.
+class TitleOrder
 {
-    const int folded = QString::compare(left, right, Qt::CaseInsensitive);
-    if (folded != 0) {
-        return folded < 0;
+public:
+    TitleOrder()
+    {
+        m_folded.setCaseSensitivity(Qt::CaseInsensitive);
+        m_cased.setCaseSensitivity(Qt::CaseSensitive);
     }
-    return QString::compare(left, right, Qt::CaseSensitive) < 0;
-}
+
+    bool operator()(const QString& left, const QString& right) const
+    {
+        int order = m_folded.compare(left, right);
+        if (order == 0) {
+            order = m_cased.compare(left, right);
+        }
+        if (order == 0) {
+            order = QString::compare(left, right, Qt::CaseSensitive);
+        }
+        return order < 0;
+    }
+
+private:
+    QCollator m_folded;
+    QCollator m_cased;
+};
 
 // Sorts entries stably by the key that keyOf gives each one.
 template <typename KeyOf, typename Before>
@@ -50,7 +70,7 @@ QList<RecordIndexEntry> Sorted(const QList<RecordIndexEntry>& entries, const QSt
     if (scheme == ABCAscending || scheme == ABCDescending) {
         // The key is the entry's own title, so an entry can never be paired with another entry's title.
         result = SortedBy(
-            entries, [](const RecordIndexEntry& entry) { return entry.Title.trimmed(); }, &TitleBefore);
+            entries, [](const RecordIndexEntry& entry) { return entry.Title.trimmed(); }, TitleOrder());
     } else if (scheme == AdditionDateAscending || scheme == AdditionDateDescending) {
         result = SortedBy(
             entries, [](const RecordIndexEntry& entry) { return RecordIndexText::EntryText(entry); },

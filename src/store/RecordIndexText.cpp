@@ -24,9 +24,10 @@ struct FoundEntry
 };
 
 // Hands every entry of the text, in order, to onEntry, and every piece of text that is no entry to onProblem. An
-// entry is five fields, each followed by a TAB, the first four not empty, and one more TAB; nothing that is written
-// holds a TAB inside a field. After a damaged piece the reading goes on behind the next two TABs in a row, where the
-// next entry begins. Each character is looked at a bounded number of times, whatever the text holds.
+// entry is four fields, each followed by a TAB and none of them empty, then the title up to the two TABs in a row
+// that end the entry: nothing that is written holds a TAB inside a field, and a TAB inside a title read from another
+// source leaves the entry unambiguous. After a damaged piece the reading goes on behind the next two TABs in a row,
+// where the next entry begins. Each character is looked at a bounded number of times, whatever the text holds.
 template <typename OnEntry, typename OnProblem>
 void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
 {
@@ -43,31 +44,31 @@ void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
             position = end;
             continue;
         }
-        std::array<QStringView, 6> fields;
+        FoundEntry found;
         int count = 0;
         qsizetype at = position;
-        while (count < 6) {
+        while (count < 4) {
             const qsizetype tab = text.indexOf(u'\t', at);
             if (tab < 0) {
                 break;
             }
-            fields[count++] = text.sliced(at, tab - at);
+            found.Fields[count++] = text.sliced(at, tab - at);
             at = tab + 1;
         }
-        if (count < 6) {
+        const qsizetype titleEnd = count < 4 ? -1 : text.indexOf(u"\t\t", at);
+        if (titleEnd < 0) {
             // An unfinished entry at the end.
             onProblem(position, text.sliced(position));
             return;
         }
-        const bool complete = !fields[0].isEmpty() && !fields[1].isEmpty() && !fields[2].isEmpty() &&
-                              !fields[3].isEmpty() && fields[5].isEmpty();
+        const bool complete = !found.Fields[0].isEmpty() && !found.Fields[1].isEmpty() && !found.Fields[2].isEmpty() &&
+                              !found.Fields[3].isEmpty();
         if (complete) {
-            FoundEntry found;
             found.Start = position;
-            found.End = at;
-            std::copy_n(fields.cbegin(), 5, found.Fields.begin());
+            found.End = titleEnd + 2;
+            found.Fields[4] = text.sliced(at, titleEnd - at);
             onEntry(found);
-            position = at;
+            position = found.End;
             continue;
         }
         const qsizetype end = text.indexOf(u"\t\t", position);
@@ -178,7 +179,6 @@ void AppendEntry(Sink& sink, QStringView IDTag, bool completed, qint64 level, QS
     sink.Append(QLatin1String("\t\t"));
 }
 
-// Three blanks per level, for at most MaxLevel levels.
 qsizetype IndentationWidth(int level)
 {
     return 3 * static_cast<qsizetype>(std::clamp(level, 0, MaxLevel));

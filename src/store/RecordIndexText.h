@@ -12,9 +12,10 @@
 // followed by TAB, and one more TAB. Nothing in it is escaped, so what is written is kept free of the characters that
 // would break an entry apart.
 namespace RecordIndexText {
-// A level is a whole number from 0 up, kept as stored; only its drawn indentation stops at this many steps, since
-// deeper outlines show nothing more and a level read from a damaged file must not turn into millions of blanks.
-inline constexpr int MaxLevel = 100;
+// A level is a whole number from 0 up, kept as stored. Its drawn indentation, three blanks per level, stops only at
+// this many levels: far beyond any outline a person builds, it keeps a level read from a damaged or hostile file
+// (up to two thousand million) from turning into gigabytes of blanks.
+inline constexpr int MaxLevel = 10000;
 // The level as kept: below 0 is 0, beyond the range of int is the largest int.
 int ClampLevel(qint64 level);
 
@@ -26,8 +27,9 @@ QString Indentation(int level);
 QString IndentedTitle(int level, const QString& title);
 
 // The entries in stored order, read in one pass whatever the text holds (a field of any length never hides the entries
-// after it). A damaged entry (an empty field where none may be, a field too many) and text that no entry covers are
-// skipped and logged; a level that is no number reads as 0.
+// after it). The title runs up to the two TABs that end the entry, so a title that holds a TAB (a hand-made or
+// damaged file) is still read as one record. A damaged entry (an empty field among the first four) and text that no
+// entry covers are skipped and logged; a level that is no number reads as 0.
 QList<RecordIndexEntry> Parse(const QString& text);
 // The same, handing each entry to onEntry as it is read, so that a long index is not held as entries as well. Entries
 // with a colour of the palette share its text.

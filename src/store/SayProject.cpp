@@ -80,6 +80,8 @@ BWK_LOCALIZED_TEXT(SayProject, WindowConfirmExportRecordsMessage, "Which records
 BWK_LOCALIZED_TEXT(SayProject, Wait, "Wait...")
 BWK_LOCALIZED_TEXT(SayProject, ExtendedSearch, "Advanced search...")
 BWK_LOCALIZED_TEXT(SayProject, NoRecordsFoundMessage, "No matching records have been found.")
+BWK_LOCALIZED_TEXT(SayProject, PatternRejectedMessage, "Invalid pattern: %1")
+BWK_LOCALIZED_TEXT(SayProject, PatternGaveUpMessage, "The pattern is too complex to be applied.")
 BWK_LOCALIZED_TEXT(SayProject, ButtonConfirmDeleteRecord, "Yes, remove record")
 BWK_LOCALIZED_TEXT(SayProject, WindowConfirmDeleteRecordHeadline, "Do you really want to delete this record ?")
 BWK_LOCALIZED_TEXT(SayProject, WindowConfirmDeleteRecordMessage,
@@ -92,6 +94,12 @@ BWK_LOCALIZED_TEXT(SayProject, WindowConfirmShowAllMessage, "Do you want to view
 BWK_LOCALIZED_TEXT(SayProject, PureTextFile, "Pure text (.txt file)")
 BWK_LOCALIZED_TEXT(SayProject, RichTextFile, "Rich text (.rtf file)")
 BWK_LOCALIZED_TEXT(SayProject, Attachments, "Attachments")
+BWK_LOCALIZED_TEXT(SayProject, WindowHyperlinkNotOpenableError,
+                   "This link is not opened: only web addresses (http, https) and mail addresses (mailto) are handed "
+                   "to other programs.")
+BWK_LOCALIZED_TEXT(SayProject, WindowHyperlinkOpenFailedError,
+                   "The link could not be opened: no program on this computer took it (is a web browser or mail "
+                   "program set up?).")
 BWK_LOCALIZED_TEXT(SayProject, WindowExecuteAttachmentError,
                    "The selected file cannot be retrieved from the project; probably it's broken. Please delete it "
                    "from the list of attachments.")

@@ -69,6 +69,10 @@ QString WindowConfirmExportRecordsMessage(const QString& language = QString());
 QString Wait(const QString& language = QString());
 QString ExtendedSearch(const QString& language = QString());
 QString NoRecordsFoundMessage(const QString& language = QString());
+// The search status when the regular expression is rejected; %1 is the engine's reason.
+QString PatternRejectedMessage(const QString& language = QString());
+// The search status when the engine gave up on the pattern: it backtracks too much to be applied.
+QString PatternGaveUpMessage(const QString& language = QString());
 QString ButtonConfirmDeleteRecord(const QString& language = QString());
 QString WindowConfirmDeleteRecordHeadline(const QString& language = QString());
 QString WindowConfirmDeleteRecordMessage(const QString& language = QString());
@@ -81,6 +85,9 @@ QString PureTextFile(const QString& language = QString());
 QString RichTextFile(const QString& language = QString());
 QString Attachments(const QString& language = QString());
 QString WindowExecuteAttachmentError(const QString& language = QString());
+// Notes when a stored hyperlink is not opened: a scheme that is never handed on, or no program took the link.
+QString WindowHyperlinkNotOpenableError(const QString& language = QString());
+QString WindowHyperlinkOpenFailedError(const QString& language = QString());
 QString WindowNotificationCannotProceedHeadline(const QString& language = QString());
 QString WindowNotificationAtLeastOneRecordRequiredMessage(const QString& language = QString());
 QString SearchAndReplace(const QString& language = QString());

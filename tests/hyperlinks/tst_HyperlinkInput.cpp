@@ -65,7 +65,11 @@ private Q_SLOTS:
         QTest::newRow("web link without host") << QStringLiteral("https://") << false;
         QTest::newRow("empty mail link") << QStringLiteral("mailto:") << false;
         QTest::newRow("no scheme") << QStringLiteral("example.org") << false;
-        QTest::newRow("does not parse") << QStringLiteral("http://exa mple.org") << false;
+        QTest::newRow("blank in the host") << QStringLiteral("http://exa mple.org") << false;
+        // Characters that a strict reading refuses are encoded, as a browser does, and the link opens.
+        QTest::newRow("blank in the path") << QStringLiteral("https://example.org/my notes.html") << true;
+        QTest::newRow("bar, braces, quote, caret") << QStringLiteral("https://example.org/a|b{c}\"d^e") << true;
+        QTest::newRow("lone percent") << QStringLiteral("https://example.org/100%") << true;
     }
 
     void openableLinks()

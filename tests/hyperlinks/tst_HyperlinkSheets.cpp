@@ -303,22 +303,23 @@ private Q_SLOTS:
         QCOMPARE(server.Requests().size(), 0);
     }
 
-    // A bare e-mail address becomes a mail link, goes to the plain checker once, and Validate comes back.
-    void aMailAddressIsCheckedOnceAndValidateComesBack()
+    // A bare e-mail address becomes a mail link, which no web server can confirm: Validate shows the completion,
+    // checks nothing (not even the network) and is disabled by the field's rule.
+    void aMailAddressIsCompletedNotChecked()
     {
-        LinkCheckTiming::SetCurrent(Short(200));
         Queue([&](CHyperlinkSheet& sheet) {
             TypeInto(sheet.TFLink, QStringLiteral("ann@example.org"));
+            QVERIFY(sheet.BBVerifyLink->isEnabled());
             Validate(sheet);
             QCOMPARE(sheet.TFLink->text(), QStringLiteral("mailto:ann@example.org"));
-            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), 25000);
-            QCOMPARE(sheet.ThreadVerifyLinkCommunication.value(QStringLiteral("TestResult")).toString(),
-                     QStringLiteral("TIMEOUT"));
-            QCOMPARE(sheet.ThreadVerifyLinkCommunication.value(QStringLiteral("HTTPStatusCode")).toString(), QString());
-            QVERIFY(sheet.BBVerifyLink->isEnabled());
+            QVERIFY(!sheet.IsChecking());
+            QVERIFY(!sheet.ThreadVerifyLinkCommunication.contains(QStringLiteral("URL")));
+            QVERIFY(!sheet.BBVerifyLink->isEnabled());
+            QVERIFY(Accept(sheet)->isEnabled());
             QTest::mouseClick(sheet.BBCancel, Qt::LeftButton);
         });
         QCOMPARE(WAddHyperlink::Instance()->ShowMe(nullptr, QString()), QString());
+        QVERIFY(m_reachabilityAsked.isEmpty());
     }
 
     void offLineShowsTheNoticeOnly()

@@ -2,6 +2,7 @@
 #include "LogReading.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
+#include "core/MyLog.h"
 #include "output/OutputOptionKeys.h"
 #include "output/WExportOptions.h"
 #include "output/WPrintOptions.h"
@@ -78,6 +79,36 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { CloseAll(); }
+
+    // The sheet opens with the focus on its popup, the first of its focus order, so Space presses no button; a "t"
+    // typed there still reaches the sheet's key handler.
+    void theFocusStartsOnThePopupAndTReachesTheSheet()
+    {
+        QWidget* focused = nullptr;
+        QString afterSpace;
+        QStringList shownErrors;
+        MyLog::SetErrorPresenter([&shownErrors](const QString& message) { shownErrors.append(message); });
+        QueueOnSheet([&](COutputOptionsSheet& shown) {
+            shown.show();
+            shown.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
+            focused = QApplication::focusWidget();
+            QTest::keyClick(focused, Qt::Key_Space);
+            afterSpace = shown.UserSettings.isEmpty() ? QStringLiteral("open") : QStringLiteral("answered");
+            if (QApplication::activePopupWidget() != nullptr) {
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            }
+            QTest::keyClick(shown.PMOutputFormat, Qt::Key_T);
+            ClickOn(shown.BBAction2);
+        });
+        WPrintOptions* sheet = WPrintOptions::Instance();
+        QComboBox* popup = sheet->PMOutputFormat;
+        sheet->ShowMe(*m_window);
+        MyLog::SetErrorPresenter({});
+        QCOMPARE(focused, popup);
+        QCOMPARE(afterSpace, QStringLiteral("open"));
+        QCOMPARE(shownErrors.size(), 1);
+    }
 
     void sheets_data()
     {

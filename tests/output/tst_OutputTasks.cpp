@@ -117,10 +117,12 @@ private Q_SLOTS:
         QVERIFY(window);
         const QString text = Target(QStringLiteral("all.txt"));
         const QString rtf = Target(QStringLiteral("all.rtf"));
-        ModalSeam::QueueFileName(text);
+        // Names typed without an extension get the one of the chosen format.
+        ModalSeam::QueueFileName(Target(QStringLiteral("all")));
         QVERIFY(ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatText), true));
-        ModalSeam::QueueFileName(rtf);
+        ModalSeam::QueueFileName(Target(QStringLiteral("all")));
         QVERIFY(ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatRtf), true));
+        QVERIFY(!QFileInfo::exists(Target(QStringLiteral("all"))));
         QVERIFY(ContentOf(rtf).startsWith("{\\rtf1"));
         const StyledText read = StyledText::FromRtf(ContentOf(rtf));
         QCOMPARE(read.PlainText(), QString::fromUtf8(ContentOf(text)));
@@ -243,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(window);
         QVERIFY(ProjectTasks::ShowRecords(*window, Options(OutputOptionKeys::FormatText), true));
         QPointer<WShowRecordsOutput> view = WShowRecordsOutput::Instance();
-        QCOMPARE(view->windowTitle(), QStringLiteral("Concatenated View: Diary %1").arg(m_number));
+        QCOMPARE(view->windowTitle(), QStringLiteral("KEVO Burrowkeep | Concatenated View: Diary %1").arg(m_number));
         const QString shown = view->TAContents->toPlainText();
         QCOMPARE(HeadlineTitles(shown), (QStringList{"R0", "R1", "R2"}));
         // Plain text: one font, size and colour throughout, headlines not bold.

@@ -257,6 +257,16 @@ private Q_SLOTS:
         QTest::newRow("Latin-1 falls back to Windows-1252")
             << QByteArray("Caf\xE9 \x80 \x93q\x94") << QString::fromUtf8("Café € “q”");
         QTest::newRow("line ends") << QByteArray("a\r\nb\rc\n") << QStringLiteral("a\nb\nc\n");
+        // The five bytes that Windows-1252 leaves open keep their own number.
+        QTest::newRow("Windows-1252 gaps")
+            << QByteArray("\xE9\x81\x8D\x8F\x90\x9D") << QString::fromUtf16(u"\u00E9\u0081\u008D\u008F\u0090\u009D");
+        // Half a surrogate pair cannot be stored; it becomes the replacement mark, a whole pair stays.
+        QTest::newRow("UTF-16 lone halves") << QByteArray("\xFF\xFE"
+                                                          "a\0\x00\xD8"
+                                                          "b\0\x3D\xD8\x00\xDE"
+                                                          "\x00\xDC",
+                                                          14)
+                                            << QString::fromUtf16(u"a\uFFFDb\U0001F600\uFFFD");
     }
 
     void decodingImportedText()
@@ -265,7 +275,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QString decoded = TextFileImport::DecodeText(bytes);
         QCOMPARE(decoded, text);
-        QVERIFY(!decoded.contains(QChar::ReplacementCharacter));
+        // No replacement mark stands for a character the file did hold.
+        QCOMPARE(decoded.count(QChar::ReplacementCharacter), text.count(QChar::ReplacementCharacter));
     }
 
     void importNamePatterns_data()

@@ -4,12 +4,16 @@
 #include "TestMain.h"
 #include "core/MyStaticBasisTools.h"
 #include "output/ProjectTasksImport.h"
+#include "output/SayOutput.h"
 #include "output/TextFileImport.h"
 #include "store/ProjectTasksImportInterfaceFile.h"
 #include "store/SayProject.h"
 
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <sys/stat.h>
 
 using namespace ProjectFixture;
@@ -62,6 +66,19 @@ private:
         return QDir().mkpath(folder) ? folder : QString();
     }
 
+    StyledText StoredStyled(const QString& IDTag) const
+    {
+        Database database;
+        if (!database.Connect(m_path, MyIdentity::DefaultDatabaseKey())) {
+            return {};
+        }
+        Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
+        if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
+            return {};
+        }
+        return StyledText::FromRtf(select.ColumnBytes(0));
+    }
+
     static bool Saving(const WProjectView& window)
     {
         return window.ProjectData.value(QStringLiteral("SavingInProgress")).toBool();
@@ -112,19 +129,109 @@ private Q_SLOTS:
         huge.close();
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/folder.txt")));
         QVERIFY(WriteFile(folder + QStringLiteral("/latin.txt"), "Caf\xE9 cr\xE8me"));
+        QVERIFY(QFile::link(folder + QStringLiteral("/loop.txt"), folder + QStringLiteral("/loop.txt")));
         ErrorCapture errors;
 
         ModalSeam::QueueFileName(folder);
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction1"));
         QVERIFY(ProjectTasks::ImportTextFolder(*window));
         QCOMPARE(TrimmedTitles(*window), (QStringList{"R0", "latin.txt"}));
         QCOMPARE(Stored(m_path, window->LBRecordIndex->IDTag(1)).Text, QString::fromUtf8("Café crème"));
         QVERIFY(!Saving(*window));
         QStringList warnings = LogLevelsAndMessages().filter(QStringLiteral("Warning | ProjectTasks.ImportTextFolder"));
-        QCOMPARE(warnings.size(), 3);
+        QCOMPARE(warnings.size(), 4);
         QVERIFY(warnings.filter(QStringLiteral("pipe.txt is skipped: it is not a regular file.")).size() == 1);
         QVERIFY(warnings.filter(QStringLiteral("folder.txt is skipped: it is not a regular file.")).size() == 1);
+        QVERIFY(warnings.filter(QStringLiteral("loop.txt is skipped: it is not a regular file.")).size() == 1);
         QVERIFY(warnings.filter(QStringLiteral("huge.txt is skipped: it is larger than")).size() == 1);
-        QCOMPARE(errors.Messages.size(), 3);
+        // One note names them all, rather than an error window each.
+        QCOMPARE(errors.Messages.size(), 0);
+        QCOMPARE(note->Headline, SayProject::WindowNotificationImportHeadline());
+        QVERIFY2(note->Message.startsWith(SayOutput::ImportSkippedMessage().arg(4)), qPrintable(note->Message));
+        for (const char* name : {"pipe.txt", "folder.txt", "loop.txt", "huge.txt"}) {
+            QVERIFY2(note->Message.contains(QLatin1String(name)), name);
+        }
+    }
+
+    // Files that used to make a broken or unshowable record: an empty file gets the font of a new record, the gaps of
+    // Windows-1252 and a lone UTF-16 half are stored as characters, a file whose stored text would pass what a record
+    // shows is refused with its reason, and a chosen link in a loop is reported, not dropped.
+    void singleImportOfAwkwardFiles()
+    {
+        QPointer<WProjectView> window = OpenProject({Record{"R0"}});
+        QVERIFY(window);
+        const QString folder = NewFolder(QStringLiteral("awkward"));
+        QVERIFY(WriteFile(folder + QStringLiteral("/empty.txt"), QByteArray()));
+        QVERIFY(WriteFile(folder + QStringLiteral("/gaps.txt"), QByteArray("x\x81\x8D\x8F\x90\x9D")));
+        QVERIFY(WriteFile(folder + QStringLiteral("/half.txt"), QByteArray("\xFF\xFEo\0\x00\xD8k\0", 8)));
+        // Each of these bytes is the euro sign, which the stored RTF writes out as an escape several bytes long.
+        QVERIFY(WriteFile(folder + QStringLiteral("/euros.txt"), QByteArray(TextFileImport::MaximumSize / 4, '\x80')));
+        QVERIFY(QFile::link(folder + QStringLiteral("/loop.txt"), folder + QStringLiteral("/loop.txt")));
+        for (const char* name : {"empty.txt", "gaps.txt", "half.txt"}) {
+            ModalSeam::QueueFileName(folder + u'/' + QLatin1String(name));
+            QVERIFY2(ProjectTasks::ImportTextFile(*window), name);
+        }
+        const StyledText empty = StoredStyled(window->LBRecordIndex->IDTag(1));
+        QVERIFY(!empty.Runs().isEmpty());
+        QCOMPARE(empty.Runs().constFirst().fontName, App::Instance()->ConfigText(QStringLiteral("DefaultFont")));
+        QCOMPARE(Stored(m_path, window->LBRecordIndex->IDTag(2)).Text,
+                 QString::fromUtf16(u"x\u0081\u008D\u008F\u0090\u009D"));
+        QCOMPARE(Stored(m_path, window->LBRecordIndex->IDTag(3)).Text, QString::fromUtf16(u"o\uFFFDk"));
+
+        ErrorCapture errors;
+        for (const char* name : {"euros.txt", "loop.txt"}) {
+            ModalSeam::QueueFileName(folder + u'/' + QLatin1String(name));
+            QVERIFY2(!ProjectTasks::ImportTextFile(*window), name);
+        }
+        QCOMPARE(errors.Messages.size(), 2);
+        QVERIFY2(errors.Messages.at(0).contains(QStringLiteral("euros.txt is skipped: it is larger than")),
+                 qPrintable(errors.Messages.at(0)));
+        QVERIFY2(errors.Messages.at(1).contains(QStringLiteral("loop.txt is skipped: it is not a regular file")),
+                 qPrintable(errors.Messages.at(1)));
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 4);
+    }
+
+    // Thousands of files go in batches with a progress window; Cancel stops between batches and what was stored
+    // stays, in the list and in the file alike.
+    void aLargeFolderCanBeCancelledAndKeepsWhatWasImported()
+    {
+        QPointer<WProjectView> window = OpenProject({Record{"R0"}});
+        QVERIFY(window);
+        const QString folder = NewFolder(QStringLiteral("many"));
+        constexpr int Files = 3000;
+        for (int i = 0; i < Files; ++i) {
+            QVERIFY(WriteFile(folder + QStringLiteral("/note%1.txt").arg(i, 4, 10, QLatin1Char('0')),
+                              QByteArray("text of note ") + QByteArray::number(i)));
+        }
+        int progressSeen = 0;
+        QTimer cancelWhenUnderWay;
+        cancelWhenUnderWay.setInterval(0);
+        connect(&cancelWhenUnderWay, &QTimer::timeout, &cancelWhenUnderWay, [&] {
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
+            if (progress == nullptr || !progress->isVisible() || progress->value() < 1) {
+                return;
+            }
+            progressSeen = progress->value();
+            cancelWhenUnderWay.stop();
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel != nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        cancelWhenUnderWay.start();
+        ModalSeam::QueueFileName(folder);
+        QVERIFY(ProjectTasks::ImportTextFolder(*window));
+        cancelWhenUnderWay.stop();
+
+        QVERIFY(progressSeen > 0);
+        const int imported = window->LBRecordIndex->topLevelItemCount() - 1;
+        QVERIFY2(imported >= progressSeen && imported < Files, qPrintable(QString::number(imported)));
+        QCOMPARE(DataRowCount(m_path), imported + 1);
+        QCOMPARE(StoredIndex(m_path).count(u'\t'), 6 * (imported + 1));
+        QCOMPARE(TrimmedTitles(*window).at(imported),
+                 QStringLiteral("note%1.txt").arg(imported - 1, 4, 10, QLatin1Char('0')));
+        QCOMPARE(Stored(m_path, window->LBRecordIndex->IDTag(imported)).Text,
+                 QStringLiteral("text of note %1").arg(imported - 1));
+        QVERIFY(!Saving(*window));
     }
 
     void folderWithoutSuitableFilesChangesNothing()

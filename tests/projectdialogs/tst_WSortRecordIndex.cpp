@@ -82,6 +82,34 @@ private Q_SLOTS:
         QCOMPARE(WSortRecordIndex::Instance()->windowTitle(), QStringLiteral("KEVO Burrowkeep | Index"));
     }
 
+    // Shown, the sheet has the focus on its popup, and a "t" typed into the popup still reaches the sheet.
+    void theFocusStartsOnThePopupAndTReachesTheSheet()
+    {
+        WProjectView window;
+        QStringList shownErrors;
+        MyLog::SetErrorPresenter([&shownErrors](const QString& message) { shownErrors.append(message); });
+        QWidget* focused = nullptr;
+        QComboBox* popup = nullptr;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            auto* sheet = qobject_cast<WSortRecordIndex*>(&dialog);
+            dialog.show();
+            dialog.activateWindow();
+            if (sheet == nullptr || !QTest::qWaitForWindowActive(&dialog)) {
+                return 0;
+            }
+            popup = sheet->PMSortScheme;
+            focused = QApplication::focusWidget();
+            QTest::keyClick(focused, Qt::Key_T);
+            sheet->BBAction2->click();
+            return dialog.result();
+        });
+        QCOMPARE(WSortRecordIndex::Instance()->ShowMe(window), (QVariantMap{{"SuccessFlag", false}}));
+        MyLog::SetErrorPresenter({});
+        QVERIFY(popup != nullptr);
+        QCOMPARE(focused, popup);
+        QCOMPARE(shownErrors.size(), 1);
+    }
+
     void theLetterTWritesOneEntryAndLeavesTheSheetOpen()
     {
         WProjectView window;

@@ -331,11 +331,32 @@ private Q_SLOTS:
         QCOMPARE(List().currentRow(), 0);
         QCOMPARE(m_reachabilityAsked.size(), 2);
 
-        // A link of another scheme from a received file is never handed to the system.
+        // A link of another scheme from a received file is never handed to the system, and the user is told.
         m_opened.clear();
+        auto refused = QueueClick(QStringLiteral("BBAction"));
         QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, List().visualItemRect(List().item(1)).center());
         QVERIFY(m_opened.isEmpty());
+        QCOMPARE(refused->Message, SayProject::WindowHyperlinkNotOpenableError());
         QVERIFY(!Modified(*m_window));
+    }
+
+    // A link with blanks and other characters that a strict reading refuses goes to the desktop encoded; when no
+    // program takes it, the user is told rather than left with nothing happening.
+    void linksWithBlanksOpenAndAFailedOpenIsReported()
+    {
+        StoreLinks(QStringLiteral("id1\thttps://a.example/my notes|v{1}^2 100%\tA\v"));
+        OpenAndShowFirst();
+        const QPoint row = List().visualItemRect(List().item(0)).center();
+        QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.constFirst().toString(QUrl::FullyEncoded),
+                 QStringLiteral("https://a.example/my%20notes%7Cv%7B1%7D%5E2%20100%25"));
+
+        DesktopOpener::SetOpener([](const QUrl&) { return false; });
+        auto failed = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, row);
+        QCOMPARE(failed->Headline, SayProject::WindowErrorHeadline());
+        QCOMPARE(failed->Message, SayProject::WindowHyperlinkOpenFailedError());
     }
 
     // The editor's context entry offers the selected text without its TABs.

@@ -267,11 +267,13 @@ private Q_SLOTS:
             << "MIProjectTaskSearchAndReplace" << QStringList{"A"} << "WSearchAndReplace";
         QTest::newRow("search in an empty project")
             << "MIProjectTaskExtendedSearch" << QStringList() << "WGenericOneButtonDialogue";
-        QTest::newRow("view in an empty project") << "MIProjectTaskShow" << QStringList() << "WGenericOneButtonDialogue";
+        // The output items refuse no empty project: they ask whether all records are meant.
+        QTest::newRow("view in an empty project")
+            << "MIProjectTaskShow" << QStringList() << "WGenericTwoButtonDialogue";
         QTest::newRow("print in an empty project")
-            << "MIProjectTaskPrint" << QStringList() << "WGenericOneButtonDialogue";
+            << "MIProjectTaskPrint" << QStringList() << "WGenericTwoButtonDialogue";
         QTest::newRow("export in an empty project")
-            << "MIProjectTaskExport" << QStringList() << "WGenericOneButtonDialogue";
+            << "MIProjectTaskExport" << QStringList() << "WGenericTwoButtonDialogue";
     }
 
     void menuBarItemsReachTheirTasks()

@@ -11,6 +11,7 @@
 #include "store/ProjectFile.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // The search and replace over records without a window: the pattern, the replacement in styled text, the search of a
@@ -141,6 +142,40 @@ private Q_SLOTS:
         QVERIFY(!SearchPattern(QString(), true, false, false).IsUsable());
         QVERIFY(!SearchPattern(QString(), false, false, false).IsUsable());
         QVERIFY(SearchPattern(QStringLiteral("(unclosed"), false, false, false).IsUsable());
+        // A rejected expression says why; the step budget put in front of an accepted one is no reason.
+        QVERIFY(!SearchPattern(QStringLiteral("(ab"), true, false, false).RejectionReason().isEmpty());
+        QVERIFY(SearchPattern(QStringLiteral("(ab)"), true, false, false).RejectionReason().isEmpty());
+    }
+
+    // A pattern that backtracks catastrophically makes the engine give up within the step budget. That is no "no
+    // match": the search and the replacement end there and say so, and the replacement writes nothing.
+    void theEngineGivingUpEndsTheRun()
+    {
+        SearchPattern::SetMatchBudget(20000);
+        const auto restore = qScopeGuard([] { SearchPattern::SetMatchBudget(0); });
+        Database database;
+        QVERIFY(MakeProject(database,
+                            {Record{QStringLiteral("A"), QString(), Plain(QStringLiteral("ab"))},
+                             Record{QStringLiteral("B"), QString(), Plain(QString(40, u'a') + QStringLiteral("!"))}}));
+        const QByteArray storedA = StoredText(database, QStringLiteral("A"));
+        const SearchPattern pattern(QStringLiteral("(\\w+\\s?)*$"), true, false, false);
+        QVERIFY(pattern.IsUsable());
+
+        const RecordFinder::Result found =
+            RecordFinder::Find(database, pattern.Expression(), {false, true, false, false});
+        QCOMPARE(found.Status, RecordFinder::Outcome::PatternGaveUp);
+
+        int replacements = 0;
+        StyledTextReplacer(pattern, QStringLiteral("x")).Replace(Plain(QString(40, u'a') + u'!'), replacements);
+        QCOMPARE(replacements, StyledTextReplacer::EngineGaveUp);
+        // An empty match at the very end also ends the engine's iteration; it is a normal end.
+        StyledTextReplacer(pattern, QStringLiteral("x")).Replace(Plain(QStringLiteral("ab")), replacements);
+        QVERIFY(replacements > 0);
+
+        const RecordReplacer::Result result = RecordReplacer::Replace(
+            database, {QStringLiteral("A"), QStringLiteral("B")}, StyledTextReplacer(pattern, QStringLiteral("x")));
+        QCOMPARE(result.Status, RecordReplacer::Outcome::PatternGaveUp);
+        QCOMPARE(StoredText(database, QStringLiteral("A")), storedA);
     }
 
     // count: the number of replacements, or -1 where the test does not look at it.

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "core/Say1.h"
 #include "search/ProjectTasksSearchReplaceRecords.h"
+#include "search/SearchPattern.h"
 #include "search/WExtendedSearch.h"
 #include "search/WSearchAndReplace.h"
 #include "store/SayProject.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <functional>
 
@@ -194,11 +196,12 @@ private Q_SLOTS:
             QCOMPARE(sheet.BBSearch->text(), Say1::Search());
             QVERIFY(sheet.BBSearch->isEnabled() && sheet.BBCancel->isEnabled());
 
-            // A pattern the engine rejects is reported the same way.
+            // A pattern the engine rejects says so, with the engine's reason.
             sheet.CBSearchQuery->setEditText(QStringLiteral("(unclosed"));
             QTest::mouseClick(sheet.BBSearch, Qt::LeftButton);
             QVERIFY(sheet.isVisible());
-            QCOMPARE(sheet.LStatus->text(), SayProject::NoRecordsFoundMessage());
+            QCOMPARE(sheet.LStatus->text(),
+                     SayProject::PatternRejectedMessage().arg(QStringLiteral("missing closing parenthesis")));
             Tick(sheet.CBCaseSensitivity);
             QVERIFY(sheet.LStatus->text().isEmpty());
             QVERIFY(!IsRed(sheet.LStatus));
@@ -268,6 +271,97 @@ private Q_SLOTS:
             QTest::keyClick(sheet.TFSearchQuery, Qt::Key_Return);
             QVERIFY(sheet.isVisible());
         }));
+    }
+
+    // Each sheet opens with the keyboard focus on its search field, so the first key the user types goes there: a
+    // Space with the focus on Replace would replace every match with nothing.
+    void sheetsOpenWithTheFocusOnTheSearchField()
+    {
+        OpenProject();
+        ShowRecord(*m_window, 0);
+        SelectInEditor(*m_window, 4, 6);
+        QVERIFY(WithSheet<WSearchAndReplace>([](WSearchAndReplace& sheet) {
+            QCOMPARE(QApplication::focusWidget(), sheet.TFSearchQuery);
+            QVERIFY(sheet.BBReplace->isEnabled());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(sheet.isVisible());
+        }));
+        QCOMPARE(StoredText(*m_window, 0), QStringLiteral("the report itself"));
+
+        QVERIFY(WithSheet<WExtendedSearch>([](WExtendedSearch& sheet) {
+            QVERIFY(sheet.CBSearchQuery->isAncestorOf(QApplication::focusWidget()) ||
+                    QApplication::focusWidget() == sheet.CBSearchQuery);
+        }));
+    }
+
+    // A second project window gets its own sheet while the first window shows one; asking again on the first brings
+    // its sheet forward and opens no second one there.
+    void eachWindowHasItsOwnSheet()
+    {
+        OpenProject();
+        const QPointer<WProjectView> first = m_window;
+        OpenProject();
+        const QPointer<WProjectView> second = m_window;
+        m_window = first;
+        QPointer<WSearchAndReplace> onSecond;
+        QVERIFY(WithSheet<WSearchAndReplace>([&](WSearchAndReplace& sheet) {
+            ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+                onSecond = qobject_cast<WSearchAndReplace*>(&dialog);
+                return int(QDialog::Rejected);
+            });
+            WSearchAndReplace::Instance()->ShowMe(*second);
+            QVERIFY(onSecond);
+            QVERIFY(onSecond != &sheet);
+            QCOMPARE(onSecond->MyParentWindow.data(), second.data());
+            // The same window again: no new sheet is shown (a shown one would take the queued handler).
+            int shown = 0;
+            ModalSeam::QueueDialogHandler([&shown](QDialog&) {
+                ++shown;
+                return int(QDialog::Rejected);
+            });
+            WSearchAndReplace::Instance()->ShowMe(*first);
+            QCOMPARE(shown, 0);
+            // The queued answer is still there for the next sheet that is really shown.
+            WSearchAndReplace::Instance()->ShowMe(*second);
+            QCOMPARE(shown, 1);
+        }));
+    }
+
+    // A pattern the engine rejects says so; one on which it gives up (a catastrophic backtracking) ends the run with a
+    // note and replaces nothing, also in the records before it.
+    void patternsThatCannotBeApplied()
+    {
+        OpenProject();
+        StyledText heavy;
+        heavy.SetText(QString(40, u'a') + u'!');
+        Statement update(m_window->ProjectDatabase, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"));
+        QVERIFY(update.BindText(0, QString::fromLatin1(heavy.Rtf())) && update.BindText(1, IDTag(5)) && update.Run());
+        SearchPattern::SetMatchBudget(20000);
+        const auto restore = qScopeGuard([] { SearchPattern::SetMatchBudget(0); });
+        ShowRecord(*m_window, 0);
+        QVERIFY(WithSheet<WSearchAndReplace>([](WSearchAndReplace& sheet) {
+            ChooseRow(sheet.PMReplacementLocations, 2);
+            QTest::keyClicks(sheet.TFSearchQuery, QStringLiteral("(ab"));
+            QTest::mouseClick(sheet.BBReplace, Qt::LeftButton);
+            QVERIFY(sheet.LStatus->text().startsWith(SayProject::PatternRejectedMessage().arg(QString())));
+            QVERIFY(sheet.LStatus->text() != SayProject::PatternRejectedMessage().arg(QString()));
+
+            sheet.TFSearchQuery->clear();
+            QTest::keyClicks(sheet.TFSearchQuery, QStringLiteral("(\\w+\\s?)*$"));
+            QTest::mouseClick(sheet.BBReplace, Qt::LeftButton);
+            QVERIFY(sheet.isVisible());
+            QCOMPARE(sheet.LStatus->text(), SayProject::PatternGaveUpMessage());
+        }));
+        QCOMPARE(StoredText(*m_window, 0), QStringLiteral("the report itself"));
+
+        QVERIFY(WithSheet<WExtendedSearch>([](WExtendedSearch& sheet) {
+            ClickArea(sheet.LBProjectAreas, 1, Qt::NoModifier);
+            QTest::keyClicks(sheet.CBSearchQuery, QStringLiteral("(\\w+\\s?)*$"));
+            QTest::mouseClick(sheet.BBSearch, Qt::LeftButton);
+            QVERIFY(sheet.isVisible());
+            QCOMPARE(sheet.LStatus->text(), SayProject::PatternGaveUpMessage());
+        }));
+        QVERIFY(m_window->LastSearchResults.isEmpty());
     }
 
     void keywordReplacementInAllRecords()

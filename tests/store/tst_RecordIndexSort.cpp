@@ -73,6 +73,17 @@ private Q_SLOTS:
         QCOMPARE(TitlesOf(RecordIndexSort::Sorted(entries, scheme)), expected);
     }
 
+    // Titles follow the user's language, so a letter with a mark sorts with its letter, not after "Z".
+    void titlesFollowTheUsersLanguage()
+    {
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QList<RecordIndexEntry> entries = {Entry("Zebra", 1), Entry("Ärger", 2), Entry("apfel", 3)};
+        const QStringList sorted = TitlesOf(RecordIndexSort::Sorted(entries, RecordIndexSort::ABCAscending));
+        QLocale::setDefault(before);
+        QCOMPARE(sorted, (QStringList{"apfel#3", "Ärger#2", "Zebra#1"}));
+    }
+
     void everyEntryKeepsItsOwnFields()
     {
         // A child whose title sorts before its parent's moves above it and stays at its level, colour and mark.

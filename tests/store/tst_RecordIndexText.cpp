@@ -93,7 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("indentedLevels");
         QTest::newRow("two") << QStringLiteral("2") << 2 << 2;
         QTest::newRow("twenty-six") << QStringLiteral("26") << 26 << 26;
-        QTest::newRow("above the indentation bound") << QStringLiteral("150") << 150 << RecordIndexText::MaxLevel;
+        QTest::newRow("far beyond an outline") << QStringLiteral("150") << 150 << 150;
+        QTest::newRow("above the indentation bound") << QStringLiteral("15000") << 15000 << RecordIndexText::MaxLevel;
         QTest::newRow("negative") << QStringLiteral("-3") << 0 << 0;
         QTest::newRow("not a number") << QStringLiteral("x") << 0 << 0;
         QTest::newRow("beyond int") << QStringLiteral("99999999999999") << std::numeric_limits<int>::max()
@@ -154,12 +155,26 @@ private Q_SLOTS:
         QCOMPARE(RecordIndexText::RemoveEntries(text, {IdA}), IdB + QStringLiteral("\tTRUE\t1\t0|0|0\tAfter\t\t"));
     }
 
+    // The title runs up to the two TABs that end the entry, so a TAB inside it (a hand-made file) neither hides the
+    // record nor the entries after it.
+    void aTitleHoldingATabIsOneRecord()
+    {
+        const QString tabbed = IdA + QStringLiteral("\tFALSE\t1\t0|0|0\tPlan\tB\t\t");
+        const QString after = IdB + QStringLiteral("\tTRUE\t0\t0|0|0\tAfter\t\t");
+        const QList<RecordIndexEntry> read = RecordIndexText::Parse(tabbed + after);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read[0], Entry(IdA, false, 1, QStringLiteral("0|0|0"), QStringLiteral("Plan\tB")));
+        QCOMPARE(read[1], Entry(IdB, true, 0, QStringLiteral("0|0|0"), QStringLiteral("After")));
+        // It can be removed like any other, and is written back without the TAB.
+        QCOMPARE(RecordIndexText::RemoveEntries(tabbed + after, {IdA}), after);
+        QCOMPARE(RecordIndexText::EntryText(read[0]), IdA + QStringLiteral("\tFALSE\t1\t0|0|0\tPlan B\t\t"));
+    }
+
     void damagedEntriesAreSkippedAndLogged_data()
     {
         QTest::addColumn<QString>("damaged");
         QTest::newRow("empty colour") << IdA + QStringLiteral("\tFALSE\t0\t\tNo colour\t\t");
         QTest::newRow("empty level, empty title") << IdA + QStringLiteral("\tFALSE\t\t0|0|0\t\t\t");
-        QTest::newRow("a field too many") << IdA + QStringLiteral("\tFALSE\t0\t0|0|0\tT\textra\t\t");
         QTest::newRow("stray TABs") << QStringLiteral("\t\t\t");
         QTest::newRow("cut short at the end") << IdA + QStringLiteral("\tFALSE\t0");
     }

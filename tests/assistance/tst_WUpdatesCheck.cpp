@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "LoopbackHttpServer.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "assistance/UpdateDownloadFigures.h"
 #include "assistance/UpdatesTiming.h"
 #include "assistance/WUpdatesCheck.h"
@@ -201,7 +202,7 @@ private slots:
         if (WUpdatesCheck* open = ShownWindow()) {
             open->close();
         }
-        QTRY_COMPARE(ShownWindow(), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindow(), nullptr, TestWaits::EventLoopMs);
     }
 
     void theCounterAndTheBarShowMegabytes_data()
@@ -241,7 +242,8 @@ private slots:
         QCOMPARE(Button(window, "BBCancel")->text(), QStringLiteral("Cancel"));
 
         QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
-                                  QStringLiteral("A new release of the software is available !"), 10000);
+                                  QStringLiteral("A new release of the software is available !"),
+                                  TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(22, 62, 255));
         QVERIFY(Button(window, "BBAction")->isEnabled());
         QCOMPARE(Button(window, "BBAction")->text(), QStringLiteral("Download software package..."));
@@ -262,8 +264,9 @@ private slots:
         QVERIFY(!action->isEnabled());
         QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(20, 10));
 
-        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 12, 10000);
-        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("Download successfully completed !"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 12, TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
+                                  QStringLiteral("Download successfully completed !"), TestWaits::EventLoopMs);
         QCOMPARE(Label(window, "LDownloadStatus")->text(), QString());
         QCOMPARE(window->findChild<MyProgressBar*>(QStringLiteral("PBDownloadStatus"))->Value, 100);
         QCOMPARE(Button(window, "BBAction")->text(), QStringLiteral("Show software package..."));
@@ -280,7 +283,7 @@ private slots:
         const QPointer<WUpdatesCheck> guard(window);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(Desktop())});
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
     }
 
     void aFailedDownloadLeavesNoPackage_data()
@@ -314,7 +317,7 @@ private slots:
         AnswerPage("<p>Latest: BWK2016</p>");
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), TestWaits::EventLoopMs);
         LoopbackHttpServer::Answer answer;
         answer.Body = failure == QLatin1String("html") ? QByteArray("<html>maintenance</html>") : PackageBytes();
         if (failure == QLatin1String("404")) {
@@ -324,8 +327,9 @@ private slots:
         m_server.SetAnswer(answer);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
 
-        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 40, 10000);
-        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."));
+        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 40, TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
+                                  QStringLiteral("No update information available..."), TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(255, 0, 0));
         QCOMPARE(Button(window, "BBCancel")->text(), QStringLiteral("Close"));
         QVERIFY(!Button(window, "BBAction")->isEnabled());
@@ -352,11 +356,12 @@ private slots:
         PointAt(half.serverPort());
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), TestWaits::EventLoopMs);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
         // Half of the package has arrived; it is not to be seen under any name yet.
         QLabel* counter = Label(window, "LDownloadStatus");
-        QVERIFY(QTest::qWaitFor([counter] { return counter->text().endsWith(QLatin1String(" MB / 3.0 MB")); }, 10000));
+        QVERIFY(QTest::qWaitFor([counter] { return counter->text().endsWith(QLatin1String(" MB / 3.0 MB")); },
+                                TestWaits::EventLoopMs));
         QCOMPARE(DesktopFiles(), QStringList());
 
         const QPointer<WUpdatesCheck> guard(window);
@@ -366,7 +371,7 @@ private slots:
         } else {
             window->close();
         }
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
         QCOMPARE(DesktopFiles(), QStringList());
     }
 
@@ -376,7 +381,7 @@ private slots:
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(Button(window, "BBAction")->text(), QStringLiteral("Visit the software's website !"),
-                                  10000);
+                                  TestWaits::EventLoopMs);
         QCOMPARE(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."));
         QVERIFY(Label(window, "LMessage")->text().startsWith(QLatin1String("Currently no update information")));
         QVERIFY(Button(window, "BBAction")->isEnabled());
@@ -385,7 +390,7 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.constFirst().toString(),
                  QStringLiteral("https://127.0.0.1:%1/HomelineSoftware/KEVOBurrowkeep/").arg(m_server.serverPort()));
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
     }
 
     void theLatestReleaseRunning()
@@ -394,7 +399,7 @@ private slots:
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
-                                  QStringLiteral("The software is already up-to-date !"), 10000);
+                                  QStringLiteral("The software is already up-to-date !"), TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(0, 153, 114));
         QCOMPARE(Button(window, "BBCancel")->text(), QStringLiteral("Close"));
         QVERIFY(!Button(window, "BBAction")->isEnabled());
@@ -410,8 +415,9 @@ private slots:
         QVERIFY(window != nullptr);
         const QPointer<WUpdatesCheck> guard(window);
         QTest::mouseClick(Button(window, "BBCancel"), Qt::LeftButton, {}, QPoint(20, 10));
-        QTRY_VERIFY(guard.isNull());
-        QTRY_VERIFY_WITH_TIMEOUT(LogMessages().constLast().startsWith(QLatin1String("Network socket error... ")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(LogMessages().constLast().startsWith(QLatin1String("Network socket error... ")),
+                                 TestWaits::EventLoopMs);
         UpdatesTiming::SetCheckLimitMilliseconds(45000);
     }
 
@@ -437,8 +443,8 @@ private slots:
         emit TheApp().applicationStateChanged(Qt::ApplicationActive);
         QCOMPARE(SearchCount(), searches + 1);
         // The window opens on the newer release and runs its own check.
-        QTRY_VERIFY_WITH_TIMEOUT(ShownWindow() != nullptr, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(ShownWindow()->WorkflowStatus(), 10, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownWindow() != nullptr, TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindow()->WorkflowStatus(), 10, TestWaits::EventLoopMs);
         QCOMPARE(SearchCount(), searches + 2);
         QCOMPARE(MyIdentity::SettingsDatesLoad().value(QStringLiteral("LastUpdateSearchDate")).toString(),
                  QStringLiteral("2026-07-01 12:00:00"));

@@ -2,6 +2,7 @@
 #include "../projectwindow/ProjectWindowFixture.h"
 #include "LogReading.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "projectdialogs/WGetPassword.h"
 #include "projectdialogs/WPasswordTool.h"
@@ -207,7 +208,7 @@ private Q_SLOTS:
             Type(sheet.TFProjectPassword, QStringLiteral("zz"));
             Click(sheet.CBEncryption);
             rekeyMayGo.release();
-            QTRY_VERIFY(!sheet.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(jobStateSeen);
@@ -217,7 +218,7 @@ private Q_SLOTS:
         // The window's connection carries on with the new key.
         QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ''")));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
 
         QVERIFY(!OpensWith(path, MyIdentity::DefaultDatabaseKey()));
         const ProjectFile::ProjectInfo info = Info(path, password.toUtf8());
@@ -257,13 +258,13 @@ private Q_SLOTS:
             QCOMPARE(sheet.TFProjectPassword->text(), QStringLiteral("kept aside"));
             QVERIFY(sheet.BBSave->isEnabled());
             Click(sheet.BBSave);
-            QTRY_VERIFY(!sheet.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         // Only the next opening says how the project was opened.
         QCOMPARE(window->ProjectData.value(QStringLiteral("CustomKeyFlag")).toString(), QStringLiteral("TRUE"));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         QVERIFY(OpensWith(path, MyIdentity::DefaultDatabaseKey()));
         QVERIFY(!Info(path, MyIdentity::DefaultDatabaseKey()).PasswordFlag);
     }
@@ -291,8 +292,9 @@ private Q_SLOTS:
             sheet.TFProjectPassword->clear();
             Type(sheet.TFProjectPassword, QStringLiteral("never the key"));
             Click(sheet.BBSave);
-            QTRY_COMPARE(sheet.LInformation1->text(),
-                         QStringLiteral("Failed to save changes. Please check project file."));
+            QTRY_COMPARE_WITH_TIMEOUT(sheet.LInformation1->text(),
+                                      QStringLiteral("Failed to save changes. Please check project file."),
+                                      TestWaits::ProjectWorkMs);
             QCOMPARE(TextColour(sheet.LInformation1), QColor(255, 0, 0));
             QCOMPARE(sheet.BBSave->text(), QStringLiteral("Save"));
             for (QWidget* control : std::initializer_list<QWidget*>{sheet.BBSave, sheet.BBClose, sheet.BBCleanProject,
@@ -309,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ''")));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         QVERIFY(OpensWith(path, MyIdentity::DefaultDatabaseKey()));
         QVERIFY(!Info(path, MyIdentity::DefaultDatabaseKey()).PasswordFlag);
     }
@@ -345,8 +347,9 @@ private Q_SLOTS:
             QVERIFY(!sheet.BBSave->isEnabled());
             QVERIFY(!sheet.BBClose->isEnabled());
             QVERIFY(!sheet.BBCleanProject->isEnabled());
-            QTRY_COMPARE(sheet.LInformation2->text(),
-                         QStringLiteral("The project file has been cleaned up successfully."));
+            QTRY_COMPARE_WITH_TIMEOUT(sheet.LInformation2->text(),
+                                      QStringLiteral("The project file has been cleaned up successfully."),
+                                      TestWaits::ProjectWorkMs);
             QCOMPARE(TextColour(sheet.LInformation2), QColor(0, 153, 114));
             QCOMPARE(sheet.BBCleanProject->text(), QStringLiteral("Clean up project file..."));
             QVERIFY(!sheet.BBCleanProject->isEnabled());
@@ -368,8 +371,10 @@ private Q_SLOTS:
         QueueSheet([&](WProjectInformation& sheet) {
             QueueClick(QStringLiteral("BBAction1"));
             Click(sheet.BBCleanProject);
-            QTRY_COMPARE(sheet.LInformation2->text(),
-                         QStringLiteral("The project file could not be cleaned up. Please check project file."));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                sheet.LInformation2->text(),
+                QStringLiteral("The project file could not be cleaned up. Please check project file."),
+                TestWaits::ProjectWorkMs);
             QCOMPARE(TextColour(sheet.LInformation2), QColor(255, 0, 0));
             QVERIFY(sheet.BBClose->isEnabled());
         });
@@ -451,12 +456,12 @@ private Q_SLOTS:
             // A suggestion of three characters may be saved.
             QVERIFY(sheet.BBSave->isEnabled());
             Click(sheet.BBSave);
-            QTRY_VERIFY(!sheet.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
         });
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(!suggestion.isEmpty());
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         QVERIFY(OpensWith(path, suggestion.toUtf8()));
     }
 };

@@ -1,5 +1,6 @@
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "platform/FileCopy.h"
 #include "projectwindow/CProjectBackupHandlers.h"
@@ -149,7 +150,7 @@ private:
                 finished = true;
             });
         QVERIFY(thread.Start(job));
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, TestWaits::ProjectWorkMs);
         QObject::disconnect(connection);
     }
 
@@ -261,7 +262,7 @@ private Q_SLOTS:
         // The first tick makes copy 1 at once.
         Tick(*window);
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:00:00"));
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QVERIFY(!window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString().isEmpty());
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
         const QByteArray first = Bytes(path);
@@ -277,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(CopyPath(*window, 2)));
         m_now = m_now.addSecs(120);
         Tick(*window);
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QCOMPARE(Bytes(CopyPath(*window, 2)), first);
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
@@ -285,7 +286,7 @@ private Q_SLOTS:
         // Unchanged: no further copy, however long the window stays open, and the date of the last copy stays.
         m_now = m_now.addSecs(3600);
         Tick(*window);
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QVERIFY(!QFileInfo::exists(CopyPath(*window, 3)));
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
     }
@@ -313,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(!window->ProjectData.contains(QStringLiteral("BackupFileNameExtension")));
 
         SaveRecord(*window, 1, QStringLiteral("saved"));
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QCOMPARE(QFileInfo::exists(CopyPath(*window, 1)), afterSave);
         if (afterSave) {
             QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
@@ -341,7 +342,7 @@ private Q_SLOTS:
             connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
                     this, [&](const ProjectBackupThread::Result& r) { result = r; });
         Tick(*window);
-        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         disconnect(finished);
         QCOMPARE(result.Status, Outcome::Copied);
         QCOMPARE(Stored(path, IDTag(1)).Text, QStringLiteral("saved while copying"));
@@ -393,7 +394,7 @@ private Q_SLOTS:
         CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup->SetTargetFactory(
             [](const QString& target) { return std::make_unique<QFile>(target); });
         Tick(*window);
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
     }
 
@@ -407,7 +408,7 @@ private Q_SLOTS:
             const QPointer<WProjectView> window = OpenWithClock(path);
             QVERIFY(window);
             Tick(*window);
-            QTRY_VERIFY(!Running(*window));
+            QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
             QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
             tags.append(window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString());
             if (path == second) {

@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "PrintScripting.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "admin/HealthLogView.h"
 #include "admin/SystemDataReport.h"
 #include "admin/WSoftwareHealthReport.h"
@@ -63,7 +64,7 @@ void ChooseTask(QWidget* button, const char* menuName, int row)
         return nullptr;
     };
     QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = shownMenu()) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT((menu = shownMenu()) != nullptr, TestWaits::EventLoopMs);
     for (int step = 0; step <= row; ++step) {
         QTest::keyClick(menu, Qt::Key_Down);
     }
@@ -440,7 +441,7 @@ void tst_HealthReport::savesTheShownLinesOfTheChosenGeneration()
     old.close();
     ModalSeam::QueueFileName(target);
     ChooseTask(window->findChild<QWidget*>(QStringLiteral("Tab0BBTasks")), "Tab0BBTasksMenu", 1);
-    QTRY_COMPARE(ModalSeam::PendingCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ModalSeam::PendingCount(), 0, TestWaits::EventLoopMs);
 
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -467,7 +468,7 @@ void tst_HealthReport::printsWithAHeaderThatLeavesTheViewAfterwards()
         return int(QDialog::Rejected);
     });
     ChooseTask(window->findChild<QWidget*>(QStringLiteral("Tab0BBTasks")), "Tab0BBTasksMenu", 0);
-    QTRY_COMPARE(ModalSeam::PendingCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ModalSeam::PendingCount(), 0, TestWaits::EventLoopMs);
     QVERIFY(shownWhilePrinting.startsWith(QStringLiteral("KEVO Burrowkeep | BWK1982\nLog - Backup 1...\n\n")));
     QCOMPARE(view->toPlainText(), log);
 
@@ -475,7 +476,7 @@ void tst_HealthReport::printsWithAHeaderThatLeavesTheViewAfterwards()
     const QString pdf = folder.filePath(QStringLiteral("log.pdf"));
     QueuePrintToPdf(pdf);
     ChooseTask(window->findChild<QWidget*>(QStringLiteral("Tab0BBTasks")), "Tab0BBTasksMenu", 0);
-    QTRY_COMPARE(ModalSeam::PendingCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(ModalSeam::PendingCount(), 0, TestWaits::EventLoopMs);
     // 153 lines of Courier 10 need three pages of 760 points, with no empty page after them.
     QCOMPARE(PdfPageCount(pdf), 3);
     QCOMPARE(view->toPlainText(), log);
@@ -494,13 +495,13 @@ void tst_HealthReport::systemDataCopiedAndSavedAsPlainText()
 
     QGuiApplication::clipboard()->clear();
     ChooseTask(tasks, "Tab1BBTasksMenu", 2);
-    QTRY_COMPARE(QGuiApplication::clipboard()->text(), report);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), report, TestWaits::EventLoopMs);
 
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("BWK.SystemData.txt"));
     ModalSeam::QueueFileName(target);
     ChooseTask(tasks, "Tab1BBTasksMenu", 1);
-    QTRY_VERIFY(QFile::exists(target));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), TestWaits::EventLoopMs);
     QFile saved(target);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(saved.readAll()), report);
@@ -516,11 +517,12 @@ void tst_HealthReport::sensitiveDataHintFollowsThePointer()
     QVERIFY(hint->text().isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::mouseMove(tasks, tasks->rect().center());
-    QTRY_COMPARE(hint->text(),
-                 QStringLiteral("System data may contain sensitive information; please share responsibly."));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        hint->text(), QStringLiteral("System data may contain sensitive information; please share responsibly."),
+        TestWaits::EventLoopMs);
     QWidget* close = window->findChild<QWidget*>(QStringLiteral("BBClose"));
     QTest::mouseMove(close, close->rect().center());
-    QTRY_VERIFY(hint->text().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(hint->text().isEmpty(), TestWaits::EventLoopMs);
 }
 
 BWK_TEST_MAIN(tst_HealthReport)

@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "PrintScripting.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "admin/CSignCanvas.h"
 #include "admin/ConfigurationSheet.h"
 #include "admin/SayConfiguration.h"
@@ -104,11 +105,11 @@ void ChooseRow(QComboBox* popup, int row)
 {
     popup->showPopup();
     QAbstractItemView* list = popup->view();
-    QTRY_VERIFY(list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWaits::EventLoopMs);
     const QModelIndex index = popup->model()->index(row, popup->modelColumn());
     list->scrollTo(index);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    QTRY_VERIFY(!list->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWaits::EventLoopMs);
     QCOMPARE(popup->currentIndex(), row);
 }
 
@@ -117,7 +118,7 @@ void ChooseTask(WManageConfiguration* window, int row)
 {
     QTest::mouseClick(window->BBTasks, Qt::LeftButton);
     QMenu* menu = window->BBTasksMenu;
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), TestWaits::EventLoopMs);
     QAction* action = menu->actions().at(row);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
@@ -138,7 +139,7 @@ private:
             QApplication::setActiveWindow(window);
         }
         [&] {
-            QTRY_VERIFY(window->FlagSaveButtonStatus);
+            QTRY_VERIFY_WITH_TIMEOUT(window->FlagSaveButtonStatus, TestWaits::EventLoopMs);
         }();
         return window;
     }
@@ -649,7 +650,7 @@ private Q_SLOTS:
         ChooseTask(window, 6);
         QVERIFY(LogLevelsAndMessages().last().startsWith(QStringLiteral("Error | MyStaticBasisTools.ConfigExport: ")));
         QVERIFY(LogLevelsAndMessages().last().contains(target));
-        QTRY_VERIFY(WSoftwareErrorMessage::IsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
         WSoftwareErrorMessage::Instance()->close();
         QVERIFY(!QFile::exists(target));
     }

@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "LoopbackHttpServer.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "assistance/MyIdentityUpdates.h"
 #include "assistance/UpdatesTiming.h"
 #include "core/MyIdentity.h"
@@ -46,7 +47,7 @@ QVariantMap RunCheck()
         result = answer;
         finished = true;
     });
-    if (!QTest::qWaitFor([&] { return finished; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return finished; }, TestWaits::EventLoopMs)) {
         qWarning("the update check did not finish");
     }
     return result;

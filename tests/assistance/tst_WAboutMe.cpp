@@ -1,5 +1,6 @@
 #include "LogReading.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "assistance/WAboutMe.h"
 #include "assistance/WUpdatesCheck.h"
 #include "core/MenuBarMain.h"
@@ -87,7 +88,7 @@ private slots:
         for (QWidget* window : QApplication::topLevelWidgets()) {
             window->close();
         }
-        QTRY_VERIFY(!AnyWindowVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!AnyWindowVisible(), TestWaits::EventLoopMs);
     }
 
     void theDateIsShownAsTheLongDateWithoutTime_data()
@@ -142,7 +143,7 @@ private slots:
         QVERIFY(window->isVisible());
 
         QTest::keyClick(window, Qt::Key_Return);
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
     }
 
     void theLogoAndTheCreditLineAreLinks()

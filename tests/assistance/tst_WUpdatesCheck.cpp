@@ -202,7 +202,7 @@ private slots:
         if (WUpdatesCheck* open = ShownWindow()) {
             open->close();
         }
-        QTRY_COMPARE(ShownWindow(), nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownWindow(), nullptr, TestWaits::EventLoopMs);
     }
 
     void theCounterAndTheBarShowMegabytes_data()
@@ -242,7 +242,8 @@ private slots:
         QCOMPARE(Button(window, "BBCancel")->text(), QStringLiteral("Cancel"));
 
         QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
-                                  QStringLiteral("A new release of the software is available !"), 10000);
+                                  QStringLiteral("A new release of the software is available !"),
+                                  TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(22, 62, 255));
         QVERIFY(Button(window, "BBAction")->isEnabled());
         QCOMPARE(Button(window, "BBAction")->text(), QStringLiteral("Download software package..."));
@@ -263,8 +264,9 @@ private slots:
         QVERIFY(!action->isEnabled());
         QTest::mouseClick(action, Qt::LeftButton, {}, QPoint(20, 10));
 
-        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 12, 10000);
-        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("Download successfully completed !"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), 12, TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
+                                  QStringLiteral("Download successfully completed !"), TestWaits::EventLoopMs);
         QCOMPARE(Label(window, "LDownloadStatus")->text(), QString());
         QCOMPARE(window->findChild<MyProgressBar*>(QStringLiteral("PBDownloadStatus"))->Value, 100);
         QCOMPARE(Button(window, "BBAction")->text(), QStringLiteral("Show software package..."));
@@ -281,7 +283,7 @@ private slots:
         const QPointer<WUpdatesCheck> guard(window);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(Desktop())});
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
     }
 
     void aFailedDownloadLeavesNoPackage_data()
@@ -324,7 +326,7 @@ private slots:
         AnswerPage("<p>Latest: BWK2016</p>");
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), TestWaits::EventLoopMs);
         LoopbackHttpServer::Answer answer;
         answer.Body = failure == QLatin1String("html") ? QByteArray("<html>maintenance</html>") : PackageBytes();
         if (failure == QLatin1String("404")) {
@@ -335,7 +337,7 @@ private slots:
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
 
         QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), int(WUpdatesCheck::DownloadFailed), TestWaits::EventLoopMs);
-        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("The download did not succeed..."));
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(), QStringLiteral("The download did not succeed..."), TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(255, 0, 0));
         // The window tells the cause, not a general network text.
         const QString shown = Label(window, "LMessage")->text();
@@ -398,7 +400,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->WorkflowStatus() == WUpdatesCheck::NetworkError ||
                                      window->WorkflowStatus() == WUpdatesCheck::ContentsError,
                                  TestWaits::EventLoopMs);
-        QTRY_COMPARE(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."));
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."), TestWaits::EventLoopMs);
         const QString shown = Label(window, "LMessage")->text();
         QVERIFY2(shown.startsWith(shownStart), qPrintable(shown));
         QVERIFY(!shown.contains(QLatin1String("physical network connection")));
@@ -419,11 +421,11 @@ private slots:
         PointAt(half.serverPort());
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), TestWaits::EventLoopMs);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
         // Half of the package has arrived; it is not to be seen under its own name yet, only as an unfinished file.
         QLabel* counter = Label(window, "LDownloadStatus");
-        QVERIFY(QTest::qWaitFor([counter] { return counter->text().endsWith(QLatin1String(" MB / 3.0 MB")); }, 10000));
+        QVERIFY(QTest::qWaitFor([counter] { return counter->text().endsWith(QLatin1String(" MB / 3.0 MB")); }, TestWaits::EventLoopMs));
         const QStringList unfinished = DesktopFiles();
         QCOMPARE(unfinished.size(), 1);
         QVERIFY(unfinished.constFirst().endsWith(QStringLiteral(".unfinished")));
@@ -435,7 +437,7 @@ private slots:
         } else {
             window->close();
         }
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
         QCOMPARE(DesktopFiles(), QStringList());
     }
 
@@ -445,7 +447,7 @@ private slots:
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(Button(window, "BBAction")->text(), QStringLiteral("Visit the software's website !"),
-                                  10000);
+                                  TestWaits::EventLoopMs);
         QCOMPARE(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."));
         QVERIFY(Label(window, "LMessage")->text().startsWith(QLatin1String("Currently no update information")));
         QVERIFY(Button(window, "BBAction")->isEnabled());
@@ -454,7 +456,7 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.constFirst().toString(),
                  QStringLiteral("https://127.0.0.1:%1/HomelineSoftware/KEVOBurrowkeep/").arg(m_server.serverPort()));
-        QTRY_VERIFY(guard.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
     }
 
     void theLatestReleaseRunning()
@@ -463,7 +465,7 @@ private slots:
         WUpdatesCheck* window = OpenFromMenu();
         QVERIFY(window != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
-                                  QStringLiteral("The software is already up-to-date !"), 10000);
+                                  QStringLiteral("The software is already up-to-date !"), TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(0, 153, 114));
         QCOMPARE(Button(window, "BBCancel")->text(), QStringLiteral("Close"));
         QVERIFY(!Button(window, "BBAction")->isEnabled());
@@ -479,8 +481,9 @@ private slots:
         QVERIFY(window != nullptr);
         const QPointer<WUpdatesCheck> guard(window);
         QTest::mouseClick(Button(window, "BBCancel"), Qt::LeftButton, {}, QPoint(20, 10));
-        QTRY_VERIFY(guard.isNull());
-        QTRY_VERIFY_WITH_TIMEOUT(LogMessages().constLast().startsWith(QLatin1String("Network socket error... ")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), TestWaits::EventLoopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(LogMessages().constLast().startsWith(QLatin1String("Network socket error... ")),
+                                 TestWaits::EventLoopMs);
         UpdatesTiming::SetCheckLimitMilliseconds(45000);
     }
 
@@ -510,7 +513,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ShownWindow() != nullptr, TestWaits::EventLoopMs);
         QTRY_COMPARE_WITH_TIMEOUT(ShownWindow()->WorkflowStatus(), int(WUpdatesCheck::UpdateFound),
                                   TestWaits::EventLoopMs);
-        QTRY_VERIFY(Button(ShownWindow(), "BBAction")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(Button(ShownWindow(), "BBAction")->isEnabled(), TestWaits::EventLoopMs);
         QCOMPARE(SearchCount(), searches + 1);
         QCOMPARE(m_server.Requests().size(), requests + 1);
         QCOMPARE(MyIdentity::SettingsDatesLoad().value(QStringLiteral("LastUpdateSearchDate")).toString(),

@@ -1,5 +1,6 @@
 #include "LogReading.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/AppCommands.h"
 #include "core/BundleResources.h"
 #include "core/MenuBarMain.h"
@@ -172,8 +173,9 @@ private Q_SLOTS:
                 window->close();
             }
         }
-        QTRY_COMPARE(App::Instance()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList(),
-                     QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            App::Instance()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList(), QStringList(),
+            TestWaits::EventLoopMs);
         const QString recent = App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles"));
 
         App::Instance()->Event_OpenDocument(path);
@@ -186,8 +188,9 @@ private Q_SLOTS:
         QVERIFY(opened != nullptr);
         QCOMPARE(App::Instance()->ConfigText(QStringLiteral("RecentProjectFiles")), recent);
         opened->close();
-        QTRY_COMPARE(App::Instance()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList(),
-                     QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            App::Instance()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList(), QStringList(),
+            TestWaits::EventLoopMs);
     }
 
     void cancellingTheQuitConfirmationKeepsTheProgramRunning()
@@ -222,7 +225,7 @@ private Q_SLOTS:
             QStringList({QStringLiteral("User confirmed to quit the application now."), QStringLiteral("Goodbye.")}));
         QVERIFY(!QFileInfo::exists(leftover));
         QVERIFY(QFileInfo(App::Instance()->TemporaryFolder()).isDir());
-        QTRY_VERIFY(!WMain::Exists());
+        QTRY_VERIFY_WITH_TIMEOUT(!WMain::Exists(), TestWaits::EventLoopMs);
         QVERIFY(!App::Instance()->HoldsInstanceLock());
     }
 };

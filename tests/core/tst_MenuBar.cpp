@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MenuBarMain.h"
 #include "core/WMain.h"
 #include "platform/MenuHandlers.h"
@@ -110,7 +111,7 @@ private Q_SLOTS:
         window.show();
         QApplication::setActiveWindow(&window);
         field->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
 
         QStringList calls;
         MenuHandlers::RegisterApplication(QStringLiteral("MIProjectTaskPrint"), [&calls] {
@@ -143,7 +144,7 @@ private Q_SLOTS:
             QWidget window;
             window.show();
             QApplication::setActiveWindow(&window);
-            QTRY_COMPARE(QApplication::activeWindow(), &window);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &window, TestWaits::EventLoopMs);
             MenuHandlers::Register(&window, QStringLiteral("MIProjectTaskExport"), [] { return true; });
             QVERIFY(export_->isEnabled());
         }
@@ -159,7 +160,7 @@ private Q_SLOTS:
         window.show();
         QApplication::setActiveWindow(&window);
         field->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), field);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
         MenuBarMain::Instance()->RefreshEnabling();
         QAction* selectAll = MenuBarMain::Instance()->Item(QStringLiteral("EditSelectAll"));
         QVERIFY(selectAll->isEnabled());

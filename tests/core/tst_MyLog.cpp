@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyLog.h"
 
 #include <QDir>
@@ -169,7 +170,7 @@ private Q_SLOTS:
             [&] { written = MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("from worker"), true); });
         worker.join();
         QVERIFY(written);
-        QTRY_COMPARE(m_shown, QStringList{QStringLiteral("from worker")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_shown, QStringList{QStringLiteral("from worker")}, TestWaits::EventLoopMs);
         QCOMPARE(presentedOn, QThread::currentThread());
     }
 

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "WindowLookup.h"
 #include "core/ProgramStart.h"
 #include "core/WMain.h"
@@ -26,7 +27,7 @@ private:
         if (WMain::Exists()) {
             WMain::Instance()->close();
         }
-        QTRY_VERIFY(ProjectWindows().isEmpty() && !WMain::Exists());
+        QTRY_VERIFY_WITH_TIMEOUT(ProjectWindows().isEmpty() && !WMain::Exists(), TestWaits::ProjectWorkMs);
     }
 
 private Q_SLOTS:
@@ -63,7 +64,7 @@ private Q_SLOTS:
         connect(&watch, &QTimer::timeout, [&startWindowSeen] { startWindowSeen = startWindowSeen || WMain::Exists(); });
         watch.start(0);
         ProgramStart::Begin(*App::Instance(), {path});
-        QTRY_COMPARE(ProjectWindows().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(ProjectWindows().size(), 1, TestWaits::ProjectWorkMs);
         QCOMPARE(ProjectWindows().first()->windowTitle(), QStringLiteral("Garden"));
         QVERIFY(ProjectWindows().first()->ProjectDatabase.IsConnected());
         QVERIFY(!WMain::Exists());
@@ -98,7 +99,7 @@ private Q_SLOTS:
             });
         }
         ProgramStart::Begin(*App::Instance(), {path});
-        QTRY_VERIFY(WMain::Exists() && WMain::Instance()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(WMain::Exists() && WMain::Instance()->isVisible(), TestWaits::ProjectWorkMs);
         QCOMPARE(noteShown, noted);
         QVERIFY(ProjectWindows().isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QTimer* timer = window->TimerAutoCloseWindow();
         QCOMPARE(timer->interval(), 10);
         QVERIFY(timer->isSingleShot());
-        QTRY_VERIFY(!timer->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), TestWaits::EventLoopMs);
         QVERIFY(WMain::Exists());
         QVERIFY(window->isVisible());
     }
@@ -146,7 +147,7 @@ private Q_SLOTS:
         ModalSeam::QueueFileName(path);
         QTest::mouseClick(window->findChild<MyBevelButton*>(QStringLiteral("BBCreateNewProject")), Qt::LeftButton);
         QVERIFY(QFileInfo::exists(path));
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         WProjectView* project = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             project = project != nullptr ? project : qobject_cast<WProjectView*>(widget);
@@ -161,10 +162,10 @@ private Q_SLOTS:
         if (WMain::Exists()) {
             WMain::Instance()->close();
         }
-        QTRY_VERIFY(!WMain::Exists());
+        QTRY_VERIFY_WITH_TIMEOUT(!WMain::Exists(), TestWaits::EventLoopMs);
         QPointer<WMain> window = WMain::Instance();
         auto* project = new WProjectView;
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         delete project;
     }
 
@@ -173,7 +174,7 @@ private Q_SLOTS:
         QPointer<WMain> first = WMain::Instance();
         first->move(3, 3);
         first->close();
-        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), TestWaits::EventLoopMs);
         QVERIFY(!WMain::Exists());
         WMain* second = WMain::Instance();
         const QRect screen = QGuiApplication::screens().first()->geometry();

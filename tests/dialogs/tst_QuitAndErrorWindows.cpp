@@ -1,5 +1,6 @@
 #include "LogReading.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "dialogs/WAppQuitConfirmation.h"
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
 
         QTest::mouseClick(window->findChild<MyBevelButton*>(QStringLiteral("BBCancel")), Qt::LeftButton);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(!App::Instance()->DataExchange.contains(QStringLiteral("ForcedQuit")));
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("third failure"), true);
         QVERIFY(WSoftwareErrorMessage::IsShown());
@@ -162,13 +163,13 @@ private Q_SLOTS:
         if (WSoftwareErrorMessage::IsShown()) {
             WSoftwareErrorMessage::Instance()->close();
         }
-        QTRY_VERIFY(!WSoftwareErrorMessage::IsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
         QThread* worker =
             QThread::create([] { MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("worker failure"), true); });
         worker->start();
         QVERIFY(worker->wait(10000));
         delete worker;
-        QTRY_VERIFY(WSoftwareErrorMessage::IsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
         WSoftwareErrorMessage* window = WSoftwareErrorMessage::Instance();
         QCOMPARE(window->thread(), QCoreApplication::instance()->thread());
         QVERIFY(MessageOf(window).startsWith(QStringLiteral("worker failure")));
@@ -180,7 +181,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(window));
         const qsizetype before = LogLevelsAndMessages().size();
         QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-        QTRY_VERIFY(!WSoftwareErrorMessage::IsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
         QVERIFY(!App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit"), false).toBool());
         QVERIFY(!App::Instance()->HasClosed());
         QCOMPARE(LogLevelsAndMessages().size(), before);
@@ -205,7 +206,7 @@ private Q_SLOTS:
                                                     "occurred. Please excuse, but I have to quit.")));
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QVERIFY(App::Instance()->HasClosed());
-        QTRY_VERIFY(!WSoftwareErrorMessage::IsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "hyperlinks/CProgressWheel.h"
@@ -208,7 +209,7 @@ private Q_SLOTS:
             QVERIFY(!sheet.TFTitle->isEnabled());
             QVERIFY(!sheet.BBVerifyLink->isEnabled());
             QVERIFY(Accept(sheet)->isEnabled());
-            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), 25000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), TestWaits::EventLoopMs);
             QCOMPARE(sheet.STVerifyLinkResult1->text(), line1);
             QCOMPARE(Colour(sheet.STVerifyLinkResult1), colour);
             QCOMPARE(sheet.STVerifyLinkResult2->text(), QStringLiteral("Server status code: %1").arg(status));
@@ -237,7 +238,7 @@ private Q_SLOTS:
         Queue([&](CHyperlinkSheet& sheet) {
             TypeInto(sheet.TFLink, server.Url());
             Validate(sheet);
-            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), 25000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), TestWaits::EventLoopMs);
             QCOMPARE(sheet.STVerifyLinkResult2->text(), QStringLiteral("Server status code: 200"));
             LoopbackHttpServer::Answer silent;
             silent.NeverAnswer = true;
@@ -247,8 +248,8 @@ private Q_SLOTS:
             QCOMPARE(sheet.STVerifyLinkResult2->text(), QString());
             QCOMPARE(sheet.STVerifyLinkResult1->text(), SayProject::ValidatingLinks());
             QCOMPARE(Colour(sheet.STVerifyLinkResult1), QColor(22, 62, 255));
-            QTRY_VERIFY(sheet.PWTaskRunning->isVisibleTo(&sheet));
-            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), 25000);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet.PWTaskRunning->isVisibleTo(&sheet), TestWaits::EventLoopMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), TestWaits::EventLoopMs);
             QCOMPARE(sheet.STVerifyLinkResult1->text(),
                      QStringLiteral("Timeout !\n") + SayProject::ServerNotRespondingNetworkDown());
             QCOMPARE(Colour(sheet.STVerifyLinkResult1), QColor(96, 96, 96));
@@ -272,7 +273,7 @@ private Q_SLOTS:
             Validate(sheet);
             QCOMPARE(sheet.TFLink->text(), QStringLiteral("https://") + bare);
             QVERIFY(!sheet.BBVerifyLink->isEnabled());
-            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), 25000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), TestWaits::EventLoopMs);
             QCOMPARE(sheet.ThreadVerifyLinkCommunication.value(QStringLiteral("TestResult")).toString(),
                      QStringLiteral("TRUE"));
             QCOMPARE(sheet.STVerifyLinkResult1->text(), WAddHyperlink::SayResultOkay());
@@ -293,7 +294,7 @@ private Q_SLOTS:
         Queue([&](CHyperlinkSheet& sheet) {
             TypeInto(sheet.TFLink, server.Url());
             Validate(sheet);
-            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), 25000);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), TestWaits::EventLoopMs);
             QCOMPARE(sheet.ThreadVerifyLinkCommunication.value(QStringLiteral("TestResult")).toString(),
                      QStringLiteral("TIMEOUT"));
             QTest::mouseClick(sheet.BBCancel, Qt::LeftButton);
@@ -368,13 +369,13 @@ private Q_SLOTS:
             shown = &sheet;
             TypeInto(sheet.TFLink, server.Url());
             Validate(sheet);
-            QTRY_COMPARE(server.Requests().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), 1, TestWaits::EventLoopMs);
             QTest::mouseClick(accept ? Accept(sheet) : sheet.BBCancel, Qt::LeftButton);
             QVERIFY(!sheet.TimerVerifyLink->isActive());
         });
         QCOMPARE(WAddHyperlink::Instance()->ShowMe(nullptr, QString()), accept ? server.Url() + u'\t' : QString());
-        QTRY_COMPARE(server.OpenConnectionCount(), 0);
-        QTRY_VERIFY(shown.isNull());
+        QTRY_COMPARE_WITH_TIMEOUT(server.OpenConnectionCount(), 0, TestWaits::EventLoopMs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isNull(), TestWaits::EventLoopMs);
     }
 
     void editSheetKeepsTheIdentifier_data()

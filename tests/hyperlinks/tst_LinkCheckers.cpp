@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "hyperlinks/CVerifyLinkHTTP.h"
 #include "hyperlinks/CVerifyLinkHTTPS.h"
 
@@ -119,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(Result(check), QStringLiteral("TIMEOUT"));
         QVERIFY(!Code(check).isValid());
         if (kind == QLatin1String("late")) {
-            QTRY_COMPARE(server.Requests().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(server.Requests().size(), 1, TestWaits::EventLoopMs);
             QVERIFY(check.ObjectCommunication.value(QStringLiteral("Duration")).toDouble() > 300);
         }
     }
@@ -141,10 +142,11 @@ private Q_SLOTS:
         CVerifyLinkHTTP check(server.Url(), CVerifyLinkHTTP::DefaultPort, nullptr, timing);
         QCOMPARE(check.ObjectCommunication.value(QStringLiteral("Timeout")).toString(), QStringLiteral("10000"));
         *now += 10000 * 1000 + 999;
-        QTRY_COMPARE(check.ObjectCommunication.value(QStringLiteral("Duration")).toDouble(), 10000.999);
+        QTRY_COMPARE_WITH_TIMEOUT(check.ObjectCommunication.value(QStringLiteral("Duration")).toDouble(), 10000.999,
+                                  TestWaits::EventLoopMs);
         QVERIFY(!check.HasEnded());
         *now += 1;
-        QTRY_VERIFY(check.HasEnded());
+        QTRY_VERIFY_WITH_TIMEOUT(check.HasEnded(), TestWaits::EventLoopMs);
         QCOMPARE(Result(check), QStringLiteral("TIMEOUT"));
     }
 

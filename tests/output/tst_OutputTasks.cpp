@@ -4,6 +4,7 @@
 #include "PrintScripting.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "output/OutputOptionKeys.h"
@@ -290,7 +291,7 @@ private Q_SLOTS:
         const int wide = lines();
         QVERIFY(wide >= 2);
         view->resize(450, view->height());
-        QTRY_VERIFY(lines() > wide);
+        QTRY_VERIFY_WITH_TIMEOUT(lines() > wide, TestWaits::EventLoopMs);
         QVERIFY(view->LInformation->text().startsWith(QStringLiteral("404 characters (")));
     }
 
@@ -308,17 +309,17 @@ private Q_SLOTS:
         const auto saveRow = [view](int row, const QString& path) {
             ModalSeam::QueueFileName(path);
             QTest::mouseClick(view->BBSaveDocument, Qt::LeftButton);
-            QTRY_VERIFY(view->BBSaveDocumentMenu->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(view->BBSaveDocumentMenu->isVisible(), TestWaits::EventLoopMs);
             const QRect item = view->BBSaveDocumentMenu->actionGeometry(view->BBSaveDocumentMenu->actions().at(row));
             QTest::mouseClick(view->BBSaveDocumentMenu, Qt::LeftButton, {}, item.center());
         };
         const QString plain = Target(QStringLiteral("view.txt"));
         QVERIFY(WriteFile(plain, QByteArray(100, 'x')));
         saveRow(0, plain);
-        QTRY_COMPARE(ContentOf(plain), QString::fromUtf8("Grüße").toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(ContentOf(plain), QString::fromUtf8("Grüße").toUtf8(), TestWaits::EventLoopMs);
         const QString rtf = Target(QStringLiteral("view.rtf"));
         saveRow(1, rtf);
-        QTRY_COMPARE(StyledText::FromRtf(ContentOf(rtf)), text);
+        QTRY_COMPARE_WITH_TIMEOUT(StyledText::FromRtf(ContentOf(rtf)), text, TestWaits::EventLoopMs);
 
         // A row that is no format asks for nothing and leaves every file as it was.
         view->BBSaveDocument_Action(2);

@@ -1,5 +1,6 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/WMain.h"
 #include "projectdialogs/WGetPassword.h"
@@ -114,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(statuses, (QStringList{wrong, QStringLiteral("correct horse 7"), QString(), wrong}));
         QCOMPARE(wrongColour, QColor(255, 0, 0));
         QVERIFY(window->ProjectDatabase.IsConnected());
-        QTRY_VERIFY(!WMain::Exists());
+        QTRY_VERIFY_WITH_TIMEOUT(!WMain::Exists(), TestWaits::EventLoopMs);
         Statement select(window->ProjectDatabase, QStringLiteral("SELECT count(*) FROM Data"));
         QCOMPARE(select.Step(), Statement::StepResult::Row);
         QCOMPARE(select.ColumnInteger(0), 1);

@@ -1,6 +1,7 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "../projectwindow/ProjectWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/AppCommands.h"
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
@@ -96,7 +97,7 @@ private Q_SLOTS:
         }
         QCOMPARE(window->ProjectFilePaths, QStringList(5, QString()));
         QTest::mouseClick(window->BBClose, Qt::LeftButton);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
     }
 
     void onlyFilesThatCanBeOpenedAreOffered()
@@ -155,12 +156,12 @@ private Q_SLOTS:
         QTest::mouseClick(window->BBRecentFile1, Qt::LeftButton);
         QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
         QCOMPARE(ProjectWindowCount(), 1);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
 
         window = ShowFromMenu();
         QVERIFY(window);
         QTest::mouseClick(window->BBRecentFile2, Qt::LeftButton);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QCOMPARE(ProjectWindowCount(), 2);
         QVERIFY(GeneralTasks::IsProjectFileOpen(second));
     }

@@ -281,7 +281,7 @@ private Q_SLOTS:
         QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
         QVERIFY(!RecordWindowFixture::Modified(*window));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
 
         QVERIFY(!OpensWith(path, MyIdentity::DefaultDatabaseKey()));
         const ProjectFile::ProjectInfo info = Info(path, password.toUtf8());
@@ -354,7 +354,7 @@ private Q_SLOTS:
         // Only the next opening says how the project was opened.
         QCOMPARE(window->ProjectData.value(QStringLiteral("CustomKeyFlag")).toString(), QStringLiteral("TRUE"));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         QVERIFY(OpensWith(path, MyIdentity::DefaultDatabaseKey()));
         QVERIFY(!Info(path, MyIdentity::DefaultDatabaseKey()).PasswordFlag);
     }
@@ -412,7 +412,7 @@ private Q_SLOTS:
         // The window's connection is the one it had, under the old key.
         QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = 'after'")));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         const ProjectFile::ProjectInfo info = Info(path, MyIdentity::DefaultDatabaseKey());
         QVERIFY(!info.PasswordFlag);
         QVERIFY(!info.ProjectDescription.endsWith(QStringLiteral("never saved")));
@@ -455,7 +455,7 @@ private Q_SLOTS:
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(window->ProjectDatabase.Execute(QStringLiteral("UPDATE ProjectInfo SET SearchHistory = 'after'")));
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         QCOMPARE(QDir(disk.Path()).entryList(QDir::Files), QStringList{QStringLiteral("small.burrow")});
         const ProjectFile::ProjectInfo info = Info(path, MyIdentity::DefaultDatabaseKey());
         QVERIFY(!info.PasswordFlag);
@@ -616,7 +616,7 @@ private Q_SLOTS:
         QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
         QVERIFY(!suggestion.isEmpty());
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
         QVERIFY(OpensWith(path, suggestion.toUtf8()));
     }
 };

@@ -2,6 +2,7 @@
 
 // Small project files made by the tests themselves, and the answers to the questions that the windows ask.
 
+#include "ProjectTemplate.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
 #include "platform/Database.h"
@@ -52,11 +53,11 @@ inline QString RecordIndexText(const QList<Record>& records)
 // default database key or, when password is given, with that password.
 inline bool MakeProject(const QString& path, const QList<Record>& records, const QByteArray& password = {})
 {
-    if (!ProjectFile::Create(path, QDateTime::currentDateTime())) {
+    if (!ProjectTemplate::Create(path)) {
         return false;
     }
     Database database;
-    if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+    if (!ProjectTemplate::Connect(database, path)) {
         return false;
     }
     Statement update(database, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?"));

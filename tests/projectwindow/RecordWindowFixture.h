@@ -71,7 +71,7 @@ inline bool Modified(const WProjectView& window)
 inline QString StoredIndex(const QString& path)
 {
     Database database;
-    if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+    if (!ProjectTemplate::Connect(database, path)) {
         return QStringLiteral("<cannot open>");
     }
     Statement select(database, QStringLiteral("SELECT RecordIndex FROM ProjectInfo"));
@@ -92,7 +92,7 @@ inline StoredRecord Stored(const QString& path, const QString& IDTag)
 {
     StoredRecord record;
     Database database;
-    if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+    if (!ProjectTemplate::Connect(database, path)) {
         return record;
     }
     Statement select(database, QStringLiteral("SELECT Text, BinaryData, Attachments, Hyperlinks, typeof(BinaryData) "
@@ -113,7 +113,7 @@ inline StoredRecord Stored(const QString& path, const QString& IDTag)
 inline int DataRowCount(const QString& path)
 {
     Database database;
-    database.Connect(path, MyIdentity::DefaultDatabaseKey());
+    ProjectTemplate::Connect(database, path);
     Statement select(database, QStringLiteral("SELECT COUNT(*) FROM Data"));
     return select.Step() == Statement::StepResult::Row ? static_cast<int>(select.ColumnInteger(0)) : -1;
 }
@@ -122,7 +122,7 @@ inline int DataRowCount(const QString& path)
 inline bool Store(const QString& path, const QString& sql, const QList<QVariant>& values)
 {
     Database database;
-    if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+    if (!ProjectTemplate::Connect(database, path)) {
         return false;
     }
     Statement statement(database, sql);

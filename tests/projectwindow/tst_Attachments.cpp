@@ -1,5 +1,6 @@
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "platform/DesktopOpener.h"
@@ -135,7 +136,7 @@ private Q_SLOTS:
         const QString third = Outside(QStringLiteral("third.txt"), "3");
         const QString remembered = MyStaticBasisTools::LastFolderGet();
         SendDrop({first, second, third});
-        QTRY_COMPARE(RowTags(), QStringList{QStringLiteral("first.txt")});
+        QTRY_COMPARE_WITH_TIMEOUT(RowTags(), QStringList{QStringLiteral("first.txt")}, TestWaits::EventLoopMs);
         QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{QStringLiteral("first.txt")});
         QVERIFY(m_window->ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag")).toBool());
         // A drop does not move the folder in which the next file dialogue starts.
@@ -286,7 +287,8 @@ private Q_SLOTS:
         m_window = Open(m_path);
         QVERIFY(m_window);
         m_window->LBRecordIndex->setCurrentItem(m_window->LBRecordIndex->topLevelItem(0));
-        QTRY_COMPARE(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(), IDTag(0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(),
+                                  IDTag(0), TestWaits::EventLoopMs);
         // The new window has a workspace of its own.
         m_folder = GeneralTasks::RecordAttachmentsFolder(m_window->RecordWorkspaces, IDTag(0));
         QCOMPARE(

@@ -179,7 +179,7 @@ private:
                 finished = true;
             });
         QVERIFY(thread.Start(job));
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, TestWaits::ProjectWorkMs);
         QObject::disconnect(connection);
     }
 
@@ -302,7 +302,7 @@ private Q_SLOTS:
         // The first tick makes copy 1 at once.
         Tick(*window);
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:00:00"));
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QVERIFY(!window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString().isEmpty());
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
         QVERIFY(!QFileInfo::exists(leftover));
@@ -321,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(CopyPath(*window, 2)));
         m_now = m_now.addSecs(120);
         Tick(*window);
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QCOMPARE(Bytes(CopyPath(*window, 2)), first);
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
@@ -329,7 +329,7 @@ private Q_SLOTS:
         // Unchanged: no further copy, however long the window stays open, and the date of the last copy stays.
         m_now = m_now.addSecs(3600);
         Tick(*window);
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QVERIFY(!QFileInfo::exists(CopyPath(*window, 3)));
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
     }
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(!window->ProjectData.contains(QStringLiteral("BackupFileNameExtension")));
 
         SaveRecord(*window, 1, QStringLiteral("saved"));
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QCOMPARE(QFileInfo::exists(CopyPath(*window, 1)), afterSave);
         if (afterSave) {
             QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
@@ -385,7 +385,7 @@ private Q_SLOTS:
             connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
                     this, [&](const ProjectBackupThread::Result& r) { result = r; });
         Tick(*window);
-        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         disconnect(finished);
         QCOMPARE(result.Status, Outcome::Copied);
         QCOMPARE(Stored(path, IDTag(1)).Text, QStringLiteral("saved while copying"));
@@ -437,7 +437,7 @@ private Q_SLOTS:
         CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup->SetTargetFactory(
             [](const QString& target) { return std::make_unique<QFile>(target); });
         Tick(*window);
-        QTRY_VERIFY(!Running(*window));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
         QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
     }
 
@@ -610,7 +610,7 @@ private Q_SLOTS:
             const QPointer<WProjectView> window = OpenWithClock(path);
             QVERIFY(window);
             Tick(*window);
-            QTRY_VERIFY(!Running(*window));
+            QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
             QCOMPARE(Bytes(CopyPath(*window, 1)), Bytes(path));
             tags.append(window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString());
             if (path == second) {

@@ -1,5 +1,6 @@
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "platform/MenuHandlers.h"
 #include "platform/Statement.h"
@@ -349,7 +350,7 @@ private Q_SLOTS:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         Editor().setFocus();
-        QTRY_VERIFY(Editor().hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(Editor().hasFocus(), TestWaits::EventLoopMs);
         Select(0, 5);
         QVERIFY(MenuHandlers::Dispatch(QStringLiteral("EditCut")));
         QCOMPARE(Editor().toPlainText(), QStringLiteral("and that this"));
@@ -449,7 +450,8 @@ private Q_SLOTS:
         m_window = Open(m_path);
         QVERIFY(m_window);
         m_window->LBRecordIndex->setCurrentItem(m_window->LBRecordIndex->topLevelItem(0));
-        QTRY_COMPARE(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(), IDTag(0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(),
+                                  IDTag(0), TestWaits::EventLoopMs);
         QCOMPARE(StyledText::FromDocument(*m_window->TARecordContents->document()), written);
     }
 };

@@ -1,5 +1,6 @@
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "store/ProjectFormat.h"
 #include "store/ProjectTasksRecordIndexSave.h"
@@ -468,7 +469,8 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral(" New"));
         editor->insert(QStringLiteral("\ttitle  "));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(list->topLevelItem(1)->text(0), QStringLiteral("      New title"));
+        QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItem(1)->text(0), QStringLiteral("      New title"),
+                                  TestWaits::EventLoopMs);
         QVERIFY(!window->RecordIndexEditFlag);
         QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tFALSE\t2\t0|0|0\tNew title\t\t")));
         QCOMPARE(list->topLevelItemCount(), 3);
@@ -529,7 +531,7 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Delete);
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_VERIFY(!window->RecordIndexEditFlag);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->RecordIndexEditFlag, TestWaits::EventLoopMs);
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QCOMPARE(list->topLevelItemCount(), 2);
         QVERIFY(StoredIndex(m_path).contains(IDTag(1) + QStringLiteral("\tTRUE\t0\t0|0|0\t\t\t")));

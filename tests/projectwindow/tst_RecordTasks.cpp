@@ -1,5 +1,6 @@
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "projectdialogs/WSortRecordIndex.h"
@@ -19,7 +20,7 @@ void Choose(WProjectView& window, int menuValue)
 {
     QTest::mouseClick(window.BBRecordTasks, Qt::LeftButton);
     QMenu* menu = window.BBRecordTasksMenu;
-    QTRY_VERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), TestWaits::EventLoopMs);
     QAction* row = nullptr;
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator() && action->data().toInt() == menuValue) {
@@ -284,7 +285,7 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = OpenWith(titles);
         QVERIFY(window);
         window->activateWindow();
-        QTRY_VERIFY(window->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), TestWaits::EventLoopMs);
         QAction* action = MenuBarMain::Instance()->Item(item);
         QVERIFY(action != nullptr);
         const std::shared_ptr<Shown> sheet = QueueClick(QStringLiteral("none"));

@@ -2,6 +2,7 @@
 #include "LogReading.h"
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "platform/VirtualVolume.h"
 #include "projectwindow/MyStatusLamp.h"
@@ -266,7 +267,8 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
         QCOMPARE(ShownIDTag(*window), IDTag(1));
         QVERIFY(lamp.Drawn.contains(QColor(255, 232, 64)));
-        QTRY_VERIFY(!lamp.Drawn.isEmpty() && lamp.Drawn.back() == QColor(120, 152, 255));
+        QTRY_VERIFY_WITH_TIMEOUT(!lamp.Drawn.isEmpty() && lamp.Drawn.back() == QColor(120, 152, 255),
+                                 TestWaits::EventLoopMs);
         QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("changed"));
     }
 

@@ -2,6 +2,7 @@
 #include "ProjectFixture.h"
 #include "ProjectWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/WMain.h"
 #include "platform/MenuHandlers.h"
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QWidget* content = window.centralWidget();
         window.show();
         window.resize(window.size() - content->size() + size);
-        QTRY_COMPARE(content->size(), size);
+        QTRY_COMPARE_WITH_TIMEOUT(content->size(), size, TestWaits::EventLoopMs);
 
         QFETCH(QRect, recordIndex);
         QFETCH(QRect, editor);
@@ -270,7 +271,7 @@ private Q_SLOTS:
         window.show();
         QCOMPARE(window.centralWidget()->minimumSize(), QSize(850, 350));
         window.resize(400, 200);
-        QTRY_VERIFY(window.centralWidget()->width() >= 850);
+        QTRY_VERIFY_WITH_TIMEOUT(window.centralWidget()->width() >= 850, TestWaits::EventLoopMs);
         QVERIFY(window.centralWidget()->height() >= 350);
     }
 
@@ -387,12 +388,12 @@ private Q_SLOTS:
         QVERIFY(!window->TARecordContents->isEnabled());
         QVERIFY(window->TARecordContents->toPlainText().contains(QStringLiteral("Important security note")));
         QScrollBar* bar = window->TARecordContents->verticalScrollBar();
-        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->maximum() > 0, TestWaits::EventLoopMs);
         QCOMPARE(bar->value(), 0);
 
         // A click on the scroll bar's track below its handle pages down.
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - bar->width() - 4));
-        QTRY_VERIFY(bar->value() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 0, TestWaits::EventLoopMs);
         const int paged = bar->value();
         // The wheel over the text scrolls on.
         QWidget* viewport = window->TARecordContents->viewport();
@@ -717,7 +718,7 @@ private Q_SLOTS:
         window.show();
         QApplication::setActiveWindow(&window);
         window.TARecordContents->setFocus();
-        QTRY_VERIFY(window.TARecordContents->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(window.TARecordContents->hasFocus(), TestWaits::EventLoopMs);
         window.TARecordContents->clear();
         QVERIFY(MenuHandlers::Dispatch(QStringLiteral("EditPaste")));
         QCOMPARE(window.TARecordContents->toPlainText(), QStringLiteral("bold words"));
@@ -798,7 +799,7 @@ private Q_SLOTS:
         bool shown = true;
         const QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
         // The same file can be opened again at once.
         QVERIFY(GeneralTasks::ClaimProjectPath(path));
@@ -850,7 +851,7 @@ private Q_SLOTS:
         QCOMPARE(ModalSeam::PendingCount(), 0);
         QCOMPARE(errors.Messages, QStringList());
         QVERIFY2(LogMessages().last().contains(reason), qPrintable(LogMessages().last()));
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
     }
 
@@ -903,7 +904,7 @@ private Q_SLOTS:
             found = found || message.startsWith(logged);
         }
         QVERIFY2(found, qPrintable(LogMessages().join(u'\n')));
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
     }
 
@@ -932,7 +933,7 @@ private Q_SLOTS:
         QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
         QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
 
         other.kill();
@@ -942,7 +943,7 @@ private Q_SLOTS:
         // Now this program holds it: another one would be refused.
         QCOMPARE(heldByAnotherProcess(), 1);
         window->close();
-        QTRY_VERIFY(window.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QCOMPARE(heldByAnotherProcess(), 0);
     }
 

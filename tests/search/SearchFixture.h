@@ -39,7 +39,7 @@ inline bool MakeSearchProject(const QString& path, const QList<Entry>& entries, 
         return false;
     }
     Database database;
-    if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
+    if (!ProjectTemplate::Connect(database, path)) {
         return false;
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {

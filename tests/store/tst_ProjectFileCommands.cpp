@@ -1,5 +1,6 @@
 #include "../projectwindow/ProjectFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "WindowLookup.h"
 #include "core/WMain.h"
 #include "projectwindow/WProjectView.h"
@@ -259,12 +260,12 @@ private Q_SLOTS:
         WProjectView* window = ProjectWindows().first();
         QCOMPARE(window->windowTitle(), QStringLiteral("Journey"));
         QVERIFY(window->LInformation->text().startsWith(QStringLiteral("Journey.burrow | ")));
-        QTRY_VERIFY(!WMain::Exists());
+        QTRY_VERIFY_WITH_TIMEOUT(!WMain::Exists(), TestWaits::EventLoopMs);
 
         // Closing the only project window brings the start window back.
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTRY_VERIFY(WMain::Exists() && WMain::Instance()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(WMain::Exists() && WMain::Instance()->isVisible(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
 
         // Reopen from the open dialogue; the recent files list it.

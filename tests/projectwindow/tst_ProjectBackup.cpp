@@ -160,6 +160,18 @@ private:
 
     static bool Running(const WProjectView& window) { return ProjectBackupHold::IsBackupRunning(window); }
 
+    // One timer tick of the window, waited for until its backup run has ended; false when it did not end in time.
+    bool TickAndWaitForBackup(WProjectView& window, ProjectBackupThread::Result& result)
+    {
+        const QMetaObject::Connection finished =
+            connect(CProjectBackupHandlers::Of(window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished, this,
+                    [&](const ProjectBackupThread::Result& r) { result = r; });
+        Tick(window);
+        const bool ended = QTest::qWaitFor([&] { return !Running(window); }, TestWaits::ProjectWorkMs);
+        disconnect(finished);
+        return ended;
+    }
+
     static void SaveRecord(WProjectView& window, int row, const QString& text)
     {
         Click(window, {row});
@@ -381,12 +393,7 @@ private Q_SLOTS:
             }));
         });
         ProjectBackupThread::Result result;
-        const QMetaObject::Connection finished =
-            connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
-                    this, [&](const ProjectBackupThread::Result& r) { result = r; });
-        Tick(*window);
-        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
-        disconnect(finished);
+        QVERIFY(TickAndWaitForBackup(*window, result));
         QCOMPARE(result.Status, Outcome::Copied);
         QCOMPARE(Stored(path, IDTag(1)).Text, QStringLiteral("saved while copying"));
 
@@ -463,12 +470,7 @@ private Q_SLOTS:
             });
         });
         ProjectBackupThread::Result result;
-        const QMetaObject::Connection finished =
-            connect(CProjectBackupHandlers::Of(*window)->ThreadCreateProjectBackup, &ProjectBackupThread::Finished,
-                    this, [&](const ProjectBackupThread::Result& r) { result = r; });
-        Tick(*window);
-        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
-        disconnect(finished);
+        QVERIFY(TickAndWaitForBackup(*window, result));
         QCOMPARE(result.Status, Outcome::KeptChanging);
         QVERIFY(checkedDuring);
         QVERIFY(!writableDuring);

@@ -97,8 +97,7 @@ bool ProduceRtf(WProjectView& window, const QVariantMap& options, bool all, cons
     concatenation.Append(part);
     const QList<QByteArray> pieces = concatenation.TakePieces();
     if (!spilled || !body.Device().flush()) {
-        TextSaving::ReportWriteFailure(
-            path, body.WriteErrorString().isEmpty() ? body.Device().errorString() : body.WriteErrorString(), taskName);
+        TextSaving::ReportWriteFailure(path, body.WriteErrorString(), taskName);
         return false;
     }
     QFile stored(body.TemporaryPath());

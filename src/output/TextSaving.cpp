@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace TextSaving {
 
@@ -51,28 +52,12 @@ Outcome WriteTo(QWidget* parent, const QString& path, const QByteArray& bytes, c
 
 Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& pieces, const QString& logName)
 {
-    if (OutputTargets::RefuseProtected(parent, path)) {
-        return Outcome::Refused;
-    }
-    AtomicFileWriter file(path);
-    bool written = file.Open();
-    QString reason = file.ErrorString();
-    for (qsizetype i = 0; written && i < pieces.size(); ++i) {
-        written = file.Device().write(pieces.at(i)) == pieces.at(i).size();
-        reason = file.WriteErrorString();
-    }
-    if (written && !file.Commit()) {
-        written = false;
-        reason = file.ErrorString();
-    }
-    if (!written) {
-        MyLog::WriteEntry(QStringLiteral("Error"),
-                          logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
-                              QStringLiteral(": ") + reason,
-                          true);
-        return Outcome::Failed;
-    }
-    return Outcome::Saved;
+    return WriteProduced(
+        parent, path,
+        [&pieces](const std::function<bool(const QByteArray&)>& write) {
+            return std::all_of(pieces.begin(), pieces.end(), write);
+        },
+        logName);
 }
 
 Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& produce, const QString& logName)
@@ -89,8 +74,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     const auto write = [&](const QByteArray& bytes) {
         if (!writeFailed && writer.Device().write(bytes) != bytes.size()) {
             writeFailed = true;
-            writeError =
-                writer.WriteErrorString().isEmpty() ? writer.Device().errorString() : writer.WriteErrorString();
+            writeError = writer.WriteErrorString();
         }
         return !writeFailed;
     };

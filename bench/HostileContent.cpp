@@ -5,12 +5,13 @@
 //
 //   bwk_bench_hostile    (scripts/bench builds it in Release and runs it after bwk_bench)
 
+#include "app/ProgramParts.h"
 #include "core/App.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
 #include "platform/StyledText.h"
 #include "platform/VirtualVolume.h"
-#include "store/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
 #include "store/RecordIndexText.h"
 
 #include <QDir>
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
         return 1;
     }
     App app(argc, argv, QDir(root.path()).filePath(QStringLiteral("bin")));
+    ProgramParts::Register();
     ModalSeam::SetScripted(true);
     app.Event_Open();
 

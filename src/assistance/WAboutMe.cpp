@@ -3,7 +3,7 @@
 #include "AssistanceControls.h"
 #include "MyIdentityUpdates.h"
 #include "WUpdatesCheck.h"
-#include "core/AppCommands.h"
+#include "app/AppCommands.h"
 #include "core/BundleResources.h"
 #include "core/MyBevelButton.h"
 #include "core/MyIdentity.h"

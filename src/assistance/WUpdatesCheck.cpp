@@ -5,7 +5,7 @@
 #include "UpdateDownloadFigures.h"
 #include "UpdatePackageDownload.h"
 #include "UpdatesTiming.h"
-#include "core/AppCommands.h"
+#include "app/AppCommands.h"
 #include "core/BundleResources.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"

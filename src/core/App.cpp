@@ -1,17 +1,17 @@
 #include "App.h"
 
-#include "AppCommands.h"
 #include "ConfigValue.h"
 #include "MenuBarMain.h"
 #include "MyIdentity.h"
 #include "MyLog.h"
+#include "app/AppCommands.h"
 #include "assistance/MyIdentityUpdates.h"
 #include "assistance/WUpdatesCheck.h"
+#include "core/ProgramWorkspace.h"
 #include "dialogs/WSoftwareErrorMessage.h"
 #include "platform/NamedMutex.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
-#include "store/ProgramWorkspace.h"
 
 #include <QDir>
 #include <QDirIterator>

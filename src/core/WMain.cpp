@@ -1,16 +1,16 @@
 #include "WMain.h"
 
 #include "App.h"
-#include "AppCommands.h"
 #include "BundleResources.h"
 #include "MenuBarMain.h"
 #include "MyBevelButton.h"
 #include "MyLine.h"
 #include "Say1.h"
 #include "WindowFrame.h"
+#include "app/AppCommands.h"
+#include "core/SayProject.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/MenuHandlers.h"
-#include "store/SayProject.h"
 
 #include <QAction>
 #include <QApplication>

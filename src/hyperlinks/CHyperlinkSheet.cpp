@@ -10,10 +10,10 @@
 #include "core/MyLine.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
-#include "store/SayProject.h"
 
 #include <QLabel>
 #include <QLineEdit>

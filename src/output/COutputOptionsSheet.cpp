@@ -5,10 +5,10 @@
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WindowKeyWatcher.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
-#include "store/SayProject.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "platform/RtfCodePage.h"
 #include "platform/StyledText.h"
-#include "store/ProjectTasksImportInterfaceFile.h"
+#include "projecttasks/output/ProjectTasksImportInterfaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>

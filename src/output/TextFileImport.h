@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
 
 #include <QByteArray>
 #include <QString>

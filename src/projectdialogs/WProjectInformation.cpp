@@ -8,13 +8,13 @@
 #include "core/MyLine.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/LocalizedText.h"
 #include "projectwindow/ProjectDatabaseJob.h"
+#include "projectwindow/ProjectTasksWindowLabels.h"
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectFile.h"
-#include "store/ProjectTasksWindowLabels.h"
-#include "store/SayProject.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

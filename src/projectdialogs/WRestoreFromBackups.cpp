@@ -1,5 +1,6 @@
 #include "WRestoreFromBackups.h"
 
+#include "backup/ProjectBackup.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/MyBevelButton.h"
@@ -7,16 +8,15 @@
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileCopy.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/ProjectBackup.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
-#include "store/SayProject.h"
 
 #include <QApplication>
 #include <QCheckBox>

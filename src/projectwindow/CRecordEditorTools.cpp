@@ -10,10 +10,10 @@
 #include "platform/MenuHandlers.h"
 #include "platform/ModalSeam.h"
 #include "projectdialogs/WPasswordTool.h"
+#include "projectwindow/ProjectTasksHyperlinks.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
 #include "store/GeneralTasks.h"
-#include "store/ProjectTasksHyperlinks.h"
-#include "store/ProjectTasksRecordLoad.h"
-#include "store/ProjectTasksRecordSave.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 
 #include "GeneralTasks.h"
 #include "ProjectFile.h"
-#include "SayProject.h"
 #include "core/App.h"
 #include "core/FileTypeFilter.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/ProjectFileTypes.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonNote.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"

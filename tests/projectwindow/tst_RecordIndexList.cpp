@@ -2,9 +2,9 @@
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "projectwindow/ProjectTasksRecordIndexSave.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
 #include "store/ProjectFormat.h"
-#include "store/ProjectTasksRecordIndexSave.h"
-#include "store/ProjectTasksRecordLoad.h"
 #include "store/RecordIndexText.h"
 
 #include <QAction>

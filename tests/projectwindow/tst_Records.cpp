@@ -6,12 +6,12 @@
 #include "core/MyBevelButton.h"
 #include "platform/VirtualVolume.h"
 #include "projectwindow/MyStatusLamp.h"
+#include "projectwindow/ProjectTasksAttachments.h"
+#include "projectwindow/ProjectTasksRecordIndexEdits.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
-#include "store/ProjectTasksAttachments.h"
-#include "store/ProjectTasksRecordIndexEdits.h"
-#include "store/ProjectTasksRecordLoad.h"
-#include "store/ProjectTasksRecordSave.h"
 
 #include <QDir>
 #include <QFile>

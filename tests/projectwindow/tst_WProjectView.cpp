@@ -8,11 +8,11 @@
 #include "platform/MenuHandlers.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/MyTextArea.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
+#include "projectwindow/ProjectTasksWindowLabels.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
-#include "store/ProjectTasksRecordSave.h"
-#include "store/ProjectTasksWindowLabels.h"
 
 #include <QApplication>
 #include <QClipboard>

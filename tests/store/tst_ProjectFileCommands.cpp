@@ -1,4 +1,4 @@
-#include "../projectwindow/ProjectFixture.h"
+#include "ProjectFixture.h"
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "WindowLookup.h"

@@ -1,0 +1,9 @@
+#include "ProgramParts.h"
+
+namespace ProgramParts {
+
+void Register()
+{
+}
+
+} // namespace ProgramParts

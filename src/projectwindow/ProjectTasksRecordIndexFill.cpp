@@ -1,0 +1,55 @@
+#include "ProjectTasksRecordIndexFill.h"
+
+#include "ProjectTasksRecordIndexRows.h"
+#include "ProjectTasksWindowLabels.h"
+#include "core/MyLog.h"
+#include "platform/Statement.h"
+#include "projectwindow/WProjectView.h"
+#include "store/RecordIndexText.h"
+
+namespace ProjectTasks {
+
+bool GetRecordIndex(WProjectView& window, bool keepSelection)
+{
+    CRecordIndexList* list = window.LBRecordIndex;
+    const QList<int> selectedBefore = keepSelection ? list->SelectedRows() : QList<int>();
+    BeginRowChange(window);
+    list->clear();
+    window.RecordIndexDataRowsChecked = false;
+
+    QString recordIndex;
+    {
+        Statement select(window.ProjectDatabase,
+                         QStringLiteral("SELECT ProjectDescription, RecordIndex FROM ProjectInfo"));
+        if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+            LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
+                           window.ProjectDatabase.ErrorMessage());
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("ProjectTasks.GetRecordIndex: Error in project file; cannot read data "
+                                             "from table 'ProjectInfo'."),
+                              true);
+            EndRowChange(window);
+            return false;
+        }
+        recordIndex = select.IsNull(1) ? QString() : select.ColumnText(1);
+    }
+
+    QList<QTreeWidgetItem*> rows;
+    RecordIndexText::ReadEntries(recordIndex,
+                                 [&rows](RecordIndexEntry&& entry) { rows.append(CRecordIndexList::NewRow(entry)); });
+    recordIndex.clear();
+    list->addTopLevelItems(rows);
+
+    UpdateRecordCount(window);
+    // The selection follows row positions, not records.
+    for (const int row : selectedBefore) {
+        if (QTreeWidgetItem* item = list->topLevelItem(row)) {
+            item->setSelected(true);
+        }
+    }
+    window.UpdateGUI();
+    EndRowChange(window);
+    return true;
+}
+
+} // namespace ProjectTasks

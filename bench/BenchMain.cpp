@@ -440,9 +440,12 @@ Row MeasureFolderImport(App& app, const QString& templatePath, const QString& te
         sqlite3* imported = RawSqlCipher::Open(QFile::encodeName(target), MyIdentity::DefaultDatabaseKey());
         const QByteArray indexText = imported != nullptr ? RawSqlCipher::ReadIndexText(imported) : QByteArray();
         RawSqlCipher::Close(imported);
+        // The key is derived on the connection's first read, which the program did when it opened the project: it
+        // is done here before the clock starts as well.
         sqlite3* db = RawSqlCipher::Open(QFile::encodeName(rawTarget), MyIdentity::DefaultDatabaseKey());
+        const bool keyed = db != nullptr && !RawSqlCipher::ReadIndexText(db).isEmpty();
         const qint64 rawNs =
-            db == nullptr || indexText.isEmpty() ? -1 : RawSqlCipher::ReadFilesAndInsertRows(db, files, indexText);
+            !keyed || indexText.isEmpty() ? -1 : RawSqlCipher::ReadFilesAndInsertRows(db, files, indexText);
         RawSqlCipher::Close(db);
         if (oursNs < 0 || rowsAfter != 1 + fileCount) {
             failure = QStringLiteral("the project window listed %1 records after the import").arg(rowsAfter);

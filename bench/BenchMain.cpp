@@ -21,6 +21,7 @@
 #include "platform/RtfWriter.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
+#include "projecttasks/output/ProjectTasksImport.h"
 #include "projecttasks/output/ProjectTasksOutput.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
@@ -52,6 +53,9 @@ constexpr int LargeRecordCount = 100000;
 constexpr int LargeRecordTextBytes = 300;
 constexpr int RecordTextBytes = 5000;
 constexpr qint64 AttachmentBytes = 20 * 1024 * 1024;
+// The folder import: many small plain-text files.
+constexpr int ImportFileCount = 10000;
+constexpr int ImportFileBytes = 300;
 
 struct Row
 {
@@ -125,11 +129,15 @@ Row RatioRow(const QString& operation, qint64 ours, qint64 raw, double limit)
             MetText(ratio <= limit)};
 }
 
-// The same from the paired runs: the medians as above, and the spread of the runs' own ratios beside the ratio, so
-// that a table shows how far a single run may stray.
+// The same from the paired runs: the medians as above, the least and greatest of our runs beside our median, and
+// the spread of the runs' own ratios beside the ratio, so that a table shows how far a single run may stray.
 Row RatioRow(const QString& operation, const QList<qint64>& ours, const QList<qint64>& raw, double limit)
 {
     Row row = RatioRow(operation, Median(ours), Median(raw), limit);
+    if (!ours.isEmpty()) {
+        const auto [fastest, slowest] = std::minmax_element(ours.cbegin(), ours.cend());
+        row.Ours += QStringLiteral(" (runs %1–%2)").arg(Milliseconds(*fastest), Milliseconds(*slowest));
+    }
     double least = 0;
     double most = 0;
     for (qsizetype i = 0; i < ours.size() && i < raw.size(); ++i) {
@@ -326,6 +334,135 @@ Row MeasureIndexEdit(App& app, const BenchData::Project& project, int runs)
     return RatioRow(operation, ours, raw, 1.5);
 }
 
+// The first edit of the record index after the project is opened, on its own: it also checks once that every listed
+// record has its Data row, which later edits do not. Each run opens the project afresh; the floor is the same update
+// of the stored index text with its commit.
+Row MeasureFirstIndexEdit(App& app, const BenchData::Project& project, int runs)
+{
+    const QString operation = QStringLiteral("mark one record in the record index of %L1 records, the first edit after "
+                                             "opening (every listed record's `Data` row checked once, the whole index "
+                                             "stored)")
+                                  .arg(project.IDTags.size());
+    const QString goal = QStringLiteral("report");
+    sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
+    const QByteArray indexText = db != nullptr ? RawSqlCipher::ReadIndexText(db) : QByteArray();
+    QList<qint64> ours;
+    QList<qint64> raw;
+    QString failure = indexText.isEmpty() ? QStringLiteral("plain SQLCipher cannot read it") : QString();
+    // The first round warms the file cache and the window's first-use costs and is not counted.
+    for (int run = -1; run < runs && failure.isEmpty(); ++run) {
+        qint64 openNs = 0;
+        WProjectView* window = OpenThroughWindow(app, project.Path, openNs);
+        const int count = window != nullptr ? window->LBRecordIndex->topLevelItemCount() : 0;
+        const qint64 oursNs =
+            count > 0
+                ? IndexEditRoad::MarkAndStore(*window, static_cast<int>((static_cast<qint64>(run + 2) * 7919) % count))
+                : -1;
+        CloseProjectWindows();
+        const qint64 rawNs = RawSqlCipher::StoreIndexText(db, indexText);
+        if (oursNs < 0 || rawNs < 0) {
+            failure = oursNs < 0 ? QStringLiteral("the index was not stored") : QStringLiteral("raw failed");
+        } else if (run >= 0) {
+            ours.append(oursNs);
+            raw.append(rawNs);
+        }
+    }
+    RawSqlCipher::Close(db);
+    if (!failure.isEmpty()) {
+        return FailedRow(operation, goal, failure);
+    }
+    Row row = RatioRow(operation, ours, raw, 1.5);
+    row.Goal = goal;
+    row.Result = QStringLiteral("reported");
+    return row;
+}
+
+// A folder of small text files for the import: count files of about bytes each, named in the order they are made.
+bool MakeTextFolder(const QString& folder, int count, int bytes)
+{
+    if (!QDir().mkpath(folder)) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        QByteArray text;
+        for (int word = 0; text.size() < bytes; ++word) {
+            text += (word % 12 == 11 ? "line\n" : "word") + QByteArray::number((i * 31 + word) % 977) + ' ';
+        }
+        QFile file(QDir(folder).filePath(QStringLiteral("note-%1.txt").arg(i, 5, 10, QLatin1Char('0'))));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The folder import on the program's road (the folder chosen through the file dialogue's seam, the files read and
+// stored in batches with the progress window), each run into a fresh copy of a project of one record, beside the
+// floor: the same files read and their rows inserted in one transaction, with the record index stored once.
+Row MeasureFolderImport(App& app, const QString& templatePath, const QString& textFolder, int fileCount,
+                        const QString& folder, int runs)
+{
+    const QString operation = QStringLiteral("import a folder of %L1 small text files as records (read, stored in "
+                                             "batches of 200 with the record index, the progress window shown)")
+                                  .arg(fileCount);
+    const QString goal = QStringLiteral("ratio ≤ 2");
+    QList<QByteArray> files;
+    for (const QFileInfo& file : QDir(textFolder).entryInfoList(QDir::Files, QDir::Name)) {
+        files.append(QFile::encodeName(file.filePath()));
+    }
+    QList<qint64> ours;
+    QList<qint64> raw;
+    QString failure;
+    for (int run = -1; run < runs && failure.isEmpty(); ++run) {
+        const QString target = QDir(folder).filePath(QStringLiteral("import.burrow"));
+        const QString rawTarget = QDir(folder).filePath(QStringLiteral("raw-import.burrow"));
+        QFile::remove(target);
+        QFile::remove(rawTarget);
+        if (!QFile::copy(templatePath, target) || !QFile::copy(templatePath, rawTarget)) {
+            failure = QStringLiteral("cannot copy the project");
+            break;
+        }
+        qint64 openNs = 0;
+        WProjectView* window = OpenThroughWindow(app, target, openNs);
+        int rowsAfter = -1;
+        qint64 oursNs = -1;
+        if (window != nullptr) {
+            ModalSeam::QueueFileName(textFolder);
+            QElapsedTimer clock;
+            clock.start();
+            const bool imported = ProjectTasks::ImportTextFolder(*window);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            oursNs = imported ? clock.nsecsElapsed() : -1;
+            rowsAfter = window->LBRecordIndex->topLevelItemCount();
+        }
+        CloseProjectWindows();
+        // The floor stores the index text the import left, so that both write as many index bytes at the end.
+        sqlite3* imported = RawSqlCipher::Open(QFile::encodeName(target), MyIdentity::DefaultDatabaseKey());
+        const QByteArray indexText = imported != nullptr ? RawSqlCipher::ReadIndexText(imported) : QByteArray();
+        RawSqlCipher::Close(imported);
+        // The key is derived on the connection's first read, which the program did when it opened the project: it
+        // is done here before the clock starts as well.
+        sqlite3* db = RawSqlCipher::Open(QFile::encodeName(rawTarget), MyIdentity::DefaultDatabaseKey());
+        const bool keyed = db != nullptr && !RawSqlCipher::ReadIndexText(db).isEmpty();
+        const qint64 rawNs =
+            !keyed || indexText.isEmpty() ? -1 : RawSqlCipher::ReadFilesAndInsertRows(db, files, indexText);
+        RawSqlCipher::Close(db);
+        if (oursNs < 0 || rowsAfter != 1 + fileCount) {
+            failure = QStringLiteral("the project window listed %1 records after the import").arg(rowsAfter);
+        } else if (rawNs < 0) {
+            failure = QStringLiteral("plain SQLCipher failed");
+        } else if (run >= 0) {
+            ours.append(oursNs);
+            raw.append(rawNs);
+        }
+    }
+    if (!failure.isEmpty()) {
+        return FailedRow(operation, goal, failure);
+    }
+    return RatioRow(operation, ours, raw, 2.0);
+}
+
 // The display part of a record switch's raw cost: the loaded text read as styled text, set into a bare editor and
 // painted once.
 qint64 RawShow(QTextEdit& editor, const QByteArray& loadedText)
@@ -423,7 +560,7 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project)
         } else if (ours.contains(-1)) {
             rows.append(FailedRow(operation, goal, QStringLiteral("the project window failed")));
         } else {
-            Row row = RatioRow(operation, Median(ours), rawNs, limit);
+            Row row = RatioRow(operation, ours, raw, limit);
             row.Raw = rawText;
             rows.append(row);
         }
@@ -990,6 +1127,7 @@ int main(int argc, char** argv)
     rows.append(MeasureOpen(app, project, 7, 1.5));
     Progress(QStringLiteral("Marking records…"));
     rows.append(MeasureIndexEdit(app, project, 9));
+    rows.append(MeasureFirstIndexEdit(app, project, 5));
     // The RTF rows read the texts as generated, before the record rows change some of them.
     Progress(QStringLiteral("Reading and writing RTF…"));
     const QList<Row> rtfRows = MeasureRtf(project, 3);
@@ -1003,6 +1141,16 @@ int main(int argc, char** argv)
         MeasureExport(app, project, dataFolder, 5, {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}));
     Progress(QStringLiteral("Replacing a word in all records…"));
     rows.append(MeasureReplace(project, 5));
+    Progress(QStringLiteral("Importing a folder of %L1 text files…").arg(ImportFileCount));
+    const QString textFolder = QDir(dataFolder).filePath(QStringLiteral("text-files"));
+    BenchData::Project importProject;
+    if (!MakeTextFolder(textFolder, ImportFileCount, ImportFileBytes) ||
+        !BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("ImportInto.burrow")), 1, ImportFileBytes, 0,
+                             importProject, error)) {
+        std::fprintf(stderr, "cannot make the data of the folder import: %s\n", qPrintable(error));
+        return 1;
+    }
+    rows.append(MeasureFolderImport(app, importProject.Path, textFolder, ImportFileCount, dataFolder, 3));
     Progress(QStringLiteral("Making a project of %L1 records…").arg(LargeRecordCount));
     BenchData::Project largeProject;
     if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Large.burrow")), LargeRecordCount,
@@ -1014,6 +1162,7 @@ int main(int argc, char** argv)
     rows.append(MeasureOpen(app, largeProject, 3, 2.0));
     Progress(QStringLiteral("Marking records in the large project…"));
     rows.append(MeasureIndexEdit(app, largeProject, 7));
+    rows.append(MeasureFirstIndexEdit(app, largeProject, 3));
     Progress(QStringLiteral("Searching the large project…"));
     rows.append(MeasureQuickSearch(app, largeProject, 3));
     Progress(QStringLiteral("Exporting the large project…"));

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace RawSqlCipher {
@@ -198,6 +199,55 @@ qint64 StoreIndexText(sqlite3* db, const QByteArray& text)
     }
     if (!Write(db, "UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?", {&text, &date}, nullptr) ||
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return -1;
+    }
+    return clock.nsecsElapsed();
+}
+
+qint64 ReadFilesAndInsertRows(sqlite3* db, const QList<QByteArray>& filePaths, const QByteArray& indexText)
+{
+    static const char date[] = "2026-01-05 09:30:00";
+    static const char noAttachments[] = "None";
+    QElapsedTimer clock;
+    clock.start();
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return -1;
+    }
+    sqlite3_stmt* insert = nullptr;
+    bool done = sqlite3_prepare_v2(db,
+                                   "INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, AdditionDate, UpdateDate) "
+                                   "VALUES (?, ?, ?, '', ?, ?)",
+                                   -1, &insert, nullptr) == SQLITE_OK;
+    std::string text;
+    for (qsizetype i = 0; done && i < filePaths.size(); ++i) {
+        const int file = ::open(filePaths.at(i).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat status
+        {
+        };
+        done = file >= 0 && ::fstat(file, &status) == 0;
+        if (done) {
+            text.resize(static_cast<size_t>(status.st_size));
+            done = ::read(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        }
+        if (file >= 0) {
+            ::close(file);
+        }
+        const std::string IDTag = "raw-import-" + std::to_string(i);
+        done =
+            done && sqlite3_reset(insert) == SQLITE_OK &&
+            sqlite3_bind_text(insert, 1, IDTag.data(), static_cast<int>(IDTag.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_bind_text(insert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK &&
+            sqlite3_bind_blob(insert, 3, noAttachments, 4, SQLITE_STATIC) == SQLITE_OK &&
+            sqlite3_bind_text(insert, 4, date, -1, SQLITE_STATIC) == SQLITE_OK &&
+            sqlite3_bind_text(insert, 5, date, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(insert) == SQLITE_DONE;
+    }
+    sqlite3_finalize(insert);
+    static const QByteArray indexDate(date);
+    done = done &&
+           Write(db, "UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?", {&indexText, &indexDate}, nullptr) &&
+           sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!done) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return -1;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 struct sqlite3;
 
@@ -32,6 +33,10 @@ qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 out
 // Stores a whole record index text and the update date in the one ProjectInfo row, in a transaction of its own with
 // its commit: the floor of any edit of the record index.
 qint64 StoreIndexText(sqlite3* db, const QByteArray& text);
+
+// Reads each file whole and inserts it as a new record's row (text, no attachments, no hyperlinks, both dates), all in
+// one transaction that also stores indexText as the record index, with its commit: the floor of a folder import.
+qint64 ReadFilesAndInsertRows(sqlite3* db, const QList<QByteArray>& filePaths, const QByteArray& indexText);
 
 // The stored record index text; empty on failure.
 QByteArray ReadIndexText(sqlite3* db);

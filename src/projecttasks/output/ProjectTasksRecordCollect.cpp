@@ -12,6 +12,42 @@
 
 namespace ProjectTasks {
 
+namespace {
+
+// The records are looked up by key in list order, which jumps about the key index: with the engine's default page
+// cache (about 2 MB) the index of a large project does not stay in it, and every lookup decrypts index pages again.
+// For the life of the read the cache holds enough for the key index of a few hundred thousand records; the previous
+// size is set back afterwards, which lets the extra pages go.
+class ReadingPageCache
+{
+public:
+    explicit ReadingPageCache(Database& database) : m_database(database)
+    {
+        Statement current(database, QStringLiteral("PRAGMA cache_size"));
+        if (current.IsValid() && current.Step() == Statement::StepResult::Row) {
+            m_previous = current.ColumnInteger(0);
+            m_changed = database.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(-ReadingCacheKiB));
+        }
+    }
+    ~ReadingPageCache()
+    {
+        if (m_changed) {
+            m_database.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous));
+        }
+    }
+    ReadingPageCache(const ReadingPageCache&) = delete;
+    ReadingPageCache& operator=(const ReadingPageCache&) = delete;
+
+private:
+    // Negative sizes are KiB rather than pages.
+    static constexpr qint64 ReadingCacheKiB = 8 * 1024;
+    Database& m_database;
+    qint64 m_previous = 0;
+    bool m_changed = false;
+};
+
+} // namespace
+
 QList<ChosenRecord> ChosenRecords(const WProjectView& window, bool all)
 {
     const CRecordIndexList* list = window.LBRecordIndex;
@@ -58,6 +94,7 @@ bool ReadRecordRows(Database& database, const QList<ChosenRecord>& records,
     if (!database.InTransaction()) {
         reading.emplace(database);
     }
+    const ReadingPageCache cache(database);
     Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
     for (const ChosenRecord& record : records) {
         // A missing row is as much a read error as a failing one: an empty block would pass for an empty record.

@@ -9,6 +9,7 @@
 #include "core/MyStaticBasisTools.h"
 #include "output/OutputOptionKeys.h"
 #include "output/SayOutput.h"
+#include "platform/Statement.h"
 #include "projecttasks/output/ProjectTasksOutput.h"
 #include "projecttasks/output/WShowRecordsOutput.h"
 
@@ -76,6 +77,13 @@ private:
         QVERIFY(Store(m_path, QStringLiteral("DELETE FROM Data WHERE IDTag = ?"), {IDTag(record)}));
     }
 
+    // The page cache of the window's connection: the export enlarges it for its read and must set it back.
+    static qint64 PageCacheSize(WProjectView& window)
+    {
+        Statement size(window.ProjectDatabase, QStringLiteral("PRAGMA cache_size"));
+        return size.Step() == Statement::StepResult::Row ? size.ColumnInteger(0) : 0;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
 
@@ -96,6 +104,8 @@ private Q_SLOTS:
         QPointer<WProjectView> window = OpenProject(10);
         QVERIFY(window);
         Click(*window, {5, 2, 9});
+        const qint64 pageCache = PageCacheSize(*window);
+        QVERIFY(pageCache != 0);
         const QString target = Target(QStringLiteral("selected.txt"));
         ModalSeam::QueueFileName(target);
         QVERIFY(ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatText), false));
@@ -110,6 +120,7 @@ private Q_SLOTS:
         QCOMPARE(HeadlineTitles(QString::fromUtf8(ContentOf(target))),
                  (QStringList{"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7", "R8", "R9"}));
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), QDir::toNativeSeparators(m_dir.path()));
+        QCOMPARE(PageCacheSize(*window), pageCache);
     }
 
     void exportAsRtfWritesTheStyledConcatenation()
@@ -146,9 +157,11 @@ private Q_SLOTS:
         const QString target = Target(QStringLiteral("kept.txt"));
         QVERIFY(WriteFile(target, "old content"));
         DropDataRow(2);
+        const qint64 pageCache = PageCacheSize(*window);
         ErrorCapture errors;
         ModalSeam::QueueFileName(target);
         QVERIFY(!ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatText), true));
+        QCOMPARE(PageCacheSize(*window), pageCache);
         QCOMPARE(ContentOf(target), QByteArray("old content"));
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.txt*")}, QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("kept.txt")});

@@ -11,7 +11,7 @@
 #include "platform/ModalSeam.h"
 #include "platform/StyledText.h"
 #include "platform/VirtualVolume.h"
-#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "store/DataRows.h"
 #include "store/RecordIndexText.h"
 
 #include <QDir>
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
         QByteArray rtf("{\\rtf1\\ansi ");
         const QByteArray paragraph =
             QByteArray("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(8) + "\\par ";
-        while (rtf.size() + paragraph.size() + 1 <= ProjectTasks::MaxShownRecordTextBytes) {
+        while (rtf.size() + paragraph.size() + 1 <= DataRows::MaxShownRecordTextBytes) {
             rtf += paragraph;
         }
         rtf += '}';
@@ -213,7 +213,7 @@ int main(int argc, char** argv)
             document.size();
         });
         Row(QStringLiteral("largest record text still shown (%1 MB of RTF): read and lay out")
-                .arg(ProjectTasks::MaxShownRecordTextBytes / (1024 * 1024)),
+                .arg(DataRows::MaxShownRecordTextBytes / (1024 * 1024)),
             ours, ScanMilliseconds(rtf.constData(), rtf.size()),
             QStringLiteral("seconds, not minutes; larger texts are refused with a note"),
             QStringLiteral("%1 characters").arg(document.characterCount()));

@@ -8,34 +8,15 @@
 #include "core/Say1.h"
 #include "core/SayProject.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
-#include "platform/Statement.h"
 #include "projectwindow/WProjectView.h"
+#include "store/DataRows.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
 
 #include <QDateTime>
-#include <sqlcipher/sqlite3.h>
 
 namespace ProjectTasks {
-
-namespace {
-
-// Copies everything stored of a record into the clone's row in one statement, so that a large container is copied
-// inside the engine rather than through memory.
-bool CopyStoredRecord(Database& database, const QString& sourceIDTag, const QString& cloneIDTag,
-                      const QDateTime& moment)
-{
-    Statement copy(database,
-                   QStringLiteral("UPDATE Data SET (Text, BinaryData, Attachments, Hyperlinks) = (SELECT Text, "
-                                  "BinaryData, Attachments, Hyperlinks FROM Data WHERE IDTag = ?), UpdateDate = ? "
-                                  "WHERE IDTag = ? AND EXISTS (SELECT 1 FROM Data WHERE IDTag = ?)"));
-    return copy.BindText(0, sourceIDTag) && copy.BindText(1, ProjectFormat::SqlDateTime(moment)) &&
-           copy.BindText(2, cloneIDTag) && copy.BindText(3, sourceIDTag) && copy.Run() &&
-           sqlite3_changes(database.Handle()) == 1;
-}
-
-} // namespace
 
 RecordIndexEntry InsertNewRecordRow(WProjectView& window, const QString& title)
 {
@@ -91,7 +72,7 @@ bool CloneRecord(WProjectView& window)
     list->insertTopLevelItem(source + 1, CRecordIndexList::NewRow(clone));
     window.BBRecordsDelete->setEnabled(true);
     if (SaveRecordIndex(window, {clone.IDTag}) &&
-        !CopyStoredRecord(window.ProjectDatabase, original.IDTag, clone.IDTag, now)) {
+        !DataRows::CloneColumns(window.ProjectDatabase, original.IDTag, clone.IDTag, now)) {
         // The clone stays as a new, empty record: its entry and row are already stored.
         MyLog::WriteEntry(
             QStringLiteral("Error"),

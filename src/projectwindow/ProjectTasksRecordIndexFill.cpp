@@ -3,8 +3,8 @@
 #include "ProjectTasksRecordIndexRows.h"
 #include "ProjectTasksWindowLabels.h"
 #include "core/MyLog.h"
-#include "platform/Statement.h"
 #include "projectwindow/WProjectView.h"
+#include "store/ProjectInfoRow.h"
 #include "store/RecordIndexText.h"
 
 namespace ProjectTasks {
@@ -18,20 +18,15 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
     window.RecordIndexDataRowsChecked = false;
 
     QString recordIndex;
-    {
-        Statement select(window.ProjectDatabase,
-                         QStringLiteral("SELECT ProjectDescription, RecordIndex FROM ProjectInfo"));
-        if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
-            LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
-                           window.ProjectDatabase.ErrorMessage());
-            MyLog::WriteEntry(QStringLiteral("Error"),
-                              QStringLiteral("ProjectTasks.GetRecordIndex: Error in project file; cannot read data "
-                                             "from table 'ProjectInfo'."),
-                              true);
-            EndRowChange(window);
-            return false;
-        }
-        recordIndex = select.IsNull(1) ? QString() : select.ColumnText(1);
+    if (!ProjectInfoRow::ReadRecordIndex(window.ProjectDatabase, recordIndex)) {
+        LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
+                       window.ProjectDatabase.ErrorMessage());
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("ProjectTasks.GetRecordIndex: Error in project file; cannot read data from "
+                                         "table 'ProjectInfo'."),
+                          true);
+        EndRowChange(window);
+        return false;
     }
 
     QList<QTreeWidgetItem*> rows;

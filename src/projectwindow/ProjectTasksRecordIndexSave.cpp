@@ -1,12 +1,10 @@
 #include "ProjectTasksRecordIndexSave.h"
 
 #include "ProjectTasksRecordIndexRows.h"
-#include "core/App.h"
 #include "core/MyLog.h"
-#include "platform/StyledText.h"
 #include "platform/Transaction.h"
 #include "projectwindow/WProjectView.h"
-#include "store/GeneralTasks.h"
+#include "store/DataRows.h"
 #include "store/ProjectFile.h"
 
 #include <QDateTime>
@@ -41,7 +39,7 @@ QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStri
                    ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
                    : WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    if (!ProjectFile::AddMissingDataRows(database, IDTags, NewRecordRtf(), now)) {
+    if (!ProjectFile::AddMissingDataRows(database, IDTags, DataRows::NewRecordRtf(), now)) {
         return WriteError.arg(QStringLiteral("Data"));
     }
     if (!transaction.Commit()) {
@@ -69,20 +67,6 @@ QStringList KeysToCheck(const WProjectView& window, const QStringList& newIDTags
 }
 
 } // namespace
-
-QString NewRecordRtf()
-{
-    const App* app = App::Instance();
-    StyleRun run;
-    run.text = QStringLiteral(" ");
-    run.fontName = app->ConfigText(QStringLiteral("DefaultFont"));
-    const double size = app->ConfigNumber(QStringLiteral("DefaultFontSize"));
-    run.size = size > 0 ? size : StyleRun().size;
-    run.colour = GeneralTasks::StringToColor(app->ConfigText(QStringLiteral("DefaultTextColour")));
-    StyledText text;
-    text.AppendRun(run);
-    return QString::fromLatin1(text.Rtf());
-}
 
 bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags)
 {

@@ -15,7 +15,4 @@ namespace ProjectTasks {
 // rows and the result is False. Refreshes the window on success.
 bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags = {});
 
-// The stored text (RTF) of a new record: one blank in the default font, size and text colour of the configuration.
-QString NewRecordRtf();
-
 } // namespace ProjectTasks

@@ -9,11 +9,11 @@
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
-#include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
+#include "store/DataRows.h"
 #include "store/GeneralTasks.h"
 #include "store/HyperlinkRows.h"
 #include "store/ProjectFormat.h"
@@ -21,7 +21,6 @@
 #include "store/SayProjectFile.h"
 
 #include <QListWidget>
-#include <memory>
 
 namespace ProjectTasks {
 
@@ -44,38 +43,6 @@ bool Leave(WProjectView& window, const QString& error = QString())
         RestoreShownSelection(window);
     }
     return false;
-}
-
-// What is stored of one record. The container, which may be many megabytes, is not copied out of the select's row:
-// BinaryData points into it until End.
-struct StoredRecord
-{
-    QByteArray Text;
-    QByteArray BinaryData;
-    QString Hyperlinks;
-    std::unique_ptr<Statement> Select;
-
-    // Lets the row go, with the read it holds on the project file.
-    void End()
-    {
-        BinaryData.clear();
-        Select.reset();
-    }
-};
-
-bool ReadRecord(Database& database, const QString& IDTag, StoredRecord& record)
-{
-    record.Select = std::make_unique<Statement>(
-        database, QStringLiteral("SELECT Text, BinaryData, Hyperlinks FROM Data WHERE IDTag = ?"));
-    Statement& select = *record.Select;
-    if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
-        record.End();
-        return false;
-    }
-    record.Text = select.ColumnBytes(0);
-    record.BinaryData = select.ColumnBytesInPlace(1);
-    record.Hyperlinks = select.ColumnText(2);
-    return true;
 }
 
 } // namespace
@@ -133,23 +100,24 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
                                             "loaded.")
                                  .arg(IDTag));
     }
-    StoredRecord stored;
-    if (!ReadRecord(window.ProjectDatabase, IDTag, stored)) {
+    DataRows::StoredRecord stored;
+    if (!DataRows::ReadRecord(window.ProjectDatabase, IDTag, stored)) {
         LogEngineError(QStringLiteral("ProjectTasks.GetRecordContents"), window.ProjectDatabase.ErrorCode(),
                        window.ProjectDatabase.ErrorMessage());
         return Leave(window, QStringLiteral("Error in project file; cannot read data from table 'Data'."));
     }
-    if (stored.Text.size() > MaxShownRecordTextBytes) {
+    if (stored.Text.size() > DataRows::MaxShownRecordTextBytes) {
         stored.End();
         MyLog::WriteEntry(QStringLiteral("Error"),
                           QStringLiteral("ProjectTasks.GetRecordContents: The text of record %1 has %2 bytes, more "
                                          "than the %3 that are shown; the record is not loaded.")
                               .arg(IDTag)
                               .arg(stored.Text.size())
-                              .arg(MaxShownRecordTextBytes));
+                              .arg(DataRows::MaxShownRecordTextBytes));
         WGenericOneButtonDialogue::Instance()->ShowMe(
             &window, SayProject::WindowErrorHeadline(),
-            SayProjectFile::RecordTextTooLargeMessage().arg(MaxShownRecordTextBytes / (1024 * 1024)), Say1::Okay());
+            SayProjectFile::RecordTextTooLargeMessage().arg(DataRows::MaxShownRecordTextBytes / (1024 * 1024)),
+            Say1::Okay());
         return Leave(window);
     }
     const StyledText text = StyledText::FromRtf(stored.Text);

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
-
 class WProjectView;
 
 namespace ProjectTasks {
-
-// A record whose stored text is larger than this is not shown: laying out tens of megabytes of styled text freezes
-// the window for minutes and takes gigabytes. No record the editor makes comes near it (its paste takes plain text).
-inline constexpr qint64 MaxShownRecordTextBytes = 8 * 1024 * 1024;
 
 // Shows the record of the first selected row of the window's record index list (row 0, selected for it, when none
 // is): its text in the editor, its attachments unpacked into its workspace and listed, its hyperlinks listed.

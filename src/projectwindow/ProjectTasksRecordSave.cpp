@@ -5,20 +5,19 @@
 #include "core/Say1.h"
 #include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
-#include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "projectwindow/CProjectBackupHandlers.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/ProjectDatabaseJob.h"
 #include "projectwindow/WProjectView.h"
+#include "store/DataRows.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordWorkspace.h"
 #include "store/SayProjectFile.h"
 
 #include <QDateTime>
 #include <QListWidget>
-#include <sqlcipher/sqlite3.h>
 
 namespace ProjectTasks {
 
@@ -54,7 +53,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     window.ProjectData.insert(KeySaving, true);
     window.LBRecordIndex->SetBusy(true);
     window.CStatus->Refresh();
-    const QString now = ProjectFormat::SqlDateTime(QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
     const bool attachmentsChanged =
         window.ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), false).toBool();
     const QString readError = QStringLiteral("Error in project file; cannot read data from table 'Data'.");
@@ -112,40 +111,20 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     }
 
     Database& database = window.ProjectDatabase;
-    {
-        Statement update(
-            database, attachmentsChanged
-                          ? QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ?, BinaryData = "
-                                           "?, Attachments = ? WHERE IDTag = ?")
-                          : QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?"));
-        if (!update.IsValid()) {
-            return Fail(window, readError, true);
-        }
-        bool bound =
-            update.BindText(0, QString::fromLatin1(rtf)) && update.BindText(1, hyperlinks) && update.BindText(2, now);
-        if (attachmentsChanged) {
-            bound = bound && update.BindBlob(3, packed.BinaryData) && update.BindText(4, packed.Listing) &&
-                    update.BindText(5, key);
-        } else {
-            bound = bound && update.BindText(3, key);
-        }
-        if (!bound || !update.Run()) {
-            return Fail(window, writeError, true);
-        }
+    const QString text = QString::fromLatin1(rtf);
+    int changed = 0;
+    const DataRows::UpdateResult updated =
+        DataRows::UpdateRecord(database, key, text, hyperlinks, attachmentsChanged ? &packed : nullptr, now, changed);
+    if (updated != DataRows::UpdateResult::Written) {
+        return Fail(window, updated == DataRows::UpdateResult::NotPrepared ? readError : writeError, true);
     }
 
-    if (sqlite3_changes(database.Handle()) == 0) {
+    if (changed == 0) {
         // No row yet: the record gets one, with its attachments packed whatever the flag says.
         if (!isPacked && !pack()) {
             return packFailure();
         }
-        Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
-                                                  "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        const bool inserted = insert.BindText(0, currentIDTag) && insert.BindText(1, QString::fromLatin1(rtf)) &&
-                              insert.BindBlob(2, packed.BinaryData) && insert.BindText(3, packed.Listing) &&
-                              insert.BindText(4, hyperlinks) && insert.BindText(5, now) && insert.BindText(6, now) &&
-                              insert.Run();
-        if (!inserted) {
+        if (!DataRows::InsertRecord(database, currentIDTag, text, packed, hyperlinks, now)) {
             return Fail(window, writeError, true);
         }
     }

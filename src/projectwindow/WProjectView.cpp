@@ -39,6 +39,7 @@
 #include "store/GeneralTasksProjectFiles.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
+#include "store/ProjectInfoRow.h"
 #include "store/ProjectKeyChange.h"
 #include "store/ProjectPreopen.h"
 #include "store/SayProjectFile.h"
@@ -724,15 +725,7 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FileName"), file.fileName());
 
         QString description;
-        bool described = false;
-        {
-            Statement select(ProjectDatabase, QStringLiteral("SELECT ProjectDescription FROM ProjectInfo"));
-            if (select.IsValid() && select.Step() == Statement::StepResult::Row) {
-                description = select.IsNull(0) ? QString() : select.ColumnText(0);
-                described = true;
-            }
-        }
-        if (!described) {
+        if (!ProjectInfoRow::ReadDescription(ProjectDatabase, description)) {
             // A damaged file: the user gets a note on the file, the log the engine's reason.
             const QString reason =
                 ProjectDatabase.ErrorCode() != 0

@@ -2,14 +2,13 @@
 
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
-#include "platform/Statement.h"
+#include "output/TextFileImport.h"
 #include "platform/StyledText.h"
 #include "projectwindow/ProjectTasksRecordIndexEdits.h"
 #include "projectwindow/ProjectTasksRecordIndexRows.h"
-#include "projectwindow/ProjectTasksRecordIndexSave.h"
 #include "projectwindow/WProjectView.h"
+#include "store/DataRows.h"
 #include "store/ProjectFile.h"
-#include "store/ProjectFormat.h"
 
 #include <QDateTime>
 
@@ -30,28 +29,19 @@ bool Fail(WProjectView& window, const QString& what)
 bool ImportInterfaceFile(WProjectView& window, const QString& title, const StyledText& text)
 {
     const QString IDTag = AddRecord(window, title);
-    const QString now = ProjectFormat::SqlDateTime(QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
     Database& database = window.ProjectDatabase;
 
-    Statement select(database, QStringLiteral("SELECT IDTag FROM Data WHERE IDTag = ?"));
-    if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
+    if (!DataRows::HasRow(database, IDTag)) {
         return Fail(window, QStringLiteral("cannot read data from table 'Data'."));
     }
     // The RTF is ASCII; it is stored as text, as a saved record's text is.
-    Statement update(database, QStringLiteral("UPDATE Data SET Text = ?, UpdateDate = ? WHERE IDTag = ?"));
-    if (!update.BindUtf8Text(0, ImportedRtf(text)) || !update.BindText(1, now) || !update.BindText(2, IDTag) ||
-        !update.Run()) {
+    if (!DataRows::UpdateText(database, IDTag, TextFileImport::StoredRtf(text), now)) {
         return Fail(window, QStringLiteral("cannot write data to table 'Data' (%1: %2).")
                                 .arg(database.ErrorCode())
                                 .arg(database.ErrorMessage()));
     }
     return true;
-}
-
-QByteArray ImportedRtf(const StyledText& text)
-{
-    // An empty text would carry no font, so that what the user types into it later would be stored without one.
-    return text.PlainText().isEmpty() ? NewRecordRtf().toLatin1() : text.Rtf();
 }
 
 bool ImportInterfaceFiles(WProjectView& window, const QList<ImportedRecord>& records)

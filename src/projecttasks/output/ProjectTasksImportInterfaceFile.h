@@ -22,9 +22,6 @@ struct ImportedRecord
     QByteArray Rtf;
 };
 
-// The stored text of an imported styled text: its RTF, or for an empty text the text of a new record.
-QByteArray ImportedRtf(const StyledText& text);
-
 // Adds the records as ImportInterfaceFile adds each (the same places, in the same order) with one store of the
 // record index and their Data rows, in one transaction. False, with an error entry and the error window, when they
 // cannot be stored: then none of them stays, in the list or in the file.

@@ -6,7 +6,6 @@
 #include "core/Say1.h"
 #include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
-#include "platform/Statement.h"
 #include "projectwindow/ProjectTasksRecordIndexRows.h"
 #include "projectwindow/ProjectTasksSearchResults.h"
 #include "projectwindow/ProjectTasksWindowLabels.h"
@@ -14,7 +13,7 @@
 #include "search/ProjectSearchKeys.h"
 #include "search/RecordFinder.h"
 #include "search/SearchPattern.h"
-#include "store/ProjectFormat.h"
+#include "store/ProjectInfoRow.h"
 
 #include <QDateTime>
 #include <QItemSelection>
@@ -116,14 +115,9 @@ void ApplySelection(WProjectView& window, const QList<int>& rows, bool select)
 bool RecordInHistory(WProjectView& window, const QString& query, const QDateTime& moment)
 {
     QString history;
-    {
-        Statement select(window.ProjectDatabase,
-                         QStringLiteral("SELECT ProjectDescription, SearchHistory, UpdateDate FROM ProjectInfo"));
-        if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
-            LogError(QStringLiteral("read data from table 'ProjectInfo'"));
-            return false;
-        }
-        history = select.ColumnText(1);
+    if (!ProjectInfoRow::ReadSearchHistory(window.ProjectDatabase, history)) {
+        LogError(QStringLiteral("read data from table 'ProjectInfo'"));
+        return false;
     }
     // The empty text holds no entry; empty entries written by other means are kept and count.
     QStringList entries = history.isEmpty() ? QStringList() : history.split(u'\t');
@@ -136,10 +130,7 @@ bool RecordInHistory(WProjectView& window, const QString& query, const QDateTime
         entries.removeFirst();
     }
     entries.append(query);
-    Statement update(window.ProjectDatabase,
-                     QStringLiteral("UPDATE ProjectInfo SET SearchHistory = ?, UpdateDate = ?"));
-    if (!update.BindText(0, entries.join(u'\t')) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) ||
-        !update.Run()) {
+    if (!ProjectInfoRow::WriteSearchHistory(window.ProjectDatabase, entries.join(u'\t'), moment)) {
         LogError(QStringLiteral("write data to table 'ProjectInfo'"));
         return false;
     }

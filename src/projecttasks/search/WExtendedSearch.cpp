@@ -6,10 +6,10 @@
 #include "core/MyLog.h"
 #include "core/Say1.h"
 #include "platform/LocalizedText.h"
-#include "platform/Statement.h"
 #include "projectwindow/KeyUpWatcher.h"
 #include "projectwindow/WProjectView.h"
 #include "search/ProjectSearchKeys.h"
+#include "store/ProjectInfoRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,9 +154,8 @@ bool WExtendedSearch::ReadSearchHistory()
     if (MyParentWindow.isNull()) {
         return false;
     }
-    Statement select(MyParentWindow->ProjectDatabase,
-                     QStringLiteral("SELECT ProjectDescription, SearchHistory FROM ProjectInfo"));
-    if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+    QString history;
+    if (!ProjectInfoRow::ReadSearchHistory(MyParentWindow->ProjectDatabase, history)) {
         MyLog::WriteEntry(
             QStringLiteral("Error"),
             QStringLiteral(
@@ -165,7 +164,6 @@ bool WExtendedSearch::ReadSearchHistory()
         return false;
     }
     const QString typed = CBSearchQuery->currentText();
-    const QString history = select.ColumnText(1);
     const bool filling = m_filling;
     m_filling = true;
     CBSearchQuery->clear();

@@ -45,7 +45,6 @@ BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangeNeedsRoom,
 
 namespace {
 
-constexpr int StatusRunning = 100;
 constexpr int StatusDone = 200;
 constexpr int StatusFailed = 99;
 

@@ -8,6 +8,7 @@
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/ConfigValue.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyIdentity.h"
 #include "core/MyLine.h"
@@ -21,7 +22,6 @@
 #include "platform/FontFamilies.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/WProjectView.h"
 #include "store/GeneralTasks.h"
 
 #include <QCheckBox>
@@ -126,7 +126,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool h
 // The smaller grey note text of the design (size 11).
 void MakeNote(QLabel* label, const QColor& colour)
 {
-    label->setFont(WProjectView::DesignFont(label->font(), 11));
+    label->setFont(DesignFonts::Sized(label->font(), 11));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = label->palette();

@@ -8,7 +8,6 @@
 #include "core/SayProject.h"
 #include "dialogs/WindowKeyWatcher.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/WProjectView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +72,7 @@ COutputOptionsSheet::COutputOptionsSheet(const Design& design)
     setWindowTitle(TitlePrefix() + design.title);
 }
 
-QVariantMap COutputOptionsSheet::ShowMe(WProjectView& parent)
+QVariantMap COutputOptionsSheet::ShowMe(QWidget& parent)
 {
     UserSettings = QVariantMap();
     setParent(parent.window(), windowFlags());

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
@@ -65,7 +66,7 @@ WOpenRecentFile::WOpenRecentFile() : QWidget(nullptr)
         auto* button = new MyBevelButton(content);
         button->setObjectName(QStringLiteral("BBRecentFile%1").arg(index + 1));
         button->setGeometry((ContentWidth - 350) / 2, 20 + index * 34, 350, 22);
-        button->setFont(WProjectView::DesignFont(button->font(), 10));
+        button->setFont(DesignFonts::Sized(button->font(), 10));
         button->SetCaptionAlignment(MyBevelButton::CaptionAlignment::Centre);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, index] { BBRecentFile_Action(index); });

@@ -3,6 +3,7 @@
 #include "backup/ProjectBackup.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
@@ -76,7 +77,7 @@ WRestoreFromBackups::WRestoreFromBackups() : CMessageWindow(QSize(500, 270))
         auto* button = new MyBevelButton(Content());
         button->setObjectName(QStringLiteral("BBRestoreBackup%1").arg(n));
         button->setGeometry(ButtonLeft, ButtonTop + (n - 1) * ButtonStep, 350, 22);
-        button->setFont(WProjectView::DesignFont(button->font(), 10));
+        button->setFont(DesignFonts::Sized(button->font(), 10));
         button->SetCaptionAlignment(MyBevelButton::CaptionAlignment::Centre);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, n] { BBRestoreBackup_Action(n); });

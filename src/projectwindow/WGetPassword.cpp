@@ -1,6 +1,7 @@
 #include "WGetPassword.h"
 
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
@@ -57,7 +58,7 @@ WGetPassword::WGetPassword() : CMessageWindow(QSize(450, 165))
     LNote->setObjectName(QStringLiteral("LNote"));
     LNote->setGeometry(220, 48, 210, 18);
     LNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QFont small = WProjectView::DesignFont(LNote->font(), 11);
+    const QFont small = DesignFonts::Sized(LNote->font(), 11);
     LNote->setFont(small);
     SetTextColour(LNote, QColor(96, 96, 96));
 

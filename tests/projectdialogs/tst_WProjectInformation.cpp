@@ -584,7 +584,7 @@ private Q_SLOTS:
                 tool.show();
                 [&] {
                     QCOMPARE(tool.windowTitle(), QStringLiteral("KEVO Burrowkeep | Password Tool"));
-                    QVERIFY(tool.MyWProjectInformation == &sheet);
+                    QVERIFY(tool.Receiver == &sheet);
                     // A suggestion of one character cannot become the key: Save stays off, the lamp red.
                     tool.TFOptionsPasswordLength->setFocus();
                     QTest::keyClick(tool.TFOptionsPasswordLength, Qt::Key_End);

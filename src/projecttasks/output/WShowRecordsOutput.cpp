@@ -1,6 +1,7 @@
 #include "WShowRecordsOutput.h"
 
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/DocumentFileTypes.h"
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
@@ -12,7 +13,6 @@
 #include "output/TextPrinting.h"
 #include "output/TextSaving.h"
 #include "platform/LocalizedText.h"
-#include "projectwindow/WProjectView.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -119,7 +119,7 @@ WShowRecordsOutput::WShowRecordsOutput() : QMainWindow(nullptr)
     LInformation->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LInformation->setTextFormat(Qt::PlainText);
     LInformation->setTextInteractionFlags(Qt::NoTextInteraction);
-    LInformation->setFont(WProjectView::DesignFont(LInformation->font(), 11));
+    LInformation->setFont(DesignFonts::Sized(LInformation->font(), 11));
     QPalette grey = LInformation->palette();
     grey.setColor(QPalette::WindowText, QColor(96, 96, 96));
     LInformation->setPalette(grey);

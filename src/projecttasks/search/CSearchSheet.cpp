@@ -1,5 +1,6 @@
 #include "CSearchSheet.h"
 
+#include "core/DesignFonts.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/WProjectView.h"
 #include "search/ProjectSearchKeys.h"
@@ -49,7 +50,7 @@ QCheckBox* CSearchSheet::AddCheckBox(const char* name, const QRect& geometry, co
 QLabel* CSearchSheet::AddStatusLine(const QRect& geometry)
 {
     LStatus = AddLabel("LStatus", geometry, QString());
-    LStatus->setFont(WProjectView::DesignFont(LStatus->font(), 11));
+    LStatus->setFont(DesignFonts::Sized(LStatus->font(), 11));
     LStatus->setTextInteractionFlags(Qt::NoTextInteraction);
     SetTextColour(LStatus, QColor(0, 0, 0));
     return LStatus;

@@ -2,6 +2,7 @@
 
 #include "ProjectTasksSearchProject.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
@@ -77,7 +78,7 @@ WExtendedSearch::WExtendedSearch() : CSearchSheet(QSize(650, 245), SayTitle())
     LBProjectAreas = new QListWidget(Content());
     LBProjectAreas->setObjectName(QStringLiteral("LBProjectAreas"));
     LBProjectAreas->setGeometry(24, 102, 294, 81);
-    LBProjectAreas->setFont(WProjectView::DesignFont(LBProjectAreas->font(), 11));
+    LBProjectAreas->setFont(DesignFonts::Sized(LBProjectAreas->font(), 11));
     LBProjectAreas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LBProjectAreas->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     LBProjectAreas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,9 +5,12 @@
 #include "platform/Statement.h"
 #include "platform/StyleRun.h"
 #include "platform/StyledText.h"
+#include "platform/Transaction.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
+#include "store/ReadingPageCache.h"
 
+#include <optional>
 #include <sqlcipher/sqlite3.h>
 
 namespace DataRows {
@@ -127,6 +130,34 @@ bool ReadAllIDTags(Database& database, QStringList& IDTags)
         IDTags.append(select.ColumnText(0));
     }
     return step == Statement::StepResult::Done;
+}
+
+bool ReadOutputColumns(Database& database, const QStringList& IDTags,
+                       const std::function<bool(int position, const QByteArray& text, const QString& attachments,
+                                                const QString& hyperlinks)>& take,
+                       QString* failedIDTag)
+{
+    // Nothing is written, so the reading ends without commit.
+    std::optional<Transaction> reading;
+    if (!database.InTransaction()) {
+        reading.emplace(database);
+    }
+    const ReadingPageCache cache(database);
+    Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
+    for (int position = 0; position < IDTags.size(); ++position) {
+        // A missing row is as much a read error as a failing one: an empty text would pass for an empty record.
+        if (!select.IsValid() || !select.Reset() || !select.BindText(0, IDTags.at(position)) ||
+            select.Step() != Statement::StepResult::Row) {
+            if (failedIDTag != nullptr) {
+                *failedIDTag = IDTags.at(position);
+            }
+            return false;
+        }
+        if (!take(position, select.ColumnBytesInPlace(0), select.ColumnText(1), select.ColumnText(2))) {
+            break;
+        }
+    }
+    return true;
 }
 
 } // namespace DataRows

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class Database;
@@ -68,6 +69,17 @@ bool UpdateText(Database& database, const QString& IDTag, const QByteArray& rtf,
 // container is copied inside the engine rather than through memory, and sets its update date. False when either row
 // is missing or the write fails.
 bool CloneColumns(Database& database, const QString& sourceIDTag, const QString& cloneIDTag, const QDateTime& moment);
+
+// Reads the stored text, attachments listing and hyperlinks of each record of IDTags, in that order, and hands them to
+// take with the record's position in the list; take returning false ends the reading early. The text is read where
+// the engine holds it and stays valid only during take. All rows are read in one read transaction (outside one, every
+// select takes and drops the file's lock and checks the file for changes, which costs more than reading a short
+// record); inside a caller's transaction they are read in that one. False when a row is missing or cannot be read:
+// failedIDTag then receives its key.
+bool ReadOutputColumns(Database& database, const QStringList& IDTags,
+                       const std::function<bool(int position, const QByteArray& text, const QString& attachments,
+                                                const QString& hyperlinks)>& take,
+                       QString* failedIDTag);
 
 // Every key of the Data table, in the order the table gives them; false when the table cannot be read.
 bool ReadAllIDTags(Database& database, QStringList& IDTags);

@@ -10,6 +10,7 @@
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
 #include "ProjectDatabaseJob.h"
+#include "ProjectFileCommands.h"
 #include "UnbuiltControls.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
@@ -678,7 +679,7 @@ bool WProjectView::ShowMe(const QString& filePath)
             MyLog::WriteEntry(QStringLiteral("Info"),
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
                                   .arg(file.fileName()));
-            GeneralTasks::ShowProjectInUseNote();
+            ProjectFileCommands::ShowProjectInUseNote();
             return FailOpening();
         }
         // What a change of key killed before its end left beside the project goes; only while no other program has

@@ -4,11 +4,11 @@
 #include "MyStaticBasisToolsConfiguration.h"
 #include "PreferencesValues.h"
 #include "SayConfiguration.h"
-#include "app/AppCommands.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/ConfigValue.h"
 #include "core/DesignFonts.h"
+#include "core/MakerSite.h"
 #include "core/MyBevelButton.h"
 #include "core/MyIdentity.h"
 #include "core/MyLine.h"
@@ -414,7 +414,7 @@ void WManageConfiguration::CreatePanel1(QWidget* panel)
             [this] { CheckBox_Action(CBProjectBackup2, QStringLiteral("AutoProjectBackup2"), CSignCBProjectBackup2); });
     connect(BBNewsletter, &QAbstractButton::clicked, this, &WManageConfiguration::BBNewsletter_Action);
     // The newsletter page lives on the maker's web server, whose address is a site setting.
-    BBNewsletter->setEnabled(AppCommands::MakerPageUrl(QStringLiteral("/Newsletter/")).isValid());
+    BBNewsletter->setEnabled(MakerSite::MakerPageUrl(QStringLiteral("/Newsletter/")).isValid());
 }
 
 void WManageConfiguration::PlaceOnPanel(QWidget* control, const QRect& design)
@@ -759,7 +759,7 @@ void WManageConfiguration::CheckBox_Action(QCheckBox* box, const QString& key, C
 
 void WManageConfiguration::BBNewsletter_Action()
 {
-    const QUrl url = AppCommands::MakerPageUrl(QStringLiteral("/Newsletter/"));
+    const QUrl url = MakerSite::MakerPageUrl(QStringLiteral("/Newsletter/"));
     if (url.isValid()) {
         DesktopOpener::Open(url);
     }

@@ -6,17 +6,17 @@
 #include "assistance/WUpdatesCheck.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/MakerSite.h"
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/SayMe.h"
-#include "core/SiteSettings.h"
 #include "dialogs/WAppQuitConfirmation.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
 #include "projectdialogs/WOpenRecentFile.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
-#include "store/GeneralTasksProjectFiles.h"
 
 #include <QDir>
 
@@ -33,7 +33,7 @@ void RegisterHandlers()
     MenuHandlers::RegisterApplication(QStringLiteral("MIMyPreferences"), &MIMyPreferences_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceUpdates"), &MIAssistanceUpdates_Action);
     MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceAbout"), &MIAssistanceAbout_Action);
-    if (WebHelpUrl().isValid()) {
+    if (MakerSite::WebHelpUrl().isValid()) {
         MenuHandlers::RegisterApplication(QStringLiteral("MIAssistanceWebHelp"), &MIAssistanceWebHelp_Action);
     }
 }
@@ -105,33 +105,6 @@ bool MIAssistanceDocumentation_Action()
     return true;
 }
 
-QUrl WebHelpUrl()
-{
-    return MakerPageUrl(QStringLiteral("/Assistance/SoftwareCenter/"));
-}
-
-QUrl MakerPageUrl(const QString& path)
-{
-    const QString host = SiteSettings::Value(QStringLiteral("Assistance/WebHelpHost"), QString()).trimmed();
-    if (host.isEmpty()) {
-        return QUrl();
-    }
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(host, QUrl::StrictMode);
-    url.setPath(path);
-    const QString port = SiteSettings::Value(QStringLiteral("Assistance/WebHelpPort"), QString()).trimmed();
-    if (!port.isEmpty()) {
-        bool numeric = false;
-        const int number = port.toInt(&numeric);
-        if (!numeric || number < 1 || number > 65535) {
-            return QUrl();
-        }
-        url.setPort(number);
-    }
-    return url.isValid() && !url.host().isEmpty() ? url : QUrl();
-}
-
 bool MIMyPreferences_Action()
 {
     WManageConfiguration::Instance()->Show();
@@ -153,7 +126,7 @@ bool MIAssistanceAbout_Action()
 
 bool MIAssistanceWebHelp_Action()
 {
-    const QUrl url = WebHelpUrl();
+    const QUrl url = MakerSite::WebHelpUrl();
     if (url.isValid()) {
         DesktopOpener::Open(url);
     }
@@ -162,7 +135,7 @@ bool MIAssistanceWebHelp_Action()
 
 bool NewProject()
 {
-    const QVariantMap created = GeneralTasks::CreateProjectFile();
+    const QVariantMap created = ProjectFileCommands::CreateProjectFile();
     if (!created.value(QStringLiteral("Status")).toBool()) {
         return false;
     }
@@ -173,13 +146,21 @@ bool NewProject()
 
 bool OpenProject()
 {
-    return GeneralTasks::OpenProjectFile();
+    return ProjectFileCommands::OpenProjectFile();
 }
 
 void OpenProjectWindow(const QString& path)
 {
     auto* window = new WProjectView;
     window->ShowMe(path);
+}
+
+void OpenDocument(const QString& path)
+{
+    // An open project is refused with the note "Project already in use !"; otherwise its path is registered.
+    if (ProjectFileCommands::ClaimProjectPath(path)) {
+        OpenProjectWindow(path);
+    }
 }
 
 } // namespace AppCommands

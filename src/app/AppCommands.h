@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QUrl>
 
 // The application's menu commands of the File, Administration and Assistance menus. Each answers true when it has
 // handled the command; false lets the item's own action run (for the quit item: quitting).
@@ -28,15 +27,11 @@ bool NewProject();
 bool OpenProject();
 // Opens the project file at path in a new project window; path is already in "OpenProjectFiles".
 void OpenProjectWindow(const QString& path);
+// Opens the document at path (absolute, native) in a new project window unless it is open already.
+void OpenDocument(const QString& path);
 
 // Writes the user guide of the user's language into the system's temporary folder; the path of the copy, or an
 // empty text when the language has no guide or the copy could not be written.
 QString WriteUserGuideCopy();
-
-// The help and support page; invalid while no host is set for it in the site settings.
-QUrl WebHelpUrl();
-// A page (path beginning "/") on the maker's web server over HTTPS; invalid while no host is set for it in the site
-// settings. "WebHelpPort" beside the host gives another port than 443.
-QUrl MakerPageUrl(const QString& path);
 
 } // namespace AppCommands

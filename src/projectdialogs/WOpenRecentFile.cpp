@@ -12,8 +12,8 @@
 #include "dialogs/WGenericOneButtonNote.h"
 #include "dialogs/WindowKeyWatcher.h"
 #include "platform/LocalizedText.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
-#include "store/GeneralTasksProjectFiles.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -143,7 +143,7 @@ void WOpenRecentFile::BBRecentFile_Action(int index)
         return;
     }
     // Claiming the path refuses a project that is open already, with the note "Project already in use !".
-    if (GeneralTasks::ClaimProjectPath(path)) {
+    if (ProjectFileCommands::ClaimProjectPath(path)) {
         auto* window = new WProjectView;
         window->ShowMe(path);
     }

@@ -16,6 +16,7 @@
 #include "platform/FileCopy.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
 
@@ -256,7 +257,7 @@ bool WRestoreFromBackups::RestoreBackup(const QString& backupPath, int n)
     }
 
     if (CBOpenBackup->isChecked()) {
-        if (GeneralTasks::OpenProjectFile(target)) {
+        if (ProjectFileCommands::OpenProjectFile(target)) {
             PlaceBesideParent(target);
         }
     } else {

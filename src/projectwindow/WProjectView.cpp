@@ -10,6 +10,7 @@
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
 #include "ProjectDatabaseJob.h"
+#include "ProjectFileCommands.h"
 #include "ProjectWindowParts.h"
 #include "UnbuiltControls.h"
 #include "core/App.h"
@@ -29,7 +30,6 @@
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "platform/LocalizedText.h"
 #include "platform/MenuHandlers.h"
-#include "platform/Statement.h"
 #include "projectwindow/ProjectTasksRecordIndexFill.h"
 #include "projectwindow/ProjectTasksRecordSave.h"
 #include "projectwindow/ProjectTasksWindowLabels.h"
@@ -659,7 +659,7 @@ bool WProjectView::ShowMe(const QString& filePath)
             MyLog::WriteEntry(QStringLiteral("Info"),
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
                                   .arg(file.fileName()));
-            GeneralTasks::ShowProjectInUseNote();
+            ProjectFileCommands::ShowProjectInUseNote();
             return FailOpening();
         }
         // What a change of key killed before its end left beside the project goes; only while no other program has

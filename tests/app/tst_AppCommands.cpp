@@ -3,6 +3,7 @@
 #include "TestWaits.h"
 #include "app/AppCommands.h"
 #include "core/BundleResources.h"
+#include "core/MakerSite.h"
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
@@ -118,7 +119,7 @@ private Q_SLOTS:
 
     void webHelpNeedsItsHost()
     {
-        QVERIFY(!AppCommands::WebHelpUrl().isValid());
+        QVERIFY(!MakerSite::WebHelpUrl().isValid());
         QVERIFY(!MenuBarMain::Instance()->Item(QStringLiteral("MIAssistanceWebHelp"))->isEnabled());
         QFile settings(QDir(App::Instance()->ProgramFolder()).filePath(QStringLiteral("Burrowkeep.ini")));
         QVERIFY(settings.open(QIODevice::WriteOnly));
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
         settings.write("[Assistance]\nWebHelpHost=\"evil.test/x?y=\"\n");
         settings.close();
-        QVERIFY(!AppCommands::WebHelpUrl().isValid());
+        QVERIFY(!MakerSite::WebHelpUrl().isValid());
         QVERIFY(settings.remove());
     }
 

@@ -8,6 +8,7 @@
 #include "platform/MenuHandlers.h"
 #include "projectdialogs/WOpenRecentFile.h"
 #include "projectwindow/WProjectView.h"
+#include "store/GeneralTasksProjectFiles.h"
 
 #include <QAction>
 #include <QDir>

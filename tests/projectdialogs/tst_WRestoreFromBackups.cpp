@@ -8,6 +8,7 @@
 #include "core/MyStaticBasisTools.h"
 #include "projectdialogs/WRestoreFromBackups.h"
 #include "projectwindow/WProjectView.h"
+#include "store/GeneralTasksProjectFiles.h"
 
 #include <QCheckBox>
 #include <QDir>

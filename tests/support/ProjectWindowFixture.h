@@ -6,8 +6,8 @@
 #include "core/App.h"
 #include "core/WMain.h"
 #include "platform/ModalSeam.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
-#include "store/GeneralTasksProjectFiles.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -28,7 +28,7 @@ inline void ResetAppState()
 // Opens path in a new project window the way every opener does; null when it cannot be opened.
 inline QPointer<WProjectView> Open(const QString& path)
 {
-    if (!GeneralTasks::ClaimProjectPath(path)) {
+    if (!ProjectFileCommands::ClaimProjectPath(path)) {
         return nullptr;
     }
     auto* window = new WProjectView;

@@ -3,6 +3,7 @@
 #include "TestWaits.h"
 #include "WindowLookup.h"
 #include "core/WMain.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
 
@@ -71,22 +72,22 @@ private Q_SLOTS:
     void cancelledDialoguesChangeNothing()
     {
         ModalSeam::QueueFileName(QString());
-        const QVariantMap created = GeneralTasks::CreateProjectFile();
+        const QVariantMap created = ProjectFileCommands::CreateProjectFile();
         QCOMPARE(created.value(QStringLiteral("Status")), QVariant(false));
         QVERIFY(!created.contains(QStringLiteral("FilePath")));
         ModalSeam::QueueFileName(QString());
-        QVERIFY(!GeneralTasks::OpenProjectFile());
+        QVERIFY(!ProjectFileCommands::OpenProjectFile());
         QVERIFY(OpenProjectFiles().isEmpty());
         QVERIFY(RecentFiles().isEmpty());
         // A given file that does not exist: False, and nothing is shown.
-        QVERIFY(!GeneralTasks::OpenProjectFile(PathOf(QStringLiteral("nowhere.burrow"))));
+        QVERIFY(!ProjectFileCommands::OpenProjectFile(PathOf(QStringLiteral("nowhere.burrow"))));
     }
 
     void newProjectFileHasExactlyTheSchemaAndOneInfoRow()
     {
         const QString path = PathOf(QStringLiteral("My personal data vault.burrow"));
         ModalSeam::QueueFileName(path);
-        const QVariantMap created = GeneralTasks::CreateProjectFile();
+        const QVariantMap created = ProjectFileCommands::CreateProjectFile();
         QCOMPARE(created.value(QStringLiteral("Status")), QVariant(true));
         QCOMPARE(created.value(QStringLiteral("FilePath")).toString(), path);
         QCOMPARE(OpenProjectFiles(), QStringList{path});
@@ -137,7 +138,7 @@ private Q_SLOTS:
     void aNameWithoutTheProjectSuffixGetsIt()
     {
         ModalSeam::QueueFileName(PathOf(QStringLiteral("Typed bare")));
-        const QVariantMap created = GeneralTasks::CreateProjectFile();
+        const QVariantMap created = ProjectFileCommands::CreateProjectFile();
         QCOMPARE(created.value(QStringLiteral("Status")), QVariant(true));
         const QString path = PathOf(QStringLiteral("Typed bare.burrow"));
         QCOMPARE(created.value(QStringLiteral("FilePath")).toString(), path);
@@ -147,7 +148,7 @@ private Q_SLOTS:
 
         // The suffix in other letter case is the suffix.
         ModalSeam::QueueFileName(PathOf(QStringLiteral("Upper.BURROW")));
-        QCOMPARE(GeneralTasks::CreateProjectFile().value(QStringLiteral("FilePath")).toString(),
+        QCOMPARE(ProjectFileCommands::CreateProjectFile().value(QStringLiteral("FilePath")).toString(),
                  PathOf(QStringLiteral("Upper.BURROW")));
         GeneralTasks::ReleaseProjectPath(PathOf(QStringLiteral("Upper.BURROW")));
 
@@ -157,7 +158,7 @@ private Q_SLOTS:
         const QByteArray before = Bytes(kept);
         ModalSeam::QueueFileName(PathOf(QStringLiteral("Kept")));
         const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
-        QCOMPARE(GeneralTasks::CreateProjectFile().value(QStringLiteral("Status")), QVariant(false));
+        QCOMPARE(ProjectFileCommands::CreateProjectFile().value(QStringLiteral("Status")), QVariant(false));
         QCOMPARE(note->Headline, QStringLiteral("An error occurred"));
         QVERIFY(note->Message.startsWith(QStringLiteral("Kept.burrow: ")));
         QCOMPARE(Bytes(kept), before);
@@ -172,7 +173,7 @@ private Q_SLOTS:
 
         ModalSeam::QueueFileName(path);
         const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
-        const QVariantMap created = GeneralTasks::CreateProjectFile();
+        const QVariantMap created = ProjectFileCommands::CreateProjectFile();
         QCOMPARE(created.value(QStringLiteral("Status")), QVariant(false));
         QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
         QCOMPARE(note->Message, QStringLiteral("This project has been already opened in a different window. Please "
@@ -187,7 +188,7 @@ private Q_SLOTS:
         const QString path = PathOf(QStringLiteral("Old one.burrow"));
         QVERIFY(MakeProject(path, {{QStringLiteral("Gone soon")}, {QStringLiteral("Also")}}));
         ModalSeam::QueueFileName(path);
-        QCOMPARE(GeneralTasks::CreateProjectFile().value(QStringLiteral("Status")), QVariant(true));
+        QCOMPARE(ProjectFileCommands::CreateProjectFile().value(QStringLiteral("Status")), QVariant(true));
         Database database;
         QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
         Statement counts(database, QStringLiteral("SELECT (SELECT count(*) FROM ProjectInfo), (SELECT count(*) FROM "
@@ -206,7 +207,7 @@ private Q_SLOTS:
         const QString path = PathOf(QStringLiteral("no such folder/New.burrow"));
         ModalSeam::QueueFileName(path);
         const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
-        const QVariantMap created = GeneralTasks::CreateProjectFile();
+        const QVariantMap created = ProjectFileCommands::CreateProjectFile();
         QCOMPARE(created.value(QStringLiteral("Status")), QVariant(false));
         QVERIFY(!created.contains(QStringLiteral("FilePath")));
         QCOMPARE(note->Headline, QStringLiteral("An error occurred"));
@@ -221,7 +222,7 @@ private Q_SLOTS:
         const QString path = PathOf(QStringLiteral("Twice.burrow"));
         QVERIFY(MakeProject(path, {{QStringLiteral("One")}}));
         ModalSeam::QueueFileName(path);
-        QVERIFY(GeneralTasks::OpenProjectFile());
+        QVERIFY(ProjectFileCommands::OpenProjectFile());
         QCOMPARE(ProjectWindows().size(), 1);
         QCOMPARE(ProjectWindows().first()->windowTitle(), QStringLiteral("Twice"));
         QCOMPARE(OpenProjectFiles(), QStringList{path});
@@ -235,7 +236,7 @@ private Q_SLOTS:
                                        PathOf(QStringLiteral("link.burrow"))};
         for (const QString& again : spellings) {
             const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
-            QVERIFY2(!GeneralTasks::OpenProjectFile(again), qPrintable(again));
+            QVERIFY2(!ProjectFileCommands::OpenProjectFile(again), qPrintable(again));
             QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
         }
         QCOMPARE(ProjectWindows().size(), 1);
@@ -295,7 +296,7 @@ private Q_SLOTS:
         const QString recent = RecentFiles();
         // The password prompt is cancelled: no window, so the file is not a recently used one.
         QueueClick(QStringLiteral("BBAction2"));
-        QVERIFY(!GeneralTasks::OpenProjectFile(path));
+        QVERIFY(!ProjectFileCommands::OpenProjectFile(path));
         QCOMPARE(RecentFiles(), recent);
         QVERIFY(!RecentFiles().contains(path));
         QVERIFY(OpenProjectFiles().isEmpty());

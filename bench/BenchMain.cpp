@@ -3,6 +3,9 @@
 // one Markdown table. Ratios, not absolute times, are the goals, because the machines it runs on are noisy.
 //
 //   bwk_bench            (scripts/bench builds it in Release and runs it)
+//   bwk_bench --only=search,large-search     (just those roads: open, mark, rtf, record, search, export, replace,
+//                                             import, large-open, large-mark, large-search, large-export, process,
+//                                             memory)
 
 #include "BenchData.h"
 #include "IndexEditRoad.h"
@@ -1102,78 +1105,130 @@ int main(int argc, char** argv)
         << QGuiApplication::platformName() << " platform), " << CipherVersion() << ".\n\n";
     out.flush();
 
-    Progress(QStringLiteral("Making a project of %L1 records and %2 MB of attachments…")
-                 .arg(RecordCount)
-                 .arg(AttachmentBytes / (1024 * 1024)));
-    QElapsedTimer generation;
-    generation.start();
-    BenchData::Project project;
-    QString error;
-    if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Benchmark.burrow")), RecordCount,
-                             RecordTextBytes, AttachmentBytes, project, error)) {
-        std::fprintf(stderr, "cannot make the benchmark project: %s\n", qPrintable(error));
-        return 1;
+    // Each road has a name; --only=NAME,NAME runs just those (to measure a changed row again, or to profile one).
+    QStringList only;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String("--only="))) {
+            only = argument.mid(7).split(u',', Qt::SkipEmptyParts);
+        }
     }
-    out << "Data: " << QLocale::system().toString(project.IDTags.size()) << " records, "
-        << QString::number(static_cast<double>(project.TextBytes) / 1e6, 'f', 1) << " MB of RTF (about "
-        << project.TextBytes / project.IDTags.size() << " bytes each); one record with "
-        << project.AttachmentFileBytes / (1024 * 1024) << " MiB of attachments in three files; project file "
-        << QString::number(static_cast<double>(QFileInfo(project.Path).size()) / 1e6, 'f', 1) << " MB, made in "
-        << Milliseconds(generation.nsecsElapsed()) << ". Times are medians; MB = 10^6 bytes.\n\n";
-    out.flush();
+    const auto wanted = [&only](const QStringList& roads) {
+        return only.isEmpty() ||
+               std::any_of(roads.cbegin(), roads.cend(), [&only](const QString& road) { return only.contains(road); });
+    };
+    const QStringList smallRoads = {QStringLiteral("open"),    QStringLiteral("mark"),    QStringLiteral("rtf"),
+                                    QStringLiteral("record"),  QStringLiteral("search"),  QStringLiteral("export"),
+                                    QStringLiteral("replace"), QStringLiteral("process"), QStringLiteral("memory")};
+    const QStringList largeRoads = {QStringLiteral("large-open"),   QStringLiteral("large-mark"),
+                                    QStringLiteral("large-search"), QStringLiteral("large-export"),
+                                    QStringLiteral("process"),      QStringLiteral("memory")};
 
     QList<Row> rows;
-    Progress(QStringLiteral("Opening the project…"));
-    rows.append(MeasureOpen(app, project, 7, 1.5));
-    Progress(QStringLiteral("Marking records…"));
-    rows.append(MeasureIndexEdit(app, project, 9));
-    rows.append(MeasureFirstIndexEdit(app, project, 5));
+    QString error;
+    BenchData::Project project;
+    if (wanted(smallRoads)) {
+        Progress(QStringLiteral("Making a project of %L1 records and %2 MB of attachments…")
+                     .arg(RecordCount)
+                     .arg(AttachmentBytes / (1024 * 1024)));
+        QElapsedTimer generation;
+        generation.start();
+        if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Benchmark.burrow")), RecordCount,
+                                 RecordTextBytes, AttachmentBytes, project, error)) {
+            std::fprintf(stderr, "cannot make the benchmark project: %s\n", qPrintable(error));
+            return 1;
+        }
+        out << "Data: " << QLocale::system().toString(project.IDTags.size()) << " records, "
+            << QString::number(static_cast<double>(project.TextBytes) / 1e6, 'f', 1) << " MB of RTF (about "
+            << project.TextBytes / project.IDTags.size() << " bytes each); one record with "
+            << project.AttachmentFileBytes / (1024 * 1024) << " MiB of attachments in three files; project file "
+            << QString::number(static_cast<double>(QFileInfo(project.Path).size()) / 1e6, 'f', 1) << " MB, made in "
+            << Milliseconds(generation.nsecsElapsed()) << ". Times are medians; MB = 10^6 bytes.\n\n";
+        out.flush();
+    }
+
+    if (wanted({QStringLiteral("open")})) {
+        Progress(QStringLiteral("Opening the project…"));
+        rows.append(MeasureOpen(app, project, 7, 1.5));
+    }
+    if (wanted({QStringLiteral("mark")})) {
+        Progress(QStringLiteral("Marking records…"));
+        rows.append(MeasureIndexEdit(app, project, 9));
+        rows.append(MeasureFirstIndexEdit(app, project, 5));
+    }
     // The RTF rows read the texts as generated, before the record rows change some of them.
-    Progress(QStringLiteral("Reading and writing RTF…"));
-    const QList<Row> rtfRows = MeasureRtf(project, 3);
-    Progress(QStringLiteral("Saving and loading records…"));
-    rows.append(MeasureRecordRows(app, project));
-    Progress(QStringLiteral("Searching the project…"));
-    rows.append(MeasureQuickSearch(app, project, 5));
+    QList<Row> rtfRows;
+    if (wanted({QStringLiteral("rtf")})) {
+        Progress(QStringLiteral("Reading and writing RTF…"));
+        rtfRows = MeasureRtf(project, 3);
+    }
+    if (wanted({QStringLiteral("record")})) {
+        Progress(QStringLiteral("Saving and loading records…"));
+        rows.append(MeasureRecordRows(app, project));
+    }
+    if (wanted({QStringLiteral("search")})) {
+        Progress(QStringLiteral("Searching the project…"));
+        rows.append(MeasureQuickSearch(app, project, 5));
+    }
     rows.append(rtfRows);
-    Progress(QStringLiteral("Exporting records…"));
-    rows.append(
-        MeasureExport(app, project, dataFolder, 5, {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}));
-    Progress(QStringLiteral("Replacing a word in all records…"));
-    rows.append(MeasureReplace(project, 5));
-    Progress(QStringLiteral("Importing a folder of %L1 text files…").arg(ImportFileCount));
-    const QString textFolder = QDir(dataFolder).filePath(QStringLiteral("text-files"));
-    BenchData::Project importProject;
-    if (!MakeTextFolder(textFolder, ImportFileCount, ImportFileBytes) ||
-        !BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("ImportInto.burrow")), 1, ImportFileBytes, 0,
-                             importProject, error)) {
-        std::fprintf(stderr, "cannot make the data of the folder import: %s\n", qPrintable(error));
-        return 1;
+    if (wanted({QStringLiteral("export")})) {
+        Progress(QStringLiteral("Exporting records…"));
+        rows.append(
+            MeasureExport(app, project, dataFolder, 5, {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}));
     }
-    rows.append(MeasureFolderImport(app, importProject.Path, textFolder, ImportFileCount, dataFolder, 3));
-    Progress(QStringLiteral("Making a project of %L1 records…").arg(LargeRecordCount));
+    if (wanted({QStringLiteral("replace")})) {
+        Progress(QStringLiteral("Replacing a word in all records…"));
+        rows.append(MeasureReplace(project, 5));
+    }
+    if (wanted({QStringLiteral("import")})) {
+        Progress(QStringLiteral("Importing a folder of %L1 text files…").arg(ImportFileCount));
+        const QString textFolder = QDir(dataFolder).filePath(QStringLiteral("text-files"));
+        BenchData::Project importProject;
+        if (!MakeTextFolder(textFolder, ImportFileCount, ImportFileBytes) ||
+            !BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("ImportInto.burrow")), 1, ImportFileBytes, 0,
+                                 importProject, error)) {
+            std::fprintf(stderr, "cannot make the data of the folder import: %s\n", qPrintable(error));
+            return 1;
+        }
+        rows.append(MeasureFolderImport(app, importProject.Path, textFolder, ImportFileCount, dataFolder, 3));
+    }
     BenchData::Project largeProject;
-    if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Large.burrow")), LargeRecordCount,
-                             LargeRecordTextBytes, 0, largeProject, error)) {
-        std::fprintf(stderr, "cannot make the large project: %s\n", qPrintable(error));
-        return 1;
+    if (wanted(largeRoads)) {
+        Progress(QStringLiteral("Making a project of %L1 records…").arg(LargeRecordCount));
+        if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Large.burrow")), LargeRecordCount,
+                                 LargeRecordTextBytes, 0, largeProject, error)) {
+            std::fprintf(stderr, "cannot make the large project: %s\n", qPrintable(error));
+            return 1;
+        }
     }
-    Progress(QStringLiteral("Opening the large project…"));
-    rows.append(MeasureOpen(app, largeProject, 3, 2.0));
-    Progress(QStringLiteral("Marking records in the large project…"));
-    rows.append(MeasureIndexEdit(app, largeProject, 7));
-    rows.append(MeasureFirstIndexEdit(app, largeProject, 3));
-    Progress(QStringLiteral("Searching the large project…"));
-    rows.append(MeasureQuickSearch(app, largeProject, 3));
-    Progress(QStringLiteral("Exporting the large project…"));
-    rows.append(MeasureExport(app, largeProject, dataFolder, 3, {OutputOptionKeys::FormatText}));
-    Progress(QStringLiteral("Starting the program…"));
-    double startWindowMegabytes = 0;
-    rows.append(MeasureProcesses(childRoot, childTemporary, project, 9, &startWindowMegabytes));
-    rows.append(MeasureLargeOpenMemory(childRoot, childTemporary, largeProject, startWindowMegabytes));
-    for (const BenchData::Project* exported : {&project, &largeProject}) {
-        for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
-            rows.append(MeasureExportMemory(childRoot, childTemporary, *exported, dataFolder, format));
+    if (wanted({QStringLiteral("large-open")})) {
+        Progress(QStringLiteral("Opening the large project…"));
+        rows.append(MeasureOpen(app, largeProject, 3, 2.0));
+    }
+    if (wanted({QStringLiteral("large-mark")})) {
+        Progress(QStringLiteral("Marking records in the large project…"));
+        rows.append(MeasureIndexEdit(app, largeProject, 7));
+        rows.append(MeasureFirstIndexEdit(app, largeProject, 3));
+    }
+    if (wanted({QStringLiteral("large-search")})) {
+        Progress(QStringLiteral("Searching the large project…"));
+        rows.append(MeasureQuickSearch(app, largeProject, 3));
+    }
+    if (wanted({QStringLiteral("large-export")})) {
+        Progress(QStringLiteral("Exporting the large project…"));
+        rows.append(MeasureExport(app, largeProject, dataFolder, 3, {OutputOptionKeys::FormatText}));
+    }
+    if (wanted({QStringLiteral("process")})) {
+        Progress(QStringLiteral("Starting the program…"));
+        double startWindowMegabytes = 0;
+        rows.append(MeasureProcesses(childRoot, childTemporary, project, 9, &startWindowMegabytes));
+        rows.append(MeasureLargeOpenMemory(childRoot, childTemporary, largeProject, startWindowMegabytes));
+    }
+    if (wanted({QStringLiteral("memory")})) {
+        for (const BenchData::Project* exported : {&project, &largeProject}) {
+            for (const QString& format : {OutputOptionKeys::FormatRtf, OutputOptionKeys::FormatText}) {
+                rows.append(MeasureExportMemory(childRoot, childTemporary, *exported, dataFolder, format));
+            }
         }
     }
 

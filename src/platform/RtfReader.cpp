@@ -276,7 +276,10 @@ private:
                 if (text[i] == ';') {
                     FinishFontEntry();
                 } else {
-                    m_fontName.append(QLatin1Char(text[i]));
+                    // Plain text needs each font's code page but never its name.
+                    if constexpr (Styled) {
+                        m_fontName.append(QLatin1Char(text[i]));
+                    }
                     m_fontEntryOpen = true;
                 }
             }
@@ -383,7 +386,9 @@ private:
             }
             break;
         case Destination::FontTable:
-            m_fontName.append(QChar(unit));
+            if constexpr (Styled) {
+                m_fontName.append(QChar(unit));
+            }
             m_fontEntryOpen = true;
             break;
         case Destination::ColourTable:
@@ -407,7 +412,7 @@ private:
     void FinishFontEntry()
     {
         if (m_fontEntryOpen) {
-            m_fonts.insert(m_fontIndex, FontEntry{m_fontName.trimmed(), m_fontCodePage});
+            m_fonts.insert(m_fontIndex, FontEntry{Styled ? m_fontName.trimmed() : QString(), m_fontCodePage});
         }
         m_fontEntryOpen = false;
         m_fontName.clear();

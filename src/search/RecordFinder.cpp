@@ -20,6 +20,33 @@ bool Matches(const QRegularExpression& pattern, const QString& text, bool& gaveU
     return match.hasMatch();
 }
 
+// Most records list no attachments and no hyperlinks. The pattern gives the same answer for every empty text, so it
+// is asked once rather than once per record, and an empty column is not converted at all.
+class StoredTextMatcher
+{
+public:
+    explicit StoredTextMatcher(const QRegularExpression& pattern) : m_pattern(pattern) {}
+
+    bool Matches(const Statement& select, int column, bool& gaveUp)
+    {
+        if (!select.ColumnBytesInPlace(column).isEmpty()) {
+            return ::Matches(m_pattern, select.ColumnText(column), gaveUp);
+        }
+        if (!m_emptyAsked) {
+            m_emptyMatches = ::Matches(m_pattern, select.ColumnText(column), m_emptyGaveUp);
+            m_emptyAsked = true;
+        }
+        gaveUp = gaveUp || m_emptyGaveUp;
+        return m_emptyMatches;
+    }
+
+private:
+    const QRegularExpression& m_pattern;
+    bool m_emptyAsked = false;
+    bool m_emptyMatches = false;
+    bool m_emptyGaveUp = false;
+};
+
 } // namespace
 
 RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpression& pattern, const Areas& areas)
@@ -34,13 +61,15 @@ RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpres
             result.Status = Outcome::DataUnreadable;
             return result;
         }
+        StoredTextMatcher storedText(pattern);
         Statement::StepResult step;
         while ((step = select.Step()) == Statement::StepResult::Row) {
             // The short stored texts are tried before the record text, whose conversion is the cost of the search;
             // which area matches first makes no difference to the result.
-            const bool hit = (areas.Attachments && Matches(pattern, select.ColumnText(2), gaveUp)) ||
-                             (areas.Hyperlinks && Matches(pattern, select.ColumnText(3), gaveUp)) ||
-                             (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytesInPlace(1)), gaveUp));
+            const bool hit =
+                (areas.Attachments && storedText.Matches(select, 2, gaveUp)) ||
+                (areas.Hyperlinks && storedText.Matches(select, 3, gaveUp)) ||
+                (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytesInPlace(1)), gaveUp));
             if (gaveUp) {
                 result.Status = Outcome::PatternGaveUp;
                 return result;

@@ -9,6 +9,7 @@
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
 #include "store/ReadingPageCache.h"
+#include "store/SearchedRow.h"
 
 #include <optional>
 #include <sqlcipher/sqlite3.h>
@@ -130,6 +131,22 @@ bool ReadAllIDTags(Database& database, QStringList& IDTags)
         IDTags.append(select.ColumnText(0));
     }
     return step == Statement::StepResult::Done;
+}
+
+PassResult ForEachSearchedRow(Database& database, const std::function<bool(const SearchedRow&)>& take)
+{
+    Statement select(database, QStringLiteral("SELECT IDTag, Text, Attachments, Hyperlinks FROM Data"));
+    if (!select.IsValid()) {
+        return PassResult::Unreadable;
+    }
+    const SearchedRow row(select);
+    Statement::StepResult step;
+    while ((step = select.Step()) == Statement::StepResult::Row) {
+        if (!take(row)) {
+            return PassResult::Stopped;
+        }
+    }
+    return step == Statement::StepResult::Done ? PassResult::Completed : PassResult::Unreadable;
 }
 
 bool ReadOutputColumns(Database& database, const QStringList& IDTags,

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Database;
+class SearchedRow;
 class Statement;
 
 // The Data rows of a project file, one per record. A statement that fails leaves the engine's reason in the
@@ -80,6 +81,19 @@ bool ReadOutputColumns(Database& database, const QStringList& IDTags,
                        const std::function<bool(int position, const QByteArray& text, const QString& attachments,
                                                 const QString& hyperlinks)>& take,
                        QString* failedIDTag);
+
+enum class PassResult
+{
+    Completed,
+    // take answered false.
+    Stopped,
+    // The table could not be read, at its start or during the pass.
+    Unreadable
+};
+
+// Hands every Data row, in the order the table gives them, to take, with one prepared statement for the whole pass;
+// take answers false to stop.
+PassResult ForEachSearchedRow(Database& database, const std::function<bool(const SearchedRow&)>& take);
 
 // Every key of the Data table, in the order the table gives them; false when the table cannot be read.
 bool ReadAllIDTags(Database& database, QStringList& IDTags);

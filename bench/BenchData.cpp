@@ -2,12 +2,12 @@
 
 #include "core/App.h"
 #include "core/MyIdentity.h"
+#include "core/ProgramWorkspace.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "platform/Transaction.h"
 #include "store/GeneralTasks.h"
-#include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexEntry.h"

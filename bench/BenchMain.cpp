@@ -13,11 +13,10 @@
 #include "RawSqlCipher.h"
 #include "RecordRoad.h"
 #include "SearchRoad.h"
+#include "app/ProgramParts.h"
 #include "core/App.h"
 #include "core/MyIdentity.h"
 #include "output/OutputOptionKeys.h"
-#include "output/ProjectTasksImport.h"
-#include "output/ProjectTasksOutput.h"
 #include "platform/Database.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
@@ -25,6 +24,8 @@
 #include "platform/RtfWriter.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
+#include "projecttasks/output/ProjectTasksImport.h"
+#include "projecttasks/output/ProjectTasksOutput.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
 
@@ -1093,6 +1094,7 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", QFile::encodeName(benchTemporary));
 
     App app(argc, argv, QDir(benchRoot).filePath(QStringLiteral("bin")));
+    ProgramParts::Register();
     ModalSeam::SetScripted(true);
     LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
     app.Event_Open();

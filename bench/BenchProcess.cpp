@@ -14,11 +14,12 @@
 // "peak-kb <kB>" (its peak resident memory), on standard output.
 
 #include "PaintWatcher.h"
+#include "app/ProgramParts.h"
+#include "app/ProgramStart.h"
 #include "core/App.h"
-#include "core/ProgramStart.h"
 #include "output/OutputOptionKeys.h"
-#include "output/ProjectTasksOutput.h"
 #include "platform/ModalSeam.h"
+#include "projecttasks/output/ProjectTasksOutput.h"
 #include "projectwindow/MyTextArea.h"
 #include "projectwindow/WProjectView.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     // own arguments.
     int appArgc = 1;
     App app(appArgc, argv, programFolder);
+    ProgramParts::Register();
     // Nothing may wait for an answer in a measurement: an unexpected dialogue is rejected instead of blocking.
     ModalSeam::SetScripted(true);
     // An export of every record takes far longer than starting or opening, all the more on a busy machine.

@@ -5,12 +5,13 @@
 //
 //   bwk_bench_hostile    (scripts/bench builds it in Release and runs it after bwk_bench)
 
+#include "app/ProgramParts.h"
 #include "core/App.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
 #include "platform/StyledText.h"
 #include "platform/VirtualVolume.h"
-#include "store/ProjectTasksRecordLoad.h"
+#include "store/DataRows.h"
 #include "store/RecordIndexText.h"
 
 #include <QDir>
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
         return 1;
     }
     App app(argc, argv, QDir(root.path()).filePath(QStringLiteral("bin")));
+    ProgramParts::Register();
     ModalSeam::SetScripted(true);
     app.Event_Open();
 
@@ -199,7 +201,7 @@ int main(int argc, char** argv)
         QByteArray rtf("{\\rtf1\\ansi ");
         const QByteArray paragraph =
             QByteArray("Lorem ipsum dolor sit amet, consectetur adipiscing elit. ").repeated(8) + "\\par ";
-        while (rtf.size() + paragraph.size() + 1 <= ProjectTasks::MaxShownRecordTextBytes) {
+        while (rtf.size() + paragraph.size() + 1 <= DataRows::MaxShownRecordTextBytes) {
             rtf += paragraph;
         }
         rtf += '}';
@@ -211,7 +213,7 @@ int main(int argc, char** argv)
             document.size();
         });
         Row(QStringLiteral("largest record text still shown (%1 MB of RTF): read and lay out")
-                .arg(ProjectTasks::MaxShownRecordTextBytes / (1024 * 1024)),
+                .arg(DataRows::MaxShownRecordTextBytes / (1024 * 1024)),
             ours, ScanMilliseconds(rtf.constData(), rtf.size()),
             QStringLiteral("seconds, not minutes; larger texts are refused with a note"),
             QStringLiteral("%1 characters").arg(document.characterCount()));

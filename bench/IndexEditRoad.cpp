@@ -1,7 +1,7 @@
 #include "IndexEditRoad.h"
 
+#include "projectwindow/ProjectTasksRecordIndexSave.h"
 #include "projectwindow/WProjectView.h"
-#include "store/ProjectTasksRecordIndexSave.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 
 #include "projectwindow/CRecordIndexList.h"
 #include "projectwindow/MyTextArea.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
 #include "projectwindow/WProjectView.h"
-#include "store/ProjectTasksRecordLoad.h"
-#include "store/ProjectTasksRecordSave.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,9 +5,10 @@
 #include "PreferencesValues.h"
 #include "SayConfiguration.h"
 #include "core/App.h"
-#include "core/AppCommands.h"
 #include "core/BundleResources.h"
 #include "core/ConfigValue.h"
+#include "core/DesignFonts.h"
+#include "core/MakerSite.h"
 #include "core/MyBevelButton.h"
 #include "core/MyIdentity.h"
 #include "core/MyLine.h"
@@ -21,7 +22,6 @@
 #include "platform/FontFamilies.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/WProjectView.h"
 #include "store/GeneralTasks.h"
 
 #include <QCheckBox>
@@ -126,7 +126,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool h
 // The smaller grey note text of the design (size 11).
 void MakeNote(QLabel* label, const QColor& colour)
 {
-    label->setFont(WProjectView::DesignFont(label->font(), 11));
+    label->setFont(DesignFonts::Sized(label->font(), 11));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = label->palette();
@@ -414,7 +414,7 @@ void WManageConfiguration::CreatePanel1(QWidget* panel)
             [this] { CheckBox_Action(CBProjectBackup2, QStringLiteral("AutoProjectBackup2"), CSignCBProjectBackup2); });
     connect(BBNewsletter, &QAbstractButton::clicked, this, &WManageConfiguration::BBNewsletter_Action);
     // The newsletter page lives on the maker's web server, whose address is a site setting.
-    BBNewsletter->setEnabled(AppCommands::MakerPageUrl(QStringLiteral("/Newsletter/")).isValid());
+    BBNewsletter->setEnabled(MakerSite::MakerPageUrl(QStringLiteral("/Newsletter/")).isValid());
 }
 
 void WManageConfiguration::PlaceOnPanel(QWidget* control, const QRect& design)
@@ -759,7 +759,7 @@ void WManageConfiguration::CheckBox_Action(QCheckBox* box, const QString& key, C
 
 void WManageConfiguration::BBNewsletter_Action()
 {
-    const QUrl url = AppCommands::MakerPageUrl(QStringLiteral("/Newsletter/"));
+    const QUrl url = MakerSite::MakerPageUrl(QStringLiteral("/Newsletter/"));
     if (url.isValid()) {
         DesktopOpener::Open(url);
     }

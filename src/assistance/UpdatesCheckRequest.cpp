@@ -5,7 +5,7 @@
 #include "UpdateFailure.h"
 #include "UpdatesTiming.h"
 #include "core/App.h"
-#include "core/AppCommands.h"
+#include "core/MakerSite.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
@@ -68,7 +68,7 @@ void UpdatesCheckRequest::Reachability(int answer)
 
 void UpdatesCheckRequest::Request()
 {
-    const QUrl page = AppCommands::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath));
+    const QUrl page = MakerSite::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath));
     if (!page.isValid()) {
         MyIdentity::UpdatesCheckNetworkFailure(
             m_result, QStringLiteral("No network source for update information: the maker's web server is not set."),

@@ -3,8 +3,8 @@
 #include "AssistanceControls.h"
 #include "MyIdentityUpdates.h"
 #include "WUpdatesCheck.h"
-#include "core/AppCommands.h"
 #include "core/BundleResources.h"
+#include "core/MakerSite.h"
 #include "core/MyBevelButton.h"
 #include "core/MyIdentity.h"
 #include "core/MyLine.h"
@@ -53,7 +53,7 @@ QPointer<WAboutMe>& Current()
 
 QUrl LinkUrl(const char* path)
 {
-    return AppCommands::MakerPageUrl(QString::fromLatin1(path));
+    return MakerSite::MakerPageUrl(QString::fromLatin1(path));
 }
 
 // The full address while a web server is set, else the path alone, so that the log line still says which page.

@@ -5,8 +5,8 @@
 #include "UpdateDownloadFigures.h"
 #include "UpdatePackageDownload.h"
 #include "UpdatesTiming.h"
-#include "core/AppCommands.h"
 #include "core/BundleResources.h"
+#include "core/MakerSite.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
@@ -322,7 +322,7 @@ void WUpdatesCheck::TimerThreadWorkflow_Action()
             BBAction->SetPicture(&BundleResources::Button_Kevo_288x20, MyBevelButton::PictureUse::Face);
         }
         // Without a web server to visit the button would do nothing.
-        BBAction->setEnabled(AppCommands::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath)).isValid());
+        BBAction->setEnabled(MakerSite::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath)).isValid());
         break;
     default:
         break;
@@ -338,7 +338,7 @@ void WUpdatesCheck::BBAction_Action()
         TimerThreadWorkflow.start();
         DownloadPackage();
     } else if (caption == SayButtonVisitWebsite()) {
-        const QUrl page = AppCommands::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath));
+        const QUrl page = MakerSite::MakerPageUrl(QString::fromLatin1(MyIdentity::ProductPagePath));
         if (page.isValid()) {
             DesktopOpener::Open(page);
         }
@@ -372,7 +372,7 @@ void WUpdatesCheck::DownloadPackage()
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QDir().mkpath(desktop);
     m_downloadItem = QDir(desktop).filePath(m_downloadFile);
-    QUrl address = AppCommands::MakerPageUrl(QString::fromLatin1(MyIdentity::DownloadFolderPath) + m_downloadFile);
+    QUrl address = MakerSite::MakerPageUrl(QString::fromLatin1(MyIdentity::DownloadFolderPath) + m_downloadFile);
     m_workflowStatus = Downloading;
     PBDownloadStatus->Value = 0;
     m_download = new UpdatePackageDownload(address, m_downloadItem, this);

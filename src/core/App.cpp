@@ -1,24 +1,17 @@
 #include "App.h"
 
-#include "AppCommands.h"
 #include "ConfigValue.h"
 #include "MenuBarMain.h"
 #include "MyIdentity.h"
 #include "MyLog.h"
-#include "assistance/MyIdentityUpdates.h"
-#include "assistance/WUpdatesCheck.h"
-#include "dialogs/WSoftwareErrorMessage.h"
+#include "ProgramWorkspace.h"
 #include "platform/NamedMutex.h"
-#include "store/GeneralTasks.h"
-#include "store/GeneralTasksProjectFiles.h"
-#include "store/ProgramWorkspace.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
 #include <exception>
 #include <stdexcept>
@@ -30,29 +23,12 @@ void Log(const QString& message)
     MyLog::WriteEntry(QStringLiteral("Info"), message, false);
 }
 
-// The error window belongs to the application's thread; an error reported elsewhere is shown from there.
-void ShowErrorWindow(const QString& message)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app == nullptr) {
-        return;
-    }
-    if (QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(
-            app, [message] { ShowErrorWindow(message); }, Qt::QueuedConnection);
-        return;
-    }
-    WSoftwareErrorMessage::Instance()->ShowMe(message);
-}
-
 } // namespace
 
 App::App(int& argc, char** argv, const QString& programFolder)
     : QApplication(argc, argv),
       m_programFolder(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder)
 {
-    // An error logged with the show flag reaches the user through the error window, from the first moment on.
-    MyLog::SetErrorPresenter(&ShowErrorWindow);
 }
 
 App::~App() = default;
@@ -60,7 +36,9 @@ App::~App() = default;
 void App::Event_Open()
 {
     MenuBarMain::Instance();
-    AppCommands::RegisterHandlers();
+    if (m_commandRegistration) {
+        m_commandRegistration();
+    }
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
     connect(this, &QGuiApplication::applicationStateChanged, this, &App::ApplicationStateChanged,
             Qt::UniqueConnection);
@@ -129,7 +107,7 @@ void App::PrepareTemporaryFolder()
 void App::StartupTasks()
 {
     // Only what no running program owns goes, so a second instance cleans up as safely as the first.
-    GeneralTasks::CleanupWorkspace();
+    ProgramWorkspace::RemoveAbandoned(WorkspaceFolder());
     OwnWorkspace().EnsureReady();
     PrepareTemporaryFolder();
     DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
@@ -160,7 +138,7 @@ bool App::Event_CancelClose()
 void App::FinalTasks()
 {
     OwnWorkspace().Remove();
-    GeneralTasks::CleanupWorkspace();
+    ProgramWorkspace::RemoveAbandoned(WorkspaceFolder());
     PrepareTemporaryFolder();
     if (m_instanceMutex != nullptr) {
         m_instanceMutex->Release();
@@ -220,7 +198,7 @@ bool App::Event_UnhandledException(const QString& message)
                           : QStringLiteral("App.UnhandledException: ") + message,
                       false);
     // The window shows its default text; the message goes to the log only.
-    ShowErrorWindow(QString());
+    MyLog::PresentError(QString());
     return true;
 }
 
@@ -262,35 +240,36 @@ void App::ApplicationStateChanged(Qt::ApplicationState state)
 
 void App::Event_Activate()
 {
-    // Activations that come while a search runs start no second one.
-    if (m_autoSearchRunning || !MyIdentity::UpdatesCheckDue(30)) {
-        return;
+    if (m_activationHandler) {
+        m_activationHandler();
     }
-    m_autoSearchRunning = true;
-    MyIdentity::UpdatesCheck(this, [this](const QVariantMap& result) {
-        m_autoSearchRunning = false;
-        if (result.value(QStringLiteral("UpdateAvailable")).toBool()) {
-            // The window shows this search's outcome rather than asking the server a second time.
-            WUpdatesCheck::InstanceFor(result)->Show();
-        }
-    });
 }
 
 void App::Event_OpenDocument(const QString& path)
 {
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !m_documentOpener) {
         return;
     }
     const QFileInfo item(path);
     if (!item.exists()) {
         return;
     }
-    // An open project is refused with the note "Project already in use !"; otherwise its path is registered.
-    const QString native = QDir::toNativeSeparators(item.absoluteFilePath());
-    if (!GeneralTasks::ClaimProjectPath(native)) {
-        return;
-    }
-    AppCommands::OpenProjectWindow(native);
+    m_documentOpener(QDir::toNativeSeparators(item.absoluteFilePath()));
+}
+
+void App::SetCommandRegistration(std::function<void()> registration)
+{
+    m_commandRegistration = std::move(registration);
+}
+
+void App::SetActivationHandler(std::function<void()> handler)
+{
+    m_activationHandler = std::move(handler);
+}
+
+void App::SetDocumentOpener(std::function<void(const QString&)> opener)
+{
+    m_documentOpener = std::move(opener);
 }
 
 App* App::Instance()

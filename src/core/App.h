@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class NamedMutex;
@@ -13,7 +14,8 @@ class ProgramWorkspace;
 // that every window shares, and resolves the program's folders ("System", "Workspace", the bundle's "Resources")
 // relative to the folder that holds the program file. It brings the program up in a fixed order (Event_Open), takes
 // the single-instance lock, quits on request (RequestQuit, then Event_Close), and turns an exception that escapes an
-// event handler into a log entry and the error window (notify).
+// event handler into a log entry and the error window (notify). What lies above the core (the menu commands, the
+// update search, the project windows) it reaches only through the handlers registered with it.
 class App : public QApplication
 {
     Q_OBJECT
@@ -42,8 +44,9 @@ public:
     // The name of the single-instance lock shared by every running copy of the program.
     static QString InstanceLockName() { return QStringLiteral("BWK198214122015"); }
 
-    // Start-up, before the start window opens: log rotation, dictionaries, settings database, working folders, the
-    // single-instance lock, the stored configuration, first-run detection, and the menu handlers.
+    // Start-up, before the start window opens: the menu handlers (the registered command registration), log
+    // rotation, dictionaries, settings database, working folders, the single-instance lock, the stored configuration
+    // and first-run detection.
     void Event_Open();
     // The application's own vote on a quit: never cancels.
     bool Event_CancelClose();
@@ -51,11 +54,18 @@ public:
     void Event_Close();
     // An exception that no code handled; message may be empty. Logs it, shows the error window; true: handled.
     bool Event_UnhandledException(const QString& message);
-    // The system asks to open a document (on Linux: a path given on the command line).
+    // The system asks to open a document (on Linux: a path given on the command line). An existing item goes to the
+    // document opener by its absolute native path; an empty or missing path is ignored.
     void Event_OpenDocument(const QString& path);
-    // The application has become active: runs the automatic update search when it is due and shows the update
-    // window when the search found a newer release. The search runs on the event loop without blocking it.
+    // The application has become active: runs the activation handler.
     void Event_Activate();
+
+    // Handlers of the layers above, registered once right after the application object exists. registration runs
+    // at start-up (Event_Open) and registers the application's menu handlers; handler runs on each activation;
+    // opener opens a document's absolute native path. Without one, the event does nothing.
+    void SetCommandRegistration(std::function<void()> registration);
+    void SetActivationHandler(std::function<void()> handler);
+    void SetDocumentOpener(std::function<void(const QString&)> opener);
 
     // Asks every window to close and, when none refuses, ends the run (Event_Close, then the event loop ends). True
     // when the program is quitting.
@@ -91,5 +101,7 @@ private:
     std::unique_ptr<NamedMutex> m_instanceMutex;
     std::unique_ptr<ProgramWorkspace> m_ownWorkspace;
     bool m_closed = false;
-    bool m_autoSearchRunning = false;
+    std::function<void()> m_commandRegistration;
+    std::function<void()> m_activationHandler;
+    std::function<void(const QString&)> m_documentOpener;
 };

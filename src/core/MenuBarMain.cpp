@@ -2,8 +2,8 @@
 
 #include "App.h"
 #include "Say1.h"
+#include "core/SayProject.h"
 #include "platform/MenuHandlers.h"
-#include "store/SayProject.h"
 
 #include <QAction>
 #include <QApplication>

@@ -201,4 +201,9 @@ void SetErrorPresenter(std::function<void(const QString&)> presenter)
     Presenter() = std::move(presenter);
 }
 
+void PresentError(const QString& message)
+{
+    Present(message);
+}
+
 } // namespace MyLog

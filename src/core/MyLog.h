@@ -26,9 +26,11 @@ std::unique_ptr<QFile> OpenLogFile(int generation);
 // The path of a generation's file, with the same mapping as OpenLogFile.
 QString LogFilePath(int generation);
 
-// Who shows an entry written with showError. The application object sets it to the software error window; without
+// Who shows an entry written with showError. The program registers the software error window at start-up; without
 // one nothing is shown. Entries written from a worker thread reach the presenter on the application's thread.
 void SetErrorPresenter(std::function<void(const QString&)> presenter);
+// Shows message (may be empty: the presenter's default text) through the presenter, without writing an entry.
+void PresentError(const QString& message);
 
 // "AppLog.dat" is rotated at start-up only when it is strictly larger than this.
 inline constexpr qint64 RotationThreshold = 102400;

@@ -1,16 +1,14 @@
 #include "WMain.h"
 
 #include "App.h"
-#include "AppCommands.h"
 #include "BundleResources.h"
 #include "MenuBarMain.h"
 #include "MyBevelButton.h"
 #include "MyLine.h"
 #include "Say1.h"
 #include "WindowFrame.h"
-#include "dialogs/WAppQuitConfirmation.h"
+#include "core/SayProject.h"
 #include "platform/MenuHandlers.h"
-#include "store/SayProject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +25,18 @@ QPointer<WMain>& Current()
 {
     static QPointer<WMain> window;
     return window;
+}
+
+struct ProjectCommands
+{
+    WMain::ProjectCommand createProject;
+    WMain::ProjectCommand openProject;
+};
+
+ProjectCommands& Commands()
+{
+    static ProjectCommands commands;
+    return commands;
 }
 
 // Children of the group box are placed in window coordinates, as the design gives them.
@@ -153,16 +163,21 @@ void WMain::TimerAutoCloseWindow_Action()
     }
 }
 
+void WMain::SetProjectCommands(ProjectCommand createProject, ProjectCommand openProject)
+{
+    Commands() = ProjectCommands{std::move(createProject), std::move(openProject)};
+}
+
 void WMain::BBCreateNewProject_Action()
 {
-    if (AppCommands::NewProject()) {
+    if (Commands().createProject && Commands().createProject()) {
         close();
     }
 }
 
 void WMain::BBLoadProject_Action()
 {
-    if (AppCommands::OpenProject()) {
+    if (Commands().openProject && Commands().openProject()) {
         close();
     }
 }
@@ -174,11 +189,12 @@ void WMain::BBPreferences_Action()
 
 void WMain::BBQuit_Action()
 {
-    const QString answer = WAppQuitConfirmation::Instance()->ShowMe(QString(), QString(), QString());
-    if (answer.toInt() != 0) {
-        if (App* app = App::Instance()) {
-            app->RequestQuit();
-        }
+    // As the quit item of the menu: its handler asks the user and answers true when the program is to stay.
+    if (MenuHandlers::Dispatch(QStringLiteral("MIAppQuit"))) {
+        return;
+    }
+    if (App* app = App::Instance()) {
+        app->RequestQuit();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class MyBevelButton;
 class MyLine;
@@ -22,6 +23,11 @@ public:
 
     // Puts the check mark before the preferences command, in the menu bar and on the start window.
     static void RefreshPreferencesMarks();
+
+    // The commands behind the two large buttons, registered once by the program; each answers true when a project
+    // window has opened, and the start window then closes. Without them the buttons do nothing.
+    using ProjectCommand = std::function<bool()>;
+    static void SetProjectCommands(ProjectCommand createProject, ProjectCommand openProject);
 
     static constexpr int ContentWidth = 502;
     static constexpr int ContentHeight = 180;

@@ -6,14 +6,14 @@
 #include "HyperlinkInput.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/WProjectView.h"
-#include "store/SayProject.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -89,7 +89,7 @@ CHyperlinkSheet::CHyperlinkSheet(const Design& design) : CMessageWindow(QSize(55
     PWTaskRunning->setGeometry(20, 113, 16, 16);
     PWTaskRunning->setVisible(false);
 
-    const QFont small = WProjectView::DesignFont(font(), 11);
+    const QFont small = DesignFonts::Sized(font(), 11);
     STVerifyLinkResult1 = MakeLabel(content, "STVerifyLinkResult1", QRect(45, 113, 482, 40));
     STVerifyLinkResult2 = MakeLabel(content, "STVerifyLinkResult2", QRect(45, 130, 482, 20));
     for (QLabel* line : {STVerifyLinkResult1, STVerifyLinkResult2}) {

@@ -5,10 +5,9 @@
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WindowKeyWatcher.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/WProjectView.h"
-#include "store/SayProject.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +72,7 @@ COutputOptionsSheet::COutputOptionsSheet(const Design& design)
     setWindowTitle(TitlePrefix() + design.title);
 }
 
-QVariantMap COutputOptionsSheet::ShowMe(WProjectView& parent)
+QVariantMap COutputOptionsSheet::ShowMe(QWidget& parent)
 {
     UserSettings = QVariantMap();
     setParent(parent.window(), windowFlags());

@@ -9,7 +9,6 @@ class MyBevelButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class WProjectView;
 
 // The option sheet shown before records are printed, exported or viewed: the output format and whether each record
 // carries its headline, its attachments and its hyperlinks. The three sheets differ only in their texts and in
@@ -34,7 +33,7 @@ public:
     // Shows the sheet modal within parent and answers its options (UserSettings): after the start button
     // "OutputFormat" ("txt" or "rtf"), the three inclusions and "SuccessFlag" True; after the cancel button only
     // "SuccessFlag" False; when the sheet closed otherwise, nothing. The sheet is gone afterwards.
-    QVariantMap ShowMe(WProjectView& parent);
+    QVariantMap ShowMe(QWidget& parent);
 
     QVariantMap UserSettings;
 

@@ -1,11 +1,11 @@
 #include "ProjectTasksRecordOutput.h"
 
 #include "OutputOptionKeys.h"
+#include "core/SayProject.h"
 #include "platform/RtfReader.h"
 #include "platform/StyledText.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
-#include "store/SayProject.h"
 
 #include <QLocale>
 

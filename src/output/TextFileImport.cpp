@@ -2,7 +2,6 @@
 
 #include "platform/RtfCodePage.h"
 #include "platform/StyledText.h"
-#include "store/ProjectTasksImportInterfaceFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +125,12 @@ ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
     return ReadStatus::Read;
 }
 
+QByteArray StoredRtf(const StyledText& text)
+{
+    // An empty text would carry no font, so that what the user types into it later would be stored without one.
+    return text.PlainText().isEmpty() ? DataRows::NewRecordRtf().toLatin1() : text.Rtf();
+}
+
 ReadStatus ReadForRecord(const QString& path, bool asRtf, QByteArray& storedRtf)
 {
     StyledText text;
@@ -133,7 +138,7 @@ ReadStatus ReadForRecord(const QString& path, bool asRtf, QByteArray& storedRtf)
     if (status != ReadStatus::Read) {
         return status;
     }
-    storedRtf = ProjectTasks::ImportedRtf(text);
+    storedRtf = StoredRtf(text);
     return storedRtf.size() > MaximumSize ? ReadStatus::TooLarge : ReadStatus::Read;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ProjectTasksRecordLoad.h"
+#include "store/DataRows.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@ namespace TextFileImport {
 
 // The most a record shows: a file, or the stored text that it gives, beyond it would make a record that can never
 // be shown, so it is not taken in.
-inline constexpr qint64 MaximumSize = ProjectTasks::MaxShownRecordTextBytes;
+inline constexpr qint64 MaximumSize = DataRows::MaxShownRecordTextBytes;
 
 enum class ReadStatus
 {
@@ -33,6 +33,9 @@ bool IsFolderRtfName(const QString& fileName);
 // that code page leaves open stand for the control characters of their own number). A lone UTF-16 surrogate half
 // becomes U+FFFD. Line ends CR LF and CR become LF, the line end of styled text.
 QString DecodeText(const QByteArray& bytes);
+
+// The stored text of an imported styled text: its RTF, or for an empty text the text of a new record.
+QByteArray StoredRtf(const StyledText& text);
 
 // Reads the regular file at path, up to MaximumSize, into text: as RTF with asRtf, else as plain text.
 ReadStatus Read(const QString& path, bool asRtf, StyledText& text);

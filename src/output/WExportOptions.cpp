@@ -1,7 +1,7 @@
 #include "WExportOptions.h"
 
+#include "core/SayProject.h"
 #include "platform/LocalizedText.h"
-#include "store/SayProject.h"
 
 #include <QPointer>
 

@@ -3,33 +3,17 @@
 #include "ProjectInformationRules.h"
 #include "core/MyIdentity.h"
 #include "platform/Database.h"
-#include "platform/Statement.h"
-#include "store/ProjectFormat.h"
+#include "store/ProjectInfoRow.h"
 #include "store/ProjectKeyChange.h"
-
-#include <sqlcipher/sqlite3.h>
 
 namespace ProjectInformationJobs {
 
 namespace {
 
-bool RowReadable(Database& database)
-{
-    Statement select(database, QStringLiteral("SELECT PasswordFlag FROM ProjectInfo"));
-    return select.IsValid() && select.Step() == Statement::StepResult::Row;
-}
-
 // The row of the file under schema: the project itself ("main") or the copy under its new key.
 bool WriteInformation(Database& database, const QString& schema, const SaveInput& input, const QDateTime& moment)
 {
-    Statement update(database, QStringLiteral("UPDATE %1.ProjectInfo SET ProjectDescription = ?, PasswordFlag = ?, "
-                                              "Password = ?, UpdateDate = ?")
-                                   .arg(schema));
-    const bool written = update.BindText(0, input.ProjectDescription) &&
-                         update.BindText(1, ProjectFormat::BooleanText(input.EncryptionFlag)) &&
-                         update.BindText(2, QStringLiteral("")) &&
-                         update.BindText(3, ProjectFormat::SqlDateTime(moment)) && update.Run();
-    return written && sqlite3_changes(database.Handle()) > 0;
+    return ProjectInfoRow::WriteInformation(database, schema, input.ProjectDescription, input.EncryptionFlag, moment);
 }
 
 void Report(SaveReport* report, const QString& reason, const ProjectFileRoom::Check& room = {})
@@ -55,7 +39,7 @@ SaveResult SaveSettings(Database& database, AdvisoryFileLock& lock, const SaveIn
         ProjectInformationRules::TooShortForKey(input.EncryptionFlag, input.ProjectPassword.size())) {
         return SaveResult::PasswordTooShort;
     }
-    if (!RowReadable(database)) {
+    if (!ProjectInfoRow::IsReadable(database)) {
         Report(report, database.ErrorMessage());
         return SaveResult::RowNotRead;
     }

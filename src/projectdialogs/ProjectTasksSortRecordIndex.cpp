@@ -3,14 +3,14 @@
 #include "WSortRecordIndex.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
+#include "projectwindow/ProjectTasksRecordIndexFill.h"
+#include "projectwindow/ProjectTasksSearchResults.h"
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectFile.h"
-#include "store/ProjectTasksRecordIndexFill.h"
-#include "store/ProjectTasksSearchResults.h"
 #include "store/RecordIndexSort.h"
 #include "store/RecordIndexText.h"
-#include "store/SayProject.h"
 
 #include <QDateTime>
 

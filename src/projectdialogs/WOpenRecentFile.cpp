@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
@@ -11,8 +12,8 @@
 #include "dialogs/WGenericOneButtonNote.h"
 #include "dialogs/WindowKeyWatcher.h"
 #include "platform/LocalizedText.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
-#include "store/GeneralTasksProjectFiles.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -65,7 +66,7 @@ WOpenRecentFile::WOpenRecentFile() : QWidget(nullptr)
         auto* button = new MyBevelButton(content);
         button->setObjectName(QStringLiteral("BBRecentFile%1").arg(index + 1));
         button->setGeometry((ContentWidth - 350) / 2, 20 + index * 34, 350, 22);
-        button->setFont(WProjectView::DesignFont(button->font(), 10));
+        button->setFont(DesignFonts::Sized(button->font(), 10));
         button->SetCaptionAlignment(MyBevelButton::CaptionAlignment::Centre);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, index] { BBRecentFile_Action(index); });
@@ -142,7 +143,7 @@ void WOpenRecentFile::BBRecentFile_Action(int index)
         return;
     }
     // Claiming the path refuses a project that is open already, with the note "Project already in use !".
-    if (GeneralTasks::ClaimProjectPath(path)) {
+    if (ProjectFileCommands::ClaimProjectPath(path)) {
         auto* window = new WProjectView;
         window->ShowMe(path);
     }

@@ -1,12 +1,9 @@
 #include "WPasswordTool.h"
 
-#include "WProjectInformation.h"
 #include "core/BundleResources.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "platform/LocalizedText.h"
-#include "projectwindow/MyTextArea.h"
-#include "projectwindow/WProjectView.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,7 +12,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QTextCursor>
+#include <utility>
 
 BWK_LOCALIZED_TEXT(WPasswordTool, SayTitle, "Password Tool")
 BWK_LOCALIZED_TEXT(WPasswordTool, SayBBCreatePassword, "Suggest...")
@@ -51,7 +48,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& captio
 
 WPasswordTool* WPasswordTool::Instance()
 {
-    const bool inUse = !Current().isNull() && (Current()->MyWProjectInformation || Current()->MyWProjectView);
+    const bool inUse = !Current().isNull() && Current()->Receiver;
     if (Current().isNull() || inUse) {
         Current() = new WPasswordTool();
     }
@@ -137,20 +134,10 @@ WPasswordTool::WPasswordTool() : CMessageWindow(QSize(510, 202))
     setTabOrder(CBOptionsSpecialChars, CBOptionsEasyToRemember);
 }
 
-bool WPasswordTool::ShowMe1(WProjectInformation& w)
+bool WPasswordTool::ShowMe(QWidget& parent, std::function<void(const QString&)> take)
 {
-    MyWProjectInformation = &w;
-    return Show(w);
-}
-
-bool WPasswordTool::ShowMe2(WProjectView& v)
-{
-    MyWProjectView = &v;
-    return Show(v);
-}
-
-bool WPasswordTool::Show(QWidget& parent)
-{
+    Receiver = &parent;
+    m_take = std::move(take);
     setWindowTitle(TitlePrefix() + SayTitle());
     BBCreatePassword->setFocus();
     if (ExecSheetOn(parent)) {
@@ -208,17 +195,8 @@ void WPasswordTool::BBCreatePassword_Action()
     }
     const QString password = CreatePassword();
     TFPassword->setText(password);
-    if (!MyWProjectInformation.isNull()) {
-        MyWProjectInformation->TakeSuggestedPassword(password);
-    } else if (!MyWProjectView.isNull()) {
-        MyTextArea* editor = MyWProjectView->TARecordContents;
-        QTextCursor cursor = editor->textCursor();
-        cursor.insertText(password);
-        const int end = cursor.position();
-        cursor.setPosition(end - static_cast<int>(password.size()));
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        editor->setTextCursor(cursor);
-        MyWProjectView->UpdateGUIRecordModified();
+    if (!Receiver.isNull() && m_take) {
+        m_take(password);
     }
 }
 

@@ -4,18 +4,17 @@
 #include "dialogs/CMessageWindow.h"
 
 #include <QPointer>
+#include <functional>
 
 class MyBevelButton;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class WProjectInformation;
-class WProjectView;
 
 // The password generator: a sheet that suggests passwords from the ticked character classes and hands each
-// suggestion to the window it was opened on, the project information sheet (as its new password) or a project
-// window (into the record editor, in place of the selection). It keeps, stores and logs nothing.
+// suggestion to the window it was opened on (the project information sheet takes it as its new password, a project
+// window into its record editor). It keeps, stores and logs nothing.
 class WPasswordTool : public CMessageWindow
 {
     Q_OBJECT
@@ -24,10 +23,9 @@ public:
     // A generator that is not shown yet, or a new one with the design's defaults.
     static WPasswordTool* Instance();
 
-    // Shows the generator modal within w, whose password field receives each suggestion; True once it has closed.
-    bool ShowMe1(WProjectInformation& w);
-    // Shows the generator modal within v, whose record editor receives each suggestion; True once it has closed.
-    bool ShowMe2(WProjectView& v);
+    // Shows the generator modal within parent, which receives each suggestion through take while it exists; True
+    // once the generator has closed.
+    bool ShowMe(QWidget& parent, std::function<void(const QString&)> take);
 
     // One suggestion from the ticked options and the length.
     QString CreatePassword() const;
@@ -42,8 +40,8 @@ public:
     static QString SayCBOptionsSpecialChars(const QString& language = QString());
     static QString SayCBOptionsEasyToRemember(const QString& language = QString());
 
-    QPointer<WProjectInformation> MyWProjectInformation;
-    QPointer<WProjectView> MyWProjectView;
+    // The window that receives the suggestions, while the generator is shown on it.
+    QPointer<QWidget> Receiver;
     // Where the suggestions' characters come from; tests put a fixed sequence here.
     PasswordDraw::DrawIndex DrawSource = PasswordDraw::SystemDraw();
 
@@ -67,7 +65,7 @@ protected:
 
 private:
     WPasswordTool();
-    bool Show(QWidget& parent);
+    std::function<void(const QString&)> m_take;
     PasswordDraw::Options Options() const;
     int PasswordLength() const;
 

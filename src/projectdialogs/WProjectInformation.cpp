@@ -4,17 +4,18 @@
 #include "WPasswordTool.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/LocalizedText.h"
 #include "projectwindow/ProjectDatabaseJob.h"
+#include "projectwindow/ProjectTasksWindowLabels.h"
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectFile.h"
-#include "store/ProjectTasksWindowLabels.h"
-#include "store/SayProject.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,7 +45,6 @@ BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangeNeedsRoom,
 
 namespace {
 
-constexpr int StatusRunning = 100;
 constexpr int StatusDone = 200;
 constexpr int StatusFailed = 99;
 
@@ -68,7 +68,7 @@ WProjectInformation::WProjectInformation() : CMessageWindow(QSize(650, 225))
 {
     setObjectName(QStringLiteral("WProjectInformation"));
     setWindowTitle(SayTitle());
-    const QFont small = WProjectView::DesignFont(font(), 11);
+    const QFont small = DesignFonts::Sized(font(), 11);
 
     GB1 = new QGroupBox(Content());
     GB1->setObjectName(QStringLiteral("GB1"));
@@ -522,7 +522,7 @@ void WProjectInformation::TimerCleanupProject_Action()
 
 void WProjectInformation::BBPasswordTool_Action()
 {
-    WPasswordTool::Instance()->ShowMe1(*this);
+    WPasswordTool::Instance()->ShowMe(*this, [this](const QString& password) { TakeSuggestedPassword(password); });
 }
 
 void WProjectInformation::BBClose_Action()

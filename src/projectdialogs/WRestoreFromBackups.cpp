@@ -1,22 +1,24 @@
 #include "WRestoreFromBackups.h"
 
+#include "backup/ProjectBackup.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileCopy.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
-#include "projectwindow/ProjectBackup.h"
+#include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
-#include "store/SayProject.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,7 +78,7 @@ WRestoreFromBackups::WRestoreFromBackups() : CMessageWindow(QSize(500, 270))
         auto* button = new MyBevelButton(Content());
         button->setObjectName(QStringLiteral("BBRestoreBackup%1").arg(n));
         button->setGeometry(ButtonLeft, ButtonTop + (n - 1) * ButtonStep, 350, 22);
-        button->setFont(WProjectView::DesignFont(button->font(), 10));
+        button->setFont(DesignFonts::Sized(button->font(), 10));
         button->SetCaptionAlignment(MyBevelButton::CaptionAlignment::Centre);
         button->setEnabled(false);
         connect(button, &QAbstractButton::clicked, this, [this, n] { BBRestoreBackup_Action(n); });
@@ -255,7 +257,7 @@ bool WRestoreFromBackups::RestoreBackup(const QString& backupPath, int n)
     }
 
     if (CBOpenBackup->isChecked()) {
-        if (GeneralTasks::OpenProjectFile(target)) {
+        if (ProjectFileCommands::OpenProjectFile(target)) {
             PlaceBesideParent(target);
         }
     } else {

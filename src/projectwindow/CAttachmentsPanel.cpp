@@ -2,7 +2,7 @@
 
 #include "WProjectView.h"
 #include "core/MyBevelButton.h"
-#include "store/ProjectTasksAttachments.h"
+#include "projectwindow/ProjectTasksAttachments.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

@@ -5,9 +5,9 @@
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
-#include "store/ProjectTasksHyperlinks.h"
-#include "store/SayProject.h"
+#include "projectwindow/ProjectTasksHyperlinks.h"
 
 #include <QListWidget>
 #include <QMouseEvent>

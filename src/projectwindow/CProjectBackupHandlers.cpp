@@ -1,7 +1,7 @@
 #include "CProjectBackupHandlers.h"
 
-#include "ProjectBackup.h"
 #include "WProjectView.h"
+#include "backup/ProjectBackup.h"
 #include "core/App.h"
 #include "store/ProjectFormat.h"
 

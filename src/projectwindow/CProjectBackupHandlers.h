@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProjectBackupThread.h"
+#include "backup/ProjectBackupThread.h"
 
 #include <QDateTime>
 #include <QObject>

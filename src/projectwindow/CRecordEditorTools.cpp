@@ -2,6 +2,7 @@
 
 #include "KeyCharacters.h"
 #include "MyTextArea.h"
+#include "ProjectWindowParts.h"
 #include "WProjectView.h"
 #include "core/App.h"
 #include "core/MyBevelButton.h"
@@ -9,11 +10,10 @@
 #include "platform/FontFamilies.h"
 #include "platform/MenuHandlers.h"
 #include "platform/ModalSeam.h"
-#include "projectdialogs/WPasswordTool.h"
+#include "projectwindow/ProjectTasksHyperlinks.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
 #include "store/GeneralTasks.h"
-#include "store/ProjectTasksHyperlinks.h"
-#include "store/ProjectTasksRecordLoad.h"
-#include "store/ProjectTasksRecordSave.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -362,7 +363,12 @@ void CRecordEditorTools::TARecordContents_ContextualMenuAction(const QString& it
         ReplaceSelection(locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(QTime::currentTime(), QLocale::ShortFormat));
     } else if (is(WProjectView::SayRecordsContextMenu5())) {
-        WPasswordTool::Instance()->ShowMe2(m_window);
+        const QPointer<CRecordEditorTools> self(this);
+        ProjectWindowParts::ShowPasswordTool(m_window, [self](const QString& password) {
+            if (!self.isNull()) {
+                self->InsertSuggestedPassword(password);
+            }
+        });
     } else if (is(WProjectView::SayRecordsContextMenu6())) {
         const QString selected = m_window.TARecordContents->textCursor().selection().toPlainText();
         ProjectTasks::AddHyperlink(m_window, QString(selected).remove(QChar(u'\t')));
@@ -375,6 +381,19 @@ void CRecordEditorTools::ReplaceSelection(const QString& text)
     QTextCursor cursor = m_window.TARecordContents->textCursor();
     cursor.insertText(text);
     m_window.TARecordContents->setTextCursor(cursor);
+}
+
+void CRecordEditorTools::InsertSuggestedPassword(const QString& password)
+{
+    // The suggestion takes the place of the selection and stays selected, so that the next one replaces it.
+    MyTextArea* editor = m_window.TARecordContents;
+    QTextCursor cursor = editor->textCursor();
+    cursor.insertText(password);
+    const int end = cursor.position();
+    cursor.setPosition(end - static_cast<int>(password.size()));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    m_window.UpdateGUIRecordModified();
 }
 
 void CRecordEditorTools::ShowContextMenu(const QPoint& position)

@@ -61,6 +61,7 @@ private:
     QTextCharFormat SelectionFormat() const;
     void ApplyToSelection(const QTextCharFormat& change);
     void ReplaceSelection(const QString& text);
+    void InsertSuggestedPassword(const QString& password);
     void ShowContextMenu(const QPoint& position);
     void RegisterMenuEdits();
 

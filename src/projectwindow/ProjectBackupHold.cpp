@@ -1,7 +1,7 @@
 #include "ProjectBackupHold.h"
 
 #include "CProjectBackupHandlers.h"
-#include "ProjectBackupThread.h"
+#include "backup/ProjectBackupThread.h"
 
 ProjectBackupHold::ProjectBackupHold(WProjectView& window)
 {

@@ -6,41 +6,41 @@
 #include "CPanelList.h"
 #include "CProjectBackupHandlers.h"
 #include "CRecordEditorTools.h"
-#include "CRecordFindRow.h"
 #include "CRecordIndexHandlers.h"
-#include "CRecordTasksHandlers.h"
 #include "MyStatusLamp.h"
 #include "MyTextArea.h"
 #include "ProjectDatabaseJob.h"
+#include "ProjectFileCommands.h"
+#include "ProjectWindowParts.h"
 #include "UnbuiltControls.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
+#include "core/DesignFonts.h"
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyIdentity.h"
 #include "core/MyLine.h"
 #include "core/MyLog.h"
+#include "core/ProgramWorkspace.h"
 #include "core/Say1.h"
+#include "core/SayProject.h"
 #include "core/WMain.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "dialogs/WGenericOneButtonNote.h"
 #include "dialogs/WGenericThreeButtonDialogue.h"
 #include "platform/LocalizedText.h"
 #include "platform/MenuHandlers.h"
-#include "platform/Statement.h"
-#include "projectdialogs/WGetPassword.h"
-#include "search/CProjectSearchRow.h"
+#include "projectwindow/ProjectTasksRecordIndexFill.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
+#include "projectwindow/ProjectTasksWindowLabels.h"
+#include "projectwindow/WGetPassword.h"
 #include "store/GeneralTasks.h"
 #include "store/GeneralTasksProjectFiles.h"
-#include "store/ProgramWorkspace.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
+#include "store/ProjectInfoRow.h"
 #include "store/ProjectKeyChange.h"
 #include "store/ProjectPreopen.h"
-#include "store/ProjectTasksRecordIndexFill.h"
-#include "store/ProjectTasksRecordSave.h"
-#include "store/ProjectTasksWindowLabels.h"
-#include "store/SayProject.h"
 #include "store/SayProjectFile.h"
 
 #include <QApplication>
@@ -166,24 +166,7 @@ int Pixels(double value)
     return static_cast<int>(std::lround(value));
 }
 
-QFont SizedFont(const QFont& base, int designSize, bool bold = false)
-{
-    return WProjectView::DesignFont(base, designSize, bold);
-}
-
 } // namespace
-
-QFont WProjectView::DesignFont(const QFont& base, int designSize, bool bold)
-{
-    QFont font = base;
-    // The design's sizes count on a standard size of 13 points; the smaller sizes keep their distance below the
-    // standard size of this system, so that they stay readable wherever the standard is smaller.
-    if (designSize > 0 && base.pointSize() > 0) {
-        font.setPointSize(std::max(7, base.pointSize() - std::max(0, (13 - designSize) / 2)));
-    }
-    font.setBold(bold);
-    return font;
-}
 
 WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
 {
@@ -191,18 +174,17 @@ WProjectView::WProjectView(QWidget* parent) : QMainWindow(parent)
     RecordWorkspaces = App::Instance()->OwnWorkspace().NewWindowFolder();
     Layout();
     CreateControls();
-    // The record editor's tools, the find row, the attachments and hyperlinks panels and the record index list with
-    // its buttons keep their handlers in objects of their own.
+    // The record editor's tools, the attachments and hyperlinks panels and the record index list with its buttons
+    // keep their handlers in objects of their own; the tasks started from the window's menus and search fields
+    // attach theirs.
     new CRecordEditorTools(*this);
-    new CRecordFindRow(*this);
     new CAttachmentsPanel(*this);
     new CRecordIndexHandlers(*this);
     new CProjectBackupHandlers(*this);
-    new CRecordTasksHandlers(*this);
-    new CProjectSearchRow(*this);
     new CHyperlinksPanel(*this);
     new CListDeleteKey(*LBAttachments, *BBAttachmentsDelete);
     new CListDeleteKey(*LBHyperlinks, *BBHyperlinksDelete);
+    m_attachedParts = ProjectWindowParts::AttachTo(*this);
 }
 
 WProjectView::~WProjectView()
@@ -218,10 +200,9 @@ WProjectView::~WProjectView()
     }
     m_hoverTexts.clear();
     qDeleteAll(findChildren<CRecordEditorTools*>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<CRecordFindRow*>(Qt::FindDirectChildrenOnly));
+    ProjectWindowParts::Release(m_attachedParts);
     qDeleteAll(findChildren<CAttachmentsPanel*>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<CRecordIndexHandlers*>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<CProjectSearchRow*>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<CProjectBackupHandlers*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -257,7 +238,7 @@ MyBevelButton* WProjectView::MakeButton(const char* name, const QRect& design, i
                                         const QString& caption, int fontSize)
 {
     auto* button = Place(new MyBevelButton(m_content), name, design, locks);
-    button->setFont(SizedFont(font(), fontSize));
+    button->setFont(DesignFonts::Sized(font(), fontSize));
     button->setFocusPolicy(Qt::StrongFocus);
     // The two wide pictures are the button's whole face with the caption drawn over them; every other picture is an
     // icon at the leading edge.
@@ -303,7 +284,7 @@ void WProjectView::_CreateControls0()
 
     LInformation =
         Place(new QLabel(m_content), "LInformation", QRect(20, 551, 810, 20), LockLeft | LockRight | LockBottom);
-    LInformation->setFont(SizedFont(font(), 11));
+    LInformation->setFont(DesignFonts::Sized(font(), 11));
     LInformation->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LInformation->setTextFormat(Qt::PlainText);
     QPalette informationPalette = LInformation->palette();
@@ -327,7 +308,7 @@ void WProjectView::_CreateControls0()
     BBSearch->setEnabled(false);
 
     LTotalRecords = Place(new QLabel(m_content), "LTotalRecords", QRect(136, 14, 153, 20), LockLeft | LockTop);
-    LTotalRecords->setFont(SizedFont(font(), 11));
+    LTotalRecords->setFont(DesignFonts::Sized(font(), 11));
     LTotalRecords->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LTotalRecords->setTextFormat(Qt::PlainText);
 
@@ -377,7 +358,7 @@ void WProjectView::_CreateControls0()
 
     const auto makePanelList = [this](const char* name, const QRect& design) {
         auto* list = Place(new CPanelList(m_content), name, design, LockLeft | LockRight | LockBottom);
-        list->setFont(SizedFont(font(), 11));
+        list->setFont(DesignFonts::Sized(font(), 11));
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -410,7 +391,7 @@ void WProjectView::_CreateControls1()
 {
     LBHyperlinks =
         Place(new CPanelList(m_content), "LBHyperlinks", QRect(573, 396, 257, 69), LockLeft | LockRight | LockBottom);
-    LBHyperlinks->setFont(SizedFont(font(), 11));
+    LBHyperlinks->setFont(DesignFonts::Sized(font(), 11));
     LBHyperlinks->setSelectionMode(QAbstractItemView::SingleSelection);
     LBHyperlinks->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -458,7 +439,7 @@ void WProjectView::_CreateControls1()
 
     TFSearchRecord =
         Place(new QLineEdit(m_content), "TFSearchRecord", QRect(301, 344, 388, 18), LockRight | LockBottom);
-    TFSearchRecord->setFont(SizedFont(font(), 10));
+    TFSearchRecord->setFont(DesignFonts::Sized(font(), 10));
     BBSearchRecord = MakeButton("BBSearchRecord", QRect(701, 344, 110, 18), LockRight | LockBottom,
                                 &BundleResources::ButtonSearchSmall, SayProject::QuickSearchRecord(), 10);
     BBSearchRecord->SetCaptionDelta(25);
@@ -678,7 +659,7 @@ bool WProjectView::ShowMe(const QString& filePath)
             MyLog::WriteEntry(QStringLiteral("Info"),
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
                                   .arg(file.fileName()));
-            GeneralTasks::ShowProjectInUseNote();
+            ProjectFileCommands::ShowProjectInUseNote();
             return FailOpening();
         }
         // What a change of key killed before its end left beside the project goes; only while no other program has
@@ -724,15 +705,7 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FileName"), file.fileName());
 
         QString description;
-        bool described = false;
-        {
-            Statement select(ProjectDatabase, QStringLiteral("SELECT ProjectDescription FROM ProjectInfo"));
-            if (select.IsValid() && select.Step() == Statement::StepResult::Row) {
-                description = select.IsNull(0) ? QString() : select.ColumnText(0);
-                described = true;
-            }
-        }
-        if (!described) {
+        if (!ProjectInfoRow::ReadDescription(ProjectDatabase, description)) {
             // A damaged file: the user gets a note on the file, the log the engine's reason.
             const QString reason =
                 ProjectDatabase.ErrorCode() != 0

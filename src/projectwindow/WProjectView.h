@@ -5,11 +5,11 @@
 #include "platform/Database.h"
 #include "projectwindow/CRecordIndexList.h"
 
-#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QVariantMap>
@@ -50,9 +50,6 @@ public:
 
     explicit WProjectView(QWidget* parent = nullptr);
     ~WProjectView() override;
-
-    // A font for a size of the design (0: the standard size), relative to this system's standard size.
-    static QFont DesignFont(const QFont& base, int designSize, bool bold = false);
 
     // Opens the project file at filePath (a native path) in this window, with the default database key or else
     // through the password prompt, and shows the window. False when the project could not be opened; the window has
@@ -237,4 +234,6 @@ private:
     QHash<QObject*, QString (*)(const QString&)> m_hoverTexts;
     bool m_closed = false;
     bool m_placed = false;
+    // The handler objects that the tasks above this window attached to it.
+    QList<QPointer<QObject>> m_attachedParts;
 };

@@ -2,8 +2,10 @@
 
 #include "SearchPattern.h"
 #include "platform/RtfReader.h"
-#include "platform/Statement.h"
+#include "store/DataRows.h"
+#include "store/ProjectInfoRow.h"
 #include "store/RecordIndexText.h"
+#include "store/SearchedRow.h"
 
 #include <QSet>
 
@@ -27,13 +29,14 @@ class StoredTextMatcher
 public:
     explicit StoredTextMatcher(const QRegularExpression& pattern) : m_pattern(pattern) {}
 
-    bool Matches(const Statement& select, int column, bool& gaveUp)
+    // text is asked for only when the stored text is not empty.
+    template <typename Text> bool Matches(bool empty, const Text& text, bool& gaveUp)
     {
-        if (!select.ColumnBytesInPlace(column).isEmpty()) {
-            return ::Matches(m_pattern, select.ColumnText(column), gaveUp);
+        if (!empty) {
+            return ::Matches(m_pattern, text(), gaveUp);
         }
         if (!m_emptyAsked) {
-            m_emptyMatches = ::Matches(m_pattern, select.ColumnText(column), m_emptyGaveUp);
+            m_emptyMatches = ::Matches(m_pattern, QString(), m_emptyGaveUp);
             m_emptyAsked = true;
         }
         gaveUp = gaveUp || m_emptyGaveUp;
@@ -56,45 +59,45 @@ RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpres
     bool gaveUp = false;
 
     if (areas.Texts || areas.Attachments || areas.Hyperlinks) {
-        Statement select(database, QStringLiteral("SELECT IDTag, Text, Attachments, Hyperlinks FROM Data"));
-        if (!select.IsValid()) {
-            result.Status = Outcome::DataUnreadable;
-            return result;
-        }
         StoredTextMatcher storedText(pattern);
-        Statement::StepResult step;
-        while ((step = select.Step()) == Statement::StepResult::Row) {
+        const DataRows::PassResult pass = DataRows::ForEachSearchedRow(database, [&](const SearchedRow& row) {
             // The short stored texts are tried before the record text, whose conversion is the cost of the search;
             // which area matches first makes no difference to the result.
             const bool hit =
-                (areas.Attachments && storedText.Matches(select, 2, gaveUp)) ||
-                (areas.Hyperlinks && storedText.Matches(select, 3, gaveUp)) ||
-                (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(select.ColumnBytesInPlace(1)), gaveUp));
+                (areas.Attachments && storedText.Matches(
+                                          row.AttachmentsEmpty(), [&row] { return row.Attachments(); }, gaveUp)) ||
+                (areas.Hyperlinks && storedText.Matches(
+                                         row.HyperlinksEmpty(), [&row] { return row.Hyperlinks(); }, gaveUp)) ||
+                (areas.Texts && Matches(pattern, RtfReader::ReadPlainText(row.Text()), gaveUp));
             if (gaveUp) {
-                result.Status = Outcome::PatternGaveUp;
-                return result;
+                return false;
             }
             if (hit) {
-                const QString IDTag = select.ColumnText(0);
+                const QString IDTag = row.IDTag();
                 if (!found.contains(IDTag)) {
                     found.insert(IDTag);
                     result.IDTags.append(IDTag);
                 }
             }
+            return true;
+        });
+        if (gaveUp) {
+            result.Status = Outcome::PatternGaveUp;
+            return result;
         }
-        if (step == Statement::StepResult::Error) {
+        if (pass == DataRows::PassResult::Unreadable) {
             result.Status = Outcome::DataUnreadable;
             return result;
         }
     }
 
     if (areas.Titles) {
-        Statement select(database, QStringLiteral("SELECT RecordIndex FROM ProjectInfo"));
-        if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+        QString recordIndex;
+        if (!ProjectInfoRow::ReadRecordIndex(database, recordIndex)) {
             result.Status = Outcome::IndexUnreadable;
             return result;
         }
-        for (const RecordIndexEntry& entry : RecordIndexText::Parse(select.ColumnText(0))) {
+        for (const RecordIndexEntry& entry : RecordIndexText::Parse(recordIndex)) {
             if (!found.contains(entry.IDTag) && Matches(pattern, entry.Title, gaveUp)) {
                 found.insert(entry.IDTag);
                 result.IDTags.append(entry.IDTag);

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 class Database;
-class Statement;
+class RecordTextRewrite;
 class StyledTextReplacer;
 
 // Search and replace in the stored texts of a project file's records, without a window. The whole run is one
@@ -34,12 +34,9 @@ public:
     // Replaces in every record of the Data table, read in one pass.
     static Result ReplaceAll(Database& database, const StyledTextReplacer& replacer);
 
-    // Every key of the Data table, in the order the table gives them; false when the table cannot be read.
-    static bool AllIDTags(Database& database, QStringList& IDTags);
-
 private:
-    // Replaces in one record's stored text and writes it through update when anything was replaced, counting into
+    // Replaces in one record's stored text and writes it through pass when anything was replaced, counting into
     // result. Answers Done, PatternGaveUp (nothing written for this record) or DataUnwritable.
     static Outcome ReplaceInRow(const QByteArray& rtf, const QString& IDTag, const StyledTextReplacer& replacer,
-                                Statement& update, Result& result);
+                                RecordTextRewrite& pass, Result& result);
 };

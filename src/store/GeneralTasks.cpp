@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "core/MyIdentity.h"
-#include "store/ProgramWorkspace.h"
+#include "core/ProgramWorkspace.h"
 #include "store/ProjectFormat.h"
 
 #include <QDir>

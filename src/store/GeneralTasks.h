@@ -4,8 +4,7 @@
 #include <QString>
 #include <optional>
 
-// Project-store tasks that need no window: record workspaces, and (as they come) the project file's creation and
-// opening, the recent-files list and the colour texts.
+// Project-store tasks that need no window: record workspaces, the recent-files list and the colour texts.
 namespace GeneralTasks {
 // The name of a record's workspace folder: the IDTag with every blank, "-", "." and ":" taken out.
 QString IDTagToFolderName(const QString& IDTag);

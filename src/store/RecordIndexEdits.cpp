@@ -1,7 +1,7 @@
 #include "store/RecordIndexEdits.h"
 
+#include "core/SayProject.h"
 #include "store/RecordIndexText.h"
-#include "store/SayProject.h"
 
 #include <algorithm>
 

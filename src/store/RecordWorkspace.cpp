@@ -1,9 +1,9 @@
 #include "store/RecordWorkspace.h"
 
 #include "core/MyLog.h"
+#include "core/ProgramWorkspace.h"
 #include "platform/VirtualVolume.h"
 #include "store/GeneralTasks.h"
-#include "store/ProgramWorkspace.h"
 
 #include <QDir>
 #include <QFileInfo>

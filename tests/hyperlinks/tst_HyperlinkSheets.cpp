@@ -3,11 +3,11 @@
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
+#include "core/SayProject.h"
 #include "hyperlinks/CProgressWheel.h"
 #include "hyperlinks/LinkCheckTiming.h"
 #include "hyperlinks/WAddHyperlink.h"
 #include "hyperlinks/WEditHyperlink.h"
-#include "store/SayProject.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "../projectwindow/RecordWindowFixture.h"
 #include "LogReading.h"
+#include "RecordWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"

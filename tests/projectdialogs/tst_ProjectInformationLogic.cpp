@@ -1,5 +1,5 @@
-#include "../projectwindow/ProjectFixture.h"
 #include "ChildRun.h"
+#include "ProjectFixture.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"

@@ -1,13 +1,14 @@
-#include "../projectwindow/ProjectFixture.h"
-#include "../projectwindow/ProjectWindowFixture.h"
+#include "ProjectFixture.h"
+#include "ProjectWindowFixture.h"
 #include "TestMain.h"
 #include "TestWaits.h"
-#include "core/AppCommands.h"
+#include "app/AppCommands.h"
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "platform/MenuHandlers.h"
 #include "projectdialogs/WOpenRecentFile.h"
 #include "projectwindow/WProjectView.h"
+#include "store/GeneralTasksProjectFiles.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "../projectwindow/ShownRecordFixture.h"
+#include "ShownRecordFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "projectdialogs/WPasswordTool.h"

@@ -1,15 +1,15 @@
-#include "../projectwindow/ProjectFixture.h"
-#include "../projectwindow/ProjectWindowFixture.h"
-#include "../projectwindow/RecordWindowFixture.h"
 #include "LogReading.h"
+#include "ProjectFixture.h"
+#include "ProjectWindowFixture.h"
+#include "RecordWindowFixture.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
-#include "projectdialogs/WGetPassword.h"
 #include "projectdialogs/WPasswordTool.h"
 #include "projectdialogs/WProjectInformation.h"
 #include "projectwindow/ProjectDatabaseJob.h"
+#include "projectwindow/WGetPassword.h"
 #include "projectwindow/WProjectView.h"
 
 #include <QCheckBox>
@@ -584,7 +584,7 @@ private Q_SLOTS:
                 tool.show();
                 [&] {
                     QCOMPARE(tool.windowTitle(), QStringLiteral("KEVO Burrowkeep | Password Tool"));
-                    QVERIFY(tool.MyWProjectInformation == &sheet);
+                    QVERIFY(tool.Receiver == &sheet);
                     // A suggestion of one character cannot become the key: Save stays off, the lamp red.
                     tool.TFOptionsPasswordLength->setFocus();
                     QTest::keyClick(tool.TFOptionsPasswordLength, Qt::Key_End);

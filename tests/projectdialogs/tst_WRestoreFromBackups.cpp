@@ -1,13 +1,14 @@
-#include "../projectwindow/ProjectFixture.h"
-#include "../projectwindow/ProjectWindowFixture.h"
+#include "ProjectFixture.h"
+#include "ProjectWindowFixture.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "WindowLookup.h"
+#include "backup/ProjectBackup.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
 #include "projectdialogs/WRestoreFromBackups.h"
-#include "projectwindow/ProjectBackup.h"
 #include "projectwindow/WProjectView.h"
+#include "store/GeneralTasksProjectFiles.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "../projectwindow/ProjectWindowFixture.h"
+#include "ProjectWindowFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"

@@ -3,12 +3,12 @@
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
+#include "core/SayProject.h"
 #include "platform/DesktopOpener.h"
 #include "projectwindow/CAttachmentsPanel.h"
+#include "projectwindow/ProjectTasksAttachments.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
-#include "store/ProjectTasksAttachments.h"
-#include "store/SayProject.h"
 
 #include <QDropEvent>
 #include <QListWidget>

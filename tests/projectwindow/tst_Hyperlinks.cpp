@@ -2,12 +2,12 @@
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyStaticBasisTools.h"
+#include "core/SayProject.h"
 #include "hyperlinks/CHyperlinkSheet.h"
 #include "platform/DesktopOpener.h"
 #include "projectwindow/CRecordEditorTools.h"
+#include "projectwindow/ProjectTasksAttachments.h"
 #include "store/ProjectFormat.h"
-#include "store/ProjectTasksAttachments.h"
-#include "store/SayProject.h"
 
 #include <QDir>
 #include <QListWidget>

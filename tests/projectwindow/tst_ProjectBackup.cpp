@@ -2,13 +2,13 @@
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
 #include "TestWaits.h"
+#include "backup/ProjectBackup.h"
+#include "backup/ProjectBackupThread.h"
 #include "core/MyBevelButton.h"
 #include "platform/AdvisoryFileLock.h"
 #include "platform/FileCopy.h"
 #include "projectwindow/CProjectBackupHandlers.h"
-#include "projectwindow/ProjectBackup.h"
 #include "projectwindow/ProjectBackupHold.h"
-#include "projectwindow/ProjectBackupThread.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "projectwindow/CRecordEditorTools.h"
-#include "store/ProjectTasksRecordSave.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -2,9 +2,10 @@
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "projectwindow/ProjectTasksRecordIndexSave.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "store/DataRows.h"
 #include "store/ProjectFormat.h"
-#include "store/ProjectTasksRecordIndexSave.h"
-#include "store/ProjectTasksRecordLoad.h"
 #include "store/RecordIndexText.h"
 
 #include <QAction>
@@ -258,7 +259,7 @@ private Q_SLOTS:
         App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultTextColour"), QStringLiteral("0|194|144"));
         App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultFontSize"), QStringLiteral("17"));
         Handlers(*window).BBRecordsAdd_Action();
-        const StyledText text = StyledText::FromRtf(ProjectTasks::NewRecordRtf().toLatin1());
+        const StyledText text = StyledText::FromRtf(DataRows::NewRecordRtf().toLatin1());
         QCOMPARE(text.PlainText(), QStringLiteral(" "));
         QCOMPARE(text.Run(0).colour, QColor(0, 194, 144));
         QCOMPARE(text.Run(0).size, 17.0);

@@ -6,12 +6,13 @@
 #include "core/MyBevelButton.h"
 #include "platform/VirtualVolume.h"
 #include "projectwindow/MyStatusLamp.h"
+#include "projectwindow/ProjectTasksAttachments.h"
+#include "projectwindow/ProjectTasksRecordIndexEdits.h"
+#include "projectwindow/ProjectTasksRecordLoad.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
+#include "store/DataRows.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
-#include "store/ProjectTasksAttachments.h"
-#include "store/ProjectTasksRecordIndexEdits.h"
-#include "store/ProjectTasksRecordLoad.h"
-#include "store/ProjectTasksRecordSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -401,9 +402,9 @@ private Q_SLOTS:
         Click(*window, {0});
         // Plain RTF text just over the limit: laying it out would hold the window for minutes.
         QByteArray huge("{\\rtf1 ");
-        huge.append(QByteArray(ProjectTasks::MaxShownRecordTextBytes - huge.size(), 'x'));
+        huge.append(QByteArray(DataRows::MaxShownRecordTextBytes - huge.size(), 'x'));
         huge.append('}');
-        QVERIFY(huge.size() == ProjectTasks::MaxShownRecordTextBytes + 1);
+        QVERIFY(huge.size() == DataRows::MaxShownRecordTextBytes + 1);
         QVERIFY(Store(m_path, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"), {huge, IDTag(1)}));
 
         const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));

@@ -8,11 +8,11 @@
 #include "platform/MenuHandlers.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/MyTextArea.h"
+#include "projectwindow/ProjectFileCommands.h"
+#include "projectwindow/ProjectTasksRecordSave.h"
+#include "projectwindow/ProjectTasksWindowLabels.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasks.h"
-#include "store/GeneralTasksProjectFiles.h"
-#include "store/ProjectTasksRecordSave.h"
-#include "store/ProjectTasksWindowLabels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -119,7 +119,7 @@ private:
     {
         auto* window = new WProjectView;
         const QPointer<WProjectView> guard(window);
-        if (!GeneralTasks::ClaimProjectPath(path)) {
+        if (!ProjectFileCommands::ClaimProjectPath(path)) {
             delete window;
             return nullptr;
         }
@@ -802,7 +802,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
         // The same file can be opened again at once.
-        QVERIFY(GeneralTasks::ClaimProjectPath(path));
+        QVERIFY(ProjectFileCommands::ClaimProjectPath(path));
     }
 
     void filesThatAreNoProjectAreNamedSoWithoutAPasswordPrompt_data()

@@ -8,6 +8,7 @@
 #include "search/RecordReplacer.h"
 #include "search/SearchPattern.h"
 #include "search/StyledTextReplacer.h"
+#include "store/DataRows.h"
 #include "store/ProjectFile.h"
 
 #include <QDateTime>
@@ -331,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(StyledText::FromRtf(StoredText(database, QStringLiteral("C"))).PlainText(), "cat");
 
         QStringList all;
-        QVERIFY(RecordReplacer::AllIDTags(database, all));
+        QVERIFY(DataRows::ReadAllIDTags(database, all));
         QCOMPARE(all, QStringList({"A", "B", "C"}));
     }
 

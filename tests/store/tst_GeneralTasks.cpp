@@ -1,9 +1,9 @@
 #include "TestMain.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
+#include "core/ProgramWorkspace.h"
 #include "platform/NamedMutex.h"
 #include "store/GeneralTasks.h"
-#include "store/ProgramWorkspace.h"
 #include "store/ProjectFormat.h"
 
 #include <QDir>

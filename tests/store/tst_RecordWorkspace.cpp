@@ -1,9 +1,9 @@
 #include "ContainerFixtures.h"
 #include "TestMain.h"
 #include "core/MyLog.h"
+#include "core/ProgramWorkspace.h"
 #include "platform/VirtualVolume.h"
 #include "store/GeneralTasks.h"
-#include "store/ProgramWorkspace.h"
 #include "store/RecordWorkspace.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "TestMain.h"
+#include "core/SayProject.h"
 #include "projectwindow/WProjectView.h"
-#include "store/SayProject.h"
 
 class TestSayProject : public QObject
 {

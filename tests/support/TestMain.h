@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestProgramFolder.h"
+#include "app/ProgramParts.h"
 #include "core/App.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
@@ -15,6 +16,7 @@
     {                                                                                                                  \
         TestProgramFolder programFolder;                                                                               \
         App app(argc, argv, programFolder.ProgramFolder());                                                            \
+        ProgramParts::Register();                                                                                      \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
         ModalSeam::SetScripted(true);                                                                                  \
         LocalizedText::SetTranslationFolder(programFolder.ResourcesFolder() + QStringLiteral("/translations"));        \

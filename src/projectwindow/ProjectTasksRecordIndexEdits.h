@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/RecordIndexText.h"
+
+#include <QString>
+
+class WProjectView;
+
+// Adding, cloning and deleting records in a window's record index list and project file.
+namespace ProjectTasks {
+
+// Adds a record below the first selected row at that row's level, or with no row selected after the last row at its
+// level (level 0 in an empty list); an empty title becomes "New record". The selection stays. Stores the index,
+// which gives the record its Data row. Returns the new IDTag.
+QString AddRecord(WProjectView& window, const QString& title);
+
+// Puts a row for a new record titled title into the window's list where AddRecord puts it, without storing anything.
+// Returns the row's entry.
+RecordIndexEntry InsertNewRecordRow(WProjectView& window, const QString& title);
+
+// Inserts a copy of the first selected record directly below it: same level and colour, not completed, its title
+// followed by " [copy]", and the stored text, attachments (container and listing) and hyperlinks of its source.
+// Always True.
+bool CloneRecord(WProjectView& window);
+
+// Asks, then deletes the selected records from the project file (their index entries and Data rows, in one
+// transaction) and from the list. Deleting the shown record drops its unsaved changes; deleting other records keeps
+// them. A failed deletion changes neither the file nor the list. Always True, also when the user cancels.
+bool DeleteRecords(WProjectView& window);
+
+} // namespace ProjectTasks

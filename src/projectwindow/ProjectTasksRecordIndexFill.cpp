@@ -1,0 +1,50 @@
+#include "ProjectTasksRecordIndexFill.h"
+
+#include "ProjectTasksRecordIndexRows.h"
+#include "ProjectTasksWindowLabels.h"
+#include "core/MyLog.h"
+#include "projectwindow/WProjectView.h"
+#include "store/ProjectInfoRow.h"
+#include "store/RecordIndexText.h"
+
+namespace ProjectTasks {
+
+bool GetRecordIndex(WProjectView& window, bool keepSelection)
+{
+    CRecordIndexList* list = window.LBRecordIndex;
+    const QList<int> selectedBefore = keepSelection ? list->SelectedRows() : QList<int>();
+    BeginRowChange(window);
+    list->clear();
+    window.RecordIndexDataRowsChecked = false;
+
+    QString recordIndex;
+    if (!ProjectInfoRow::ReadRecordIndex(window.ProjectDatabase, recordIndex)) {
+        LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
+                       window.ProjectDatabase.ErrorMessage());
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("ProjectTasks.GetRecordIndex: Error in project file; cannot read data from "
+                                         "table 'ProjectInfo'."),
+                          true);
+        EndRowChange(window);
+        return false;
+    }
+
+    QList<QTreeWidgetItem*> rows;
+    RecordIndexText::ReadEntries(recordIndex,
+                                 [&rows](RecordIndexEntry&& entry) { rows.append(CRecordIndexList::NewRow(entry)); });
+    recordIndex.clear();
+    list->addTopLevelItems(rows);
+
+    UpdateRecordCount(window);
+    // The selection follows row positions, not records.
+    for (const int row : selectedBefore) {
+        if (QTreeWidgetItem* item = list->topLevelItem(row)) {
+            item->setSelected(true);
+        }
+    }
+    window.UpdateGUI();
+    EndRowChange(window);
+    return true;
+}
+
+} // namespace ProjectTasks

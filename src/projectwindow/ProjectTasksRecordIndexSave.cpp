@@ -1,0 +1,89 @@
+#include "ProjectTasksRecordIndexSave.h"
+
+#include "ProjectTasksRecordIndexRows.h"
+#include "core/MyLog.h"
+#include "platform/Transaction.h"
+#include "projectwindow/WProjectView.h"
+#include "store/DataRows.h"
+#include "store/ProjectFile.h"
+
+#include <QDateTime>
+#include <sqlcipher/sqlite3.h>
+
+namespace ProjectTasks {
+
+namespace {
+
+const QString WriteError = QStringLiteral("Error in project file; cannot write data to table '%1'.");
+
+// The whole store in one transaction; the reason of a failure, or the empty text. The transaction has ended (rolled
+// back on failure) when it returns, so that the failure is shown with the file unlocked.
+QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags, const QDateTime& now)
+{
+    Transaction transaction(database);
+    // Ends before the transaction, so that the engine's reason is logged before the roll-back replaces it.
+    struct EngineErrorLog
+    {
+        Database& database;
+        ~EngineErrorLog()
+        {
+            LogEngineError(QStringLiteral("ProjectTasks.SaveRecordIndex"), database.ErrorCode(),
+                           database.ErrorMessage());
+        }
+    } engineErrorLog{database};
+    if (!transaction.IsActive()) {
+        return WriteError.arg(QStringLiteral("ProjectInfo"));
+    }
+    if (!ProjectFile::StoreRecordIndex(database, recordIndexUtf8, now)) {
+        return database.ErrorCode() == SQLITE_NOTFOUND
+                   ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
+                   : WriteError.arg(QStringLiteral("ProjectInfo"));
+    }
+    if (!ProjectFile::AddMissingDataRows(database, IDTags, DataRows::NewRecordRtf(), now)) {
+        return WriteError.arg(QStringLiteral("Data"));
+    }
+    if (!transaction.Commit()) {
+        return WriteError.arg(QStringLiteral("ProjectInfo"));
+    }
+    return QString();
+}
+
+// The keys whose Data rows the store must make sure of: every listed one until a store has checked them all since the
+// list was filled from the file (or since a store failed, which may have left a new record without its row); after
+// that only the new ones, since nothing but adding a record lists a key without a row.
+QStringList KeysToCheck(const WProjectView& window, const QStringList& newIDTags)
+{
+    if (window.RecordIndexDataRowsChecked) {
+        return newIDTags;
+    }
+    const CRecordIndexList* list = window.LBRecordIndex;
+    QStringList IDTags;
+    const int count = list->topLevelItemCount();
+    IDTags.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        IDTags.append(list->IDTag(row));
+    }
+    return IDTags;
+}
+
+} // namespace
+
+bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.SaveRecordIndex"))) {
+        window.RecordIndexDataRowsChecked = false;
+        return false;
+    }
+    const QString error =
+        Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(), KeysToCheck(window, newIDTags), now);
+    window.RecordIndexDataRowsChecked = error.isEmpty();
+    if (!error.isEmpty()) {
+        MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveRecordIndex: ") + error, true);
+        return false;
+    }
+    window.UpdateGUI();
+    return true;
+}
+
+} // namespace ProjectTasks

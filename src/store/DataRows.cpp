@@ -1,0 +1,180 @@
+#include "store/DataRows.h"
+
+#include "core/App.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/StyleRun.h"
+#include "platform/StyledText.h"
+#include "platform/Transaction.h"
+#include "store/GeneralTasks.h"
+#include "store/ProjectFormat.h"
+#include "store/ReadingPageCache.h"
+#include "store/SearchedRow.h"
+
+#include <optional>
+#include <sqlcipher/sqlite3.h>
+
+namespace DataRows {
+
+QString NewRecordRtf()
+{
+    const App* app = App::Instance();
+    StyleRun run;
+    run.text = QStringLiteral(" ");
+    run.fontName = app->ConfigText(QStringLiteral("DefaultFont"));
+    const double size = app->ConfigNumber(QStringLiteral("DefaultFontSize"));
+    run.size = size > 0 ? size : StyleRun().size;
+    run.colour = GeneralTasks::StringToColor(app->ConfigText(QStringLiteral("DefaultTextColour")));
+    StyledText text;
+    text.AppendRun(run);
+    return QString::fromLatin1(text.Rtf());
+}
+
+StoredRecord::StoredRecord() = default;
+StoredRecord::~StoredRecord() = default;
+
+void StoredRecord::End()
+{
+    BinaryData.clear();
+    Select.reset();
+}
+
+bool ReadRecord(Database& database, const QString& IDTag, StoredRecord& record)
+{
+    record.Select = std::make_unique<Statement>(
+        database, QStringLiteral("SELECT Text, BinaryData, Hyperlinks FROM Data WHERE IDTag = ?"));
+    Statement& select = *record.Select;
+    if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
+        record.End();
+        return false;
+    }
+    record.Text = select.ColumnBytes(0);
+    record.BinaryData = select.ColumnBytesInPlace(1);
+    record.Hyperlinks = select.ColumnText(2);
+    return true;
+}
+
+bool HasRow(Database& database, const QString& IDTag)
+{
+    Statement select(database, QStringLiteral("SELECT IDTag FROM Data WHERE IDTag = ?"));
+    return select.BindText(0, IDTag) && select.Step() == Statement::StepResult::Row;
+}
+
+UpdateResult UpdateRecord(Database& database, const QString& IDTag, const QString& rtf, const QString& hyperlinks,
+                          const RecordWorkspace::PackedAttachments* attachments, const QDateTime& moment, int& changed)
+{
+    changed = 0;
+    {
+        Statement update(
+            database, attachments != nullptr
+                          ? QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ?, BinaryData = "
+                                           "?, Attachments = ? WHERE IDTag = ?")
+                          : QStringLiteral("UPDATE Data SET Text = ?, Hyperlinks = ?, UpdateDate = ? WHERE IDTag = ?"));
+        if (!update.IsValid()) {
+            return UpdateResult::NotPrepared;
+        }
+        bool bound = update.BindText(0, rtf) && update.BindText(1, hyperlinks) &&
+                     update.BindText(2, ProjectFormat::SqlDateTime(moment));
+        if (attachments != nullptr) {
+            bound = bound && update.BindBlob(3, attachments->BinaryData) && update.BindText(4, attachments->Listing) &&
+                    update.BindText(5, IDTag);
+        } else {
+            bound = bound && update.BindText(3, IDTag);
+        }
+        if (!bound || !update.Run()) {
+            return UpdateResult::NotWritten;
+        }
+    }
+    changed = sqlite3_changes(database.Handle());
+    return UpdateResult::Written;
+}
+
+bool InsertRecord(Database& database, const QString& IDTag, const QString& rtf,
+                  const RecordWorkspace::PackedAttachments& attachments, const QString& hyperlinks,
+                  const QDateTime& moment)
+{
+    const QString date = ProjectFormat::SqlDateTime(moment);
+    Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Attachments, Hyperlinks, "
+                                              "AdditionDate, UpdateDate) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    return insert.BindText(0, IDTag) && insert.BindText(1, rtf) && insert.BindBlob(2, attachments.BinaryData) &&
+           insert.BindText(3, attachments.Listing) && insert.BindText(4, hyperlinks) && insert.BindText(5, date) &&
+           insert.BindText(6, date) && insert.Run();
+}
+
+bool UpdateText(Database& database, const QString& IDTag, const QByteArray& rtf, const QDateTime& moment)
+{
+    Statement update(database, QStringLiteral("UPDATE Data SET Text = ?, UpdateDate = ? WHERE IDTag = ?"));
+    return update.BindUtf8Text(0, rtf) && update.BindText(1, ProjectFormat::SqlDateTime(moment)) &&
+           update.BindText(2, IDTag) && update.Run();
+}
+
+bool CloneColumns(Database& database, const QString& sourceIDTag, const QString& cloneIDTag, const QDateTime& moment)
+{
+    Statement copy(database,
+                   QStringLiteral("UPDATE Data SET (Text, BinaryData, Attachments, Hyperlinks) = (SELECT Text, "
+                                  "BinaryData, Attachments, Hyperlinks FROM Data WHERE IDTag = ?), UpdateDate = ? "
+                                  "WHERE IDTag = ? AND EXISTS (SELECT 1 FROM Data WHERE IDTag = ?)"));
+    return copy.BindText(0, sourceIDTag) && copy.BindText(1, ProjectFormat::SqlDateTime(moment)) &&
+           copy.BindText(2, cloneIDTag) && copy.BindText(3, sourceIDTag) && copy.Run() &&
+           sqlite3_changes(database.Handle()) == 1;
+}
+
+bool ReadAllIDTags(Database& database, QStringList& IDTags)
+{
+    IDTags.clear();
+    Statement select(database, QStringLiteral("SELECT IDTag FROM Data"));
+    if (!select.IsValid()) {
+        return false;
+    }
+    Statement::StepResult step;
+    while ((step = select.Step()) == Statement::StepResult::Row) {
+        IDTags.append(select.ColumnText(0));
+    }
+    return step == Statement::StepResult::Done;
+}
+
+PassResult ForEachSearchedRow(Database& database, const std::function<bool(const SearchedRow&)>& take)
+{
+    Statement select(database, QStringLiteral("SELECT IDTag, Text, Attachments, Hyperlinks FROM Data"));
+    if (!select.IsValid()) {
+        return PassResult::Unreadable;
+    }
+    const SearchedRow row(select);
+    Statement::StepResult step;
+    while ((step = select.Step()) == Statement::StepResult::Row) {
+        if (!take(row)) {
+            return PassResult::Stopped;
+        }
+    }
+    return step == Statement::StepResult::Done ? PassResult::Completed : PassResult::Unreadable;
+}
+
+bool ReadOutputColumns(Database& database, const QStringList& IDTags,
+                       const std::function<bool(int position, const QByteArray& text, const QString& attachments,
+                                                const QString& hyperlinks)>& take,
+                       QString* failedIDTag)
+{
+    // Nothing is written, so the reading ends without commit.
+    std::optional<Transaction> reading;
+    if (!database.InTransaction()) {
+        reading.emplace(database);
+    }
+    const ReadingPageCache cache(database);
+    Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
+    for (int position = 0; position < IDTags.size(); ++position) {
+        // A missing row is as much a read error as a failing one: an empty text would pass for an empty record.
+        if (!select.IsValid() || !select.Reset() || !select.BindText(0, IDTags.at(position)) ||
+            select.Step() != Statement::StepResult::Row) {
+            if (failedIDTag != nullptr) {
+                *failedIDTag = IDTags.at(position);
+            }
+            return false;
+        }
+        if (!take(position, select.ColumnBytesInPlace(0), select.ColumnText(1), select.ColumnText(2))) {
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace DataRows

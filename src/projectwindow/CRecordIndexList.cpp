@@ -2,6 +2,7 @@
 
 #include "CRecordIndexDelegate.h"
 #include "KeyCharacters.h"
+#include "RecordIndexRow.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
 
@@ -85,14 +86,10 @@ CRecordIndexList::~CRecordIndexList()
 
 QTreeWidgetItem* CRecordIndexList::NewRow(const RecordIndexEntry& entry)
 {
-    auto* row = new QTreeWidgetItem;
-    row->setFlags(RowFlags);
     const int level = RecordIndexText::ClampLevel(entry.Level);
-    row->setText(0, RecordIndexText::IndentedTitle(level, entry.Title));
-    row->setData(0, RowTagRole, entry.IDTag);
-    row->setData(0, CellTagRole, level);
-    SetColour(row, entry.Colour);
-    row->setCheckState(1, entry.Completed ? Qt::Checked : Qt::Unchecked);
+    auto* row = new RecordIndexRow(RecordIndexText::IndentedTitle(level, entry.Title), entry.IDTag, level, entry.Colour,
+                                   entry.Completed ? Qt::Checked : Qt::Unchecked);
+    row->setFlags(RowFlags);
     return row;
 }
 

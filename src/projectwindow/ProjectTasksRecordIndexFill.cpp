@@ -5,7 +5,6 @@
 #include "core/MyLog.h"
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectInfoRow.h"
-#include "store/RecordIndexText.h"
 
 namespace ProjectTasks {
 
@@ -17,8 +16,11 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
     list->clear();
     window.RecordIndexDataRowsChecked = false;
 
-    QString recordIndex;
-    if (!ProjectInfoRow::ReadRecordIndex(window.ProjectDatabase, recordIndex)) {
+    QList<QTreeWidgetItem*> rows;
+    const auto addRow = [&rows](RecordIndexEntry&& entry) {
+        rows.append(CRecordIndexList::NewRow(entry));
+    };
+    if (!ProjectInfoRow::ReadRecordIndexEntries(window.ProjectDatabase, addRow)) {
         LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
                        window.ProjectDatabase.ErrorMessage());
         MyLog::WriteEntry(QStringLiteral("Error"),
@@ -28,11 +30,6 @@ bool GetRecordIndex(WProjectView& window, bool keepSelection)
         EndRowChange(window);
         return false;
     }
-
-    QList<QTreeWidgetItem*> rows;
-    RecordIndexText::ReadEntries(recordIndex,
-                                 [&rows](RecordIndexEntry&& entry) { rows.append(CRecordIndexList::NewRow(entry)); });
-    recordIndex.clear();
     list->addTopLevelItems(rows);
 
     UpdateRecordCount(window);

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "store/ProjectFormat.h"
+#include "store/RecordIndexText.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -37,6 +38,17 @@ bool ReadDescription(Database& database, QString& description)
 bool ReadRecordIndex(Database& database, QString& recordIndex)
 {
     return ReadColumn(database, QStringLiteral("SELECT RecordIndex FROM ProjectInfo"), recordIndex);
+}
+
+bool ReadRecordIndexEntries(Database& database, const std::function<void(RecordIndexEntry&&)>& onEntry)
+{
+    Statement select(database, QStringLiteral("SELECT RecordIndex FROM ProjectInfo"));
+    if (!select.IsValid() || select.Step() != Statement::StepResult::Row) {
+        return false;
+    }
+    // Read where the engine holds the bytes, until the statement ends.
+    RecordIndexText::ReadEntriesUtf8(select.ColumnBytesInPlace(0), onEntry);
+    return true;
 }
 
 bool ReadSearchHistory(Database& database, QString& history)

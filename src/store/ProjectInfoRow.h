@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class Database;
+struct RecordIndexEntry;
 
 // The one ProjectInfo row of a project file, read and written a few columns at a time. Reads take the first row,
 // should there be more. A statement that fails leaves the engine's reason in the database's ErrorCode and
@@ -18,6 +20,9 @@ bool ReadDescription(Database& database, QString& description);
 
 // The record index text; a NULL one is empty.
 bool ReadRecordIndex(Database& database, QString& recordIndex);
+// Hands each entry of the record index text to onEntry as RecordIndexText::ReadEntries reads it, without holding the
+// text as a whole string: a long index is read from where the engine holds its bytes.
+bool ReadRecordIndexEntries(Database& database, const std::function<void(RecordIndexEntry&&)>& onEntry);
 
 // The search history: the queries, oldest first, separated by tabs.
 bool ReadSearchHistory(Database& database, QString& history);

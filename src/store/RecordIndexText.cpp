@@ -15,47 +15,75 @@ constexpr int MaxLoggedProblems = 10;
 // How much of a skipped or malformed piece the log shows.
 constexpr qsizetype LoggedExcerpt = 80;
 
-// One entry as found in the text: its five fields and where it starts and ends.
-struct FoundEntry
+// One entry as found in the text: its five fields and where it starts and ends. View is QStringView for a text in
+// memory and QByteArrayView for the UTF-8 bytes the project file stores.
+template <typename View> struct FoundEntry
 {
     qsizetype Start = 0;
     qsizetype End = 0;
-    std::array<QStringView, 5> Fields;
+    std::array<View, 5> Fields;
 };
+
+// The separators, in either kind of text. In UTF-8 a TAB byte is always the character TAB, never part of another, so
+// both kinds split the same text at the same characters.
+bool IsTab(QChar c)
+{
+    return c == u'\t';
+}
+bool IsTab(char c)
+{
+    return c == '\t';
+}
+qsizetype IndexOfTab(QStringView text, qsizetype from)
+{
+    return text.indexOf(u'\t', from);
+}
+qsizetype IndexOfTab(QByteArrayView text, qsizetype from)
+{
+    return text.indexOf('\t', from);
+}
+qsizetype IndexOfEntryEnd(QStringView text, qsizetype from)
+{
+    return text.indexOf(u"\t\t", from);
+}
+qsizetype IndexOfEntryEnd(QByteArrayView text, qsizetype from)
+{
+    return text.indexOf(QByteArrayView("\t\t"), from);
+}
 
 // Hands every entry of the text, in order, to onEntry, and every piece of text that is no entry to onProblem. An
 // entry is four fields, each followed by a TAB and none of them empty, then the title up to the two TABs in a row
 // that end the entry: nothing that is written holds a TAB inside a field, and a TAB inside a title read from another
 // source leaves the entry unambiguous. After a damaged piece the reading goes on behind the next two TABs in a row,
 // where the next entry begins. Each character is looked at a bounded number of times, whatever the text holds.
-template <typename OnEntry, typename OnProblem>
-void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
+template <typename View, typename OnEntry, typename OnProblem>
+void ScanEntries(View text, OnEntry&& onEntry, OnProblem&& onProblem)
 {
     const qsizetype size = text.size();
     qsizetype position = 0;
     while (position < size) {
         // No entry begins with a TAB: a run of them is stray.
-        if (text[position] == u'\t') {
+        if (IsTab(text[position])) {
             qsizetype end = position;
-            while (end < size && text[end] == u'\t') {
+            while (end < size && IsTab(text[end])) {
                 ++end;
             }
             onProblem(position, text.sliced(position, end - position));
             position = end;
             continue;
         }
-        FoundEntry found;
+        FoundEntry<View> found;
         int count = 0;
         qsizetype at = position;
         while (count < 4) {
-            const qsizetype tab = text.indexOf(u'\t', at);
+            const qsizetype tab = IndexOfTab(text, at);
             if (tab < 0) {
                 break;
             }
             found.Fields[count++] = text.sliced(at, tab - at);
             at = tab + 1;
         }
-        const qsizetype titleEnd = count < 4 ? -1 : text.indexOf(u"\t\t", at);
+        const qsizetype titleEnd = count < 4 ? -1 : IndexOfEntryEnd(text, at);
         if (titleEnd < 0) {
             // An unfinished entry at the end.
             onProblem(position, text.sliced(position));
@@ -71,24 +99,137 @@ void ScanEntries(QStringView text, OnEntry&& onEntry, OnProblem&& onProblem)
             position = found.End;
             continue;
         }
-        const qsizetype end = text.indexOf(u"\t\t", position);
+        const qsizetype end = IndexOfEntryEnd(text, position);
         const qsizetype next = end < 0 ? size : end + 2;
         onProblem(position, text.sliced(position, next - position));
         position = next;
     }
 }
 
+// A field as text: a view of a text in memory as it is; UTF-8 converted on its own, which gives the same characters as
+// converting the whole text, since a field always ends before a TAB and begins behind one or at the start.
+QString FieldText(QStringView field)
+{
+    return field.toString();
+}
+QString FieldText(QByteArrayView field)
+{
+    return QString::fromUtf8(field);
+}
+
+// Hands use a short field as text, without a string of its own for a field of plain ASCII (as the completed mark,
+// the level and the colour of every entry written by the program are), and returns what use returns.
+template <typename Use> auto WithFieldText(QStringView field, Use&& use)
+{
+    return use(field);
+}
+template <typename Use> auto WithFieldText(QByteArrayView field, Use&& use)
+{
+    constexpr qsizetype ShortField = 32;
+    if (field.size() <= ShortField &&
+        std::all_of(field.begin(), field.end(), [](char c) { return static_cast<uchar>(c) < 0x80; })) {
+        std::array<char16_t, ShortField> characters;
+        std::copy(field.begin(), field.end(), characters.begin());
+        return use(QStringView(characters.data(), field.size()));
+    }
+    const QString text = QString::fromUtf8(field);
+    return use(QStringView(text));
+}
+
 // colours: the texts that entries share rather than each holding its own copy (the palette's colours).
-RecordIndexEntry EntryFrom(const FoundEntry& found, const QStringList& colours)
+template <typename View> RecordIndexEntry EntryFrom(const FoundEntry<View>& found, const QStringList& colours)
 {
     RecordIndexEntry entry;
-    entry.IDTag = found.Fields[0].toString();
-    entry.Completed = ProjectFormat::IsTrueText(found.Fields[1]);
-    entry.Level = ClampLevel(ProjectFormat::LeadingWholeNumber(found.Fields[2]));
-    const qsizetype colour = colours.indexOf(found.Fields[3]);
-    entry.Colour = colour >= 0 ? colours.at(colour) : found.Fields[3].toString();
-    entry.Title = found.Fields[4].toString();
+    entry.IDTag = FieldText(found.Fields[0]);
+    entry.Completed = WithFieldText(found.Fields[1], [](QStringView text) { return ProjectFormat::IsTrueText(text); });
+    entry.Level = WithFieldText(found.Fields[2],
+                                [](QStringView text) { return ClampLevel(ProjectFormat::LeadingWholeNumber(text)); });
+    entry.Colour = WithFieldText(found.Fields[3], [&colours](QStringView text) {
+        const qsizetype colour = colours.indexOf(text);
+        return colour >= 0 ? colours.at(colour) : text.toString();
+    });
+    entry.Title = FieldText(found.Fields[4]);
     return entry;
+}
+
+// How much of a skipped piece the log shows, as text.
+QString Excerpt(QStringView piece)
+{
+    return piece.left(LoggedExcerpt).toString();
+}
+QString Excerpt(QByteArrayView piece)
+{
+    // A character takes at most four bytes (and then counts twice), so these bytes hold the excerpt's characters
+    // whole; the piece begins at a character of its own.
+    return QString::fromUtf8(piece.first(std::min(piece.size(), 4 * LoggedExcerpt + 4))).left(LoggedExcerpt);
+}
+
+// Counts the characters of a text up to a byte position, for the log: positions are counted as in the text
+// converted as a whole. Positions come in ascending order and always lie before a TAB or at the end, so the count
+// goes on from the last one, converting the bytes between in pieces that each end before a plain ASCII byte (where
+// a conversion in pieces and one of the whole text agree).
+class CharacterCounter
+{
+public:
+    explicit CharacterCounter(QByteArrayView text) : m_text(text) {}
+
+    qsizetype At(qsizetype position)
+    {
+        constexpr qsizetype PieceBytes = 64 * 1024;
+        while (m_counted < position) {
+            qsizetype end = std::min(position, m_counted + PieceBytes);
+            while (end < position && static_cast<uchar>(m_text[end]) >= 0x80) {
+                ++end;
+            }
+            m_characters += QString::fromUtf8(m_text.sliced(m_counted, end - m_counted)).size();
+            m_counted = end;
+        }
+        return m_characters;
+    }
+
+private:
+    QByteArrayView m_text;
+    qsizetype m_counted = 0;
+    qsizetype m_characters = 0;
+};
+
+struct SameCounter
+{
+    static qsizetype At(qsizetype position) { return position; }
+};
+CharacterCounter CounterFor(QByteArrayView text)
+{
+    return CharacterCounter(text);
+}
+SameCounter CounterFor(QStringView)
+{
+    return {};
+}
+
+template <typename View> void ReadEntriesOf(View text, const std::function<void(RecordIndexEntry&&)>& onEntry)
+{
+    const QStringList colours = ProjectFormat::RecordColours();
+    auto counter = CounterFor(text);
+    int problems = 0;
+    ScanEntries(
+        text, [&onEntry, &colours](const FoundEntry<View>& found) { onEntry(EntryFrom(found, colours)); },
+        [&problems, &counter](qsizetype position, View piece) {
+            if (++problems > MaxLoggedProblems) {
+                return;
+            }
+            MyLog::WriteEntry(QStringLiteral("Error"),
+                              QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped at character "
+                                             "%1: \"%2\"")
+                                  .arg(counter.At(position))
+                                  .arg(Excerpt(piece)),
+                              false);
+        });
+    if (problems > MaxLoggedProblems) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("RecordIndexText.Parse: %1 more malformed record index entries.")
+                              .arg(problems - MaxLoggedProblems),
+                          false);
+    }
 }
 
 // Where the text of entries goes: a text as kept in memory, or the UTF-8 bytes that the project file stores, made
@@ -225,27 +366,12 @@ QList<RecordIndexEntry> Parse(const QString& text)
 
 void ReadEntries(const QString& text, const std::function<void(RecordIndexEntry&&)>& onEntry)
 {
-    const QStringList colours = ProjectFormat::RecordColours();
-    int problems = 0;
-    ScanEntries(
-        text, [&onEntry, &colours](const FoundEntry& found) { onEntry(EntryFrom(found, colours)); },
-        [&problems](qsizetype position, QStringView piece) {
-            if (++problems > MaxLoggedProblems) {
-                return;
-            }
-            MyLog::WriteEntry(QStringLiteral("Error"),
-                              QStringLiteral("RecordIndexText.Parse: Malformed record index entry skipped at character "
-                                             "%1: \"%2\"")
-                                  .arg(position)
-                                  .arg(piece.left(LoggedExcerpt).toString()),
-                              false);
-        });
-    if (problems > MaxLoggedProblems) {
-        MyLog::WriteEntry(QStringLiteral("Error"),
-                          QStringLiteral("RecordIndexText.Parse: %1 more malformed record index entries.")
-                              .arg(problems - MaxLoggedProblems),
-                          false);
-    }
+    ReadEntriesOf(QStringView(text), onEntry);
+}
+
+void ReadEntriesUtf8(QByteArrayView utf8, const std::function<void(RecordIndexEntry&&)>& onEntry)
+{
+    ReadEntriesOf(utf8, onEntry);
 }
 
 QString EntryText(const RecordIndexEntry& entry)
@@ -279,8 +405,8 @@ QString RemoveEntries(const QString& text, const QSet<QString>& IDTags)
     result.reserve(text.size());
     qsizetype kept = 0;
     ScanEntries(
-        text,
-        [&](const FoundEntry& found) {
+        QStringView(text),
+        [&](const FoundEntry<QStringView>& found) {
             if (!IDTags.contains(found.Fields[0].toString())) {
                 return;
             }

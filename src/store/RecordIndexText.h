@@ -3,6 +3,7 @@
 #include "store/RecordIndexEntry.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -34,6 +35,10 @@ QList<RecordIndexEntry> Parse(const QString& text);
 // The same, handing each entry to onEntry as it is read, so that a long index is not held as entries as well. Entries
 // with a colour of the palette share its text.
 void ReadEntries(const QString& text, const std::function<void(RecordIndexEntry&&)>& onEntry);
+// The same from the UTF-8 bytes the project file stores, each field converted as it is read, so that a long index is
+// not held as a whole text either. Entries, skipped pieces and the logged character positions are exactly those of
+// ReadEntries on QString::fromUtf8(utf8).
+void ReadEntriesUtf8(QByteArrayView utf8, const std::function<void(RecordIndexEntry&&)>& onEntry);
 
 // One entry as stored, and the whole text (the empty text for no entries).
 QString EntryText(const RecordIndexEntry& entry);

@@ -219,6 +219,53 @@ private Q_SLOTS:
         QVERIFY(LogMessages().last().contains(QStringLiteral("more malformed record index entries")));
     }
 
+    // Reading the stored bytes directly gives what reading them converted as a whole text gives: the same entries,
+    // the same log lines with the same character positions and excerpts, whatever the bytes hold.
+    void utf8ReadingMatchesTheTextReading_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        const QByteArray good = (IdA + QStringLiteral("\tTRUE\t2\t255|0|0\tPlain title\t\t")).toUtf8();
+        const QByteArray wide = (IdB + QStringLiteral("\tfalse\t1\t0|0|0\tÜber € 𝄞 title\t\t")).toUtf8();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("well formed, non-ASCII titles") << good + wide + good;
+        QTest::newRow("non-ASCII flag, level and colour")
+            << QStringLiteral("ÏD\tTRÜE\t٣\t２５５|0|0\tT\t\t").toUtf8() + good;
+        QTest::newRow("long level and colour fields") << (IdA + QStringLiteral("\tTRUE\t") + QString(40, u'7') + u'\t' +
+                                                          QString(40, u'9') + QStringLiteral("\tT\t\t"))
+                                                             .toUtf8();
+        QTest::newRow("damage after wide text")
+            << wide + QStringLiteral("ä\t\tbröken\t\t\t\t").toUtf8() + wide + QStringLiteral("ü\tTRUE\t0").toUtf8();
+        QTest::newRow("invalid bytes at field ends") << QByteArray("id\xE2\x82\tTRUE\t1\xF0\t0|0|0\tTitle \xE2\t\t") +
+                                                            good + QByteArray("\xC3\t\t\xE2\x82") + good;
+        QTest::newRow("a long damaged piece of wide characters")
+            << QStringLiteral("€").repeated(100).toUtf8() + "\xF0\x9D" + QStringLiteral("𝄞").repeated(100).toUtf8() +
+                   "\t\t" + good + QByteArray("x\t\t").repeated(20) + good;
+        QByteArray longWide;
+        for (int i = 0; i < 3000; ++i) {
+            longWide += wide;
+        }
+        QTest::newRow("damage beyond 64 KiB of wide text") << longWide + QStringLiteral("é\t\t").toUtf8() + good;
+    }
+
+    void utf8ReadingMatchesTheTextReading()
+    {
+        QFETCH(QByteArray, utf8);
+        QList<RecordIndexEntry> fromText;
+        qsizetype logged = LogMessages().size();
+        RecordIndexText::ReadEntries(QString::fromUtf8(utf8),
+                                     [&fromText](RecordIndexEntry&& entry) { fromText.append(entry); });
+        const QStringList textLines = LogMessages().mid(logged);
+
+        QList<RecordIndexEntry> fromUtf8;
+        logged = LogMessages().size();
+        RecordIndexText::ReadEntriesUtf8(utf8, [&fromUtf8](RecordIndexEntry&& entry) { fromUtf8.append(entry); });
+        const QStringList utf8Lines = LogMessages().mid(logged);
+
+        QCOMPARE(fromUtf8, fromText);
+        QCOMPARE(utf8Lines, textLines);
+        QCOMPARE(fromUtf8.isEmpty(), utf8.isEmpty());
+    }
+
     void removeEntriesMatchesWholeIDTagsOnly()
     {
         // The first record's title ends in the IDTag of a record further down: a pattern searched anywhere in the

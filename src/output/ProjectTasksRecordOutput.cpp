@@ -1,6 +1,7 @@
 #include "ProjectTasksRecordOutput.h"
 
 #include "OutputOptionKeys.h"
+#include "RtfConcatenation.h"
 #include "core/SayProject.h"
 #include "platform/RtfReader.h"
 #include "platform/StyledText.h"
@@ -18,15 +19,20 @@ const QString OutputFont = QStringLiteral("Courier New");
 // The part of an attachment line before its TAB is filled to this width, so that the names stand in one column.
 constexpr qsizetype AttachmentSizeWidth = 14;
 
-// A piece in the standard style: Courier New 11, plain, black.
-StyledText Piece(const QString& text)
+// A run in the standard style: Courier New 11, plain, black.
+StyleRun StandardRun(const QString& text)
 {
     StyleRun run;
     run.text = text;
     run.fontName = OutputFont;
     run.size = 11;
+    return run;
+}
+
+StyledText Piece(const QString& text)
+{
     StyledText piece;
-    piece.AppendRun(std::move(run));
+    piece.AppendRun(StandardRun(text));
     return piece;
 }
 
@@ -111,6 +117,36 @@ private:
     QString& m_target;
 };
 
+// Appends the block's runs to an RTF concatenation as they are made, without gathering them first.
+class RtfBlock
+{
+public:
+    explicit RtfBlock(RtfConcatenation& target) : m_target(target) {}
+    void Standard(const QString& text) { m_target.AppendRun(StandardRun(text)); }
+    void Title(const QString& title, const QString& colour, bool completed)
+    {
+        Append(Headline(title, GeneralTasks::StringToColor(colour), completed));
+    }
+    void RecordText(const QByteArray& rtf, bool plain)
+    {
+        if (plain) {
+            m_target.AppendRun(StandardRun(RtfReader::ReadPlainText(rtf)));
+        } else {
+            Append(RtfReader::Read(rtf));
+        }
+    }
+
+private:
+    void Append(const StyledText& text)
+    {
+        for (const StyleRun& run : text.Runs()) {
+            m_target.AppendRun(run);
+        }
+    }
+
+    RtfConcatenation& m_target;
+};
+
 // A list under its label, or nothing when the list is empty.
 template <typename Block> void AddList(Block& block, const QString& label, const QString& lines)
 {
@@ -168,6 +204,14 @@ void AppendRecordPlainOutput(QString& target, const RecordOutputRow& row, const 
 {
     PlainBlock block(target);
     LayOut(block, row, title, QString(), completed, options, separatorLine);
+}
+
+void AppendRecordRtfOutput(RtfConcatenation& target, const RecordOutputRow& row, const QString& title,
+                           const QString& colour, bool completed, const QVariantMap& options,
+                           const QString& separatorLine)
+{
+    RtfBlock block(target);
+    LayOut(block, row, title, colour, completed, options, separatorLine);
 }
 
 StyledTextConversion ConvertStyledText(const StyledText& text)

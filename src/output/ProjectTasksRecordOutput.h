@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class RtfConcatenation;
 class StyledText;
 
 // The block in which every output (print, export, view) shows one record: the separator line, an optional headline,
@@ -22,6 +23,11 @@ StyledText BuildRecordOutput(const RecordOutputRow& row, const QString& title, c
 // runs: the road of plain-text output, which drops the styles anyway.
 void AppendRecordPlainOutput(QString& target, const RecordOutputRow& row, const QString& title, bool completed,
                              const QVariantMap& options, const QString& separatorLine);
+// Appends the runs of the same block (BuildRecordOutput(...).Runs()) to target's current part without gathering
+// them first: the road of RTF output.
+void AppendRecordRtfOutput(RtfConcatenation& target, const RecordOutputRow& row, const QString& title,
+                           const QString& colour, bool completed, const QVariantMap& options,
+                           const QString& separatorLine);
 
 // The line of one attached file: its size in MB with two decimals and " MB | ", filled with blanks in front to 14
 // characters, a TAB, the name and a line end.

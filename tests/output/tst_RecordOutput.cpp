@@ -222,6 +222,97 @@ private Q_SLOTS:
         QVERIFY2(readInPieces == whole, qPrintable(Describe(readInPieces)));
     }
 
+    void rtfOfOnePartIsTheWritersRtf_data()
+    {
+        QTest::addColumn<StyledText>("part");
+        QTest::newRow("one run") << Of({Styled(QStringLiteral("plain"))});
+        QTest::newRow("fonts and colours met again, escapes, line ends") << Of(
+            {Styled(QStringLiteral("Bold {1}\\n\r\nnext\r"), QStringLiteral("Arial"), 14, true, true, true, Qt::red),
+             Styled(QString::fromUtf8("Grüße ✔ 😀\tend\n"), QStringLiteral("Odd;Font"), 9.5),
+             Styled(QStringLiteral("\nback"), QStringLiteral("Arial"), 14, false, false, false, Qt::red),
+             Styled(QStringLiteral("default font"), QString(), 12.25, false, true, false, QColor(1, 2, 3))});
+    }
+
+    void rtfOfOnePartIsTheWritersRtf()
+    {
+        QFETCH(StyledText, part);
+        RtfConcatenation concatenation;
+        concatenation.Append(part);
+        QCOMPARE(concatenation.Take(), part.Rtf());
+    }
+
+    void runsAppendedOneByOneWriteAsTheirJoinedText()
+    {
+        // Neighbours of one style, an empty run between them, and a CR LF split between two runs of one style (one
+        // line end) and between two runs of different styles (two).
+        const QList<StyleRun> runs{Styled(QStringLiteral("one\r")),
+                                   Styled(QString()),
+                                   Styled(QStringLiteral("\ntwo ")),
+                                   Styled(QStringLiteral("three\r"), QStringLiteral("Helvetica"), 12, true),
+                                   Styled(QStringLiteral("\nfour\r")),
+                                   Styled(QStringLiteral("\n")),
+                                   Styled(QStringLiteral("\nfive"))};
+        RtfConcatenation streamed;
+        StyledText joined;
+        for (const StyleRun& run : runs) {
+            streamed.AppendRun(run);
+            joined.AppendRun(run);
+        }
+        RtfConcatenation whole;
+        whole.Append(joined);
+        const QByteArray bytes = streamed.Take();
+        QCOMPARE(bytes, whole.Take());
+        QCOMPARE(StyledText::FromRtf(bytes).PlainText(), QStringLiteral("one\ntwo three\nfour\n\nfive"));
+    }
+
+    void fontNamesWrittenAlikeShareOneEntry()
+    {
+        RtfConcatenation concatenation;
+        concatenation.Append(Of({Styled(QStringLiteral("tagged "), QStringLiteral("C059 [UKWN]")),
+                                 Styled(QStringLiteral("bare"), QStringLiteral("C059"), 12, true)}));
+        concatenation.Append(Of({Styled(QStringLiteral(" again"), QStringLiteral("C059"))}));
+        const QByteArray rtf = concatenation.Take();
+        QVERIFY2(rtf.contains("{\\fonttbl{\\f0\\fnil C059;}}"), rtf.constData());
+        QVERIFY2(!rtf.contains("\\f1"), rtf.constData());
+        QCOMPARE(StyledText::FromRtf(rtf).PlainText(), QStringLiteral("tagged bare again"));
+    }
+
+    void recordBlocksWrittenAsTheyAreMadeAreTheStyledBlocks()
+    {
+        const QByteArray styled = Of({Styled(QStringLiteral("Bold "), QStringLiteral("Arial"), 14, true),
+                                      Styled(QString::fromUtf8("Grüße ✔ 😀\tend"), QStringLiteral("Odd;Font"), 9.5)})
+                                      .Rtf();
+        const RecordOutputRow rows[] = {
+            {styled, QStringLiteral("1048576\ta.txt\t\t"), QStringLiteral("ID1\thttp://u1\tT1\x0b")},
+            {QByteArray(), QString(), QString()},
+            {QByteArray("plain \xC3\xA9"), QString(), QStringLiteral("ID2\thttp://u2\t\x0b")},
+            {RecordRtf(QStringLiteral("x")), QString(), QString()}};
+        const auto title = [](qsizetype k) {
+            return QStringLiteral("   Plan %1").arg(k);
+        };
+        const auto colour = [](qsizetype k) {
+            return k % 2 == 0 ? QStringLiteral("255|0|0") : QStringLiteral("0|0|0");
+        };
+        for (const bool headlines : {true, false}) {
+            // Two blocks share a part, as the export's records do.
+            RtfConcatenation streamed;
+            RtfConcatenation fromBlocks;
+            for (qsizetype i = 0; i < qsizetype(std::size(rows)); i += 2) {
+                StyledText part;
+                for (qsizetype k = i; k < i + 2; ++k) {
+                    ProjectTasks::AppendRecordRtfOutput(streamed, rows[k], title(k), colour(k), k == 1,
+                                                        Options(headlines, true, true), Separator);
+                    ProjectTasks::AppendStyledText(
+                        part, ProjectTasks::BuildRecordOutput(rows[k], title(k), colour(k), k == 1,
+                                                              Options(headlines, true, true), Separator));
+                }
+                streamed.EndPart();
+                fromBlocks.Append(part);
+            }
+            QCOMPARE(streamed.Take(), fromBlocks.Take());
+        }
+    }
+
     void plainTextStyle()
     {
         OutputSettings settings;

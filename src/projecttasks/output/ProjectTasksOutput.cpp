@@ -33,23 +33,17 @@ void LogReadError(const QString& taskName)
                       taskName + QStringLiteral(": Error in project file; cannot read data from table 'Data'."), true);
 }
 
-// Hands the chosen records' blocks to take, or answers false after the read error's entry and error window.
+// Appends the chosen records' blocks to concatenation, or answers false after the read error's entry and error
+// window.
 bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
-             const QString& taskName, const std::function<void(const StyledText&)>& take)
+             const QString& taskName, StyledText& concatenation)
 {
     if (CollectRecordOutput(window.ProjectDatabase, ChosenRecords(window, all), options, settings.SeparatorLine,
-                            take)) {
+                            concatenation)) {
         return true;
     }
     LogReadError(taskName);
     return false;
-}
-
-bool Collect(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
-             const QString& taskName, StyledText& concatenation)
-{
-    return Collect(window, options, all, settings, taskName,
-                   [&concatenation](const StyledText& block) { AppendStyledText(concatenation, block); });
 }
 
 // What printing and the view show: the concatenation itself, or its plain text in the plain-text style.
@@ -58,10 +52,11 @@ StyledText Shown(const StyledText& concatenation, const QVariantMap& options, co
     return IsRtf(options) ? concatenation : settings.PlainTextOf(concatenation);
 }
 
-// The RTF of the chosen records. It is made a group of records at a time, so that the styled text of every record is
-// never held at once; the font and colour tables come first in the file but are known only at the end, so the body
-// waits in a temporary file beside the target (readable by the owner alone, removed in any case) and is copied
-// after them.
+// The RTF of the chosen records. Each record's runs are written as RTF as they are made, so that the styled text of
+// every record is never held at once; the body restarts from plain text every RecordsPerPart records, as the
+// exported files have always had it, and goes out at those points. The font and colour tables come first in the file
+// but are known only at the end, so the body waits in a temporary file beside the target (readable by the owner alone,
+// removed in any case) and is copied after them.
 bool ProduceRtf(WProjectView& window, const QVariantMap& options, bool all, const OutputSettings& settings,
                 const QString& path, const std::function<bool(const QByteArray&)>& write)
 {
@@ -75,26 +70,24 @@ bool ProduceRtf(WProjectView& window, const QVariantMap& options, bool all, cons
         return false;
     }
     RtfConcatenation concatenation;
-    StyledText part;
     qsizetype partRecords = 0;
-    const auto spill = [&body, &concatenation] {
-        const QByteArray bytes = concatenation.TakeBodySoFar();
-        return body.Device().write(bytes) == bytes.size();
-    };
     bool spilled = true;
-    const auto take = [&](const StyledText& block) {
-        AppendStyledText(part, block);
+    const auto take = [&](const ChosenRecord& record, const RecordOutputRow& row) {
+        AppendRecordRtfOutput(concatenation, row, record.Title, record.Colour, record.Completed, options,
+                              settings.SeparatorLine);
         if (++partRecords == RecordsPerPart) {
-            concatenation.Append(part);
-            part = StyledText();
+            concatenation.EndPart();
             partRecords = 0;
-            spilled = spilled && spill();
+            const QByteArray bytes = concatenation.TakeBodySoFar();
+            spilled = body.Device().write(bytes) == bytes.size();
         }
+        return spilled;
     };
-    if (!Collect(window, options, all, settings, taskName, take)) {
+    // A failed write ends the reading early; it is reported below.
+    if (!ReadRecordRows(window.ProjectDatabase, ChosenRecords(window, all), take)) {
+        LogReadError(taskName);
         return false;
     }
-    concatenation.Append(part);
     const QList<QByteArray> pieces = concatenation.TakePieces();
     if (!spilled || !body.Device().flush()) {
         TextSaving::ReportWriteFailure(path, body.WriteErrorString(), taskName);

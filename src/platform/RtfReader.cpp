@@ -4,7 +4,9 @@
 #include "RtfKeyword.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -79,10 +81,18 @@ inline int HexValue(unsigned char c)
     return -1;
 }
 
-// Printable ASCII that stands for itself, read in stretches.
+// Printable ASCII that stands for itself, read in stretches. A table, because most bytes of a document pass this test.
+constexpr std::array<bool, 256> PlainBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x7F; ++c) {
+        table[static_cast<size_t>(c)] = c != '\\' && c != '{' && c != '}';
+    }
+    return table;
+}();
+
 inline bool IsPlainByte(unsigned char c)
 {
-    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+    return PlainBytes[c];
 }
 
 // One pass over the bytes with an explicit group stack. Styled: build style runs; otherwise only the text.
@@ -94,7 +104,6 @@ public:
         : m_p(reinterpret_cast<const unsigned char*>(rtf.constData()) + start),
           m_end(reinterpret_cast<const unsigned char*>(rtf.constData()) + rtf.size())
     {
-        m_stack.reserve(16);
         m_text.reserve(rtf.size());
     }
 
@@ -213,7 +222,7 @@ private:
         FlushPending();
         m_pendingSkip = 0;
         m_starred = false;
-        if (m_stack.size() >= static_cast<size_t>(RtfReader::MaximumDepth)) {
+        if (m_stack.size() >= RtfReader::MaximumDepth) {
             m_overflow = 1;
             return;
         }
@@ -285,11 +294,14 @@ private:
             }
             break;
         case Destination::ColourTable:
-            for (qsizetype i = 0; i < length; ++i) {
-                if (text[i] == ';') {
-                    m_colours.push_back(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
-                    m_red = m_green = m_blue = 0;
-                    m_colourSet = false;
+            // Plain text has no colours.
+            if constexpr (Styled) {
+                for (qsizetype i = 0; i < length; ++i) {
+                    if (text[i] == ';') {
+                        m_colours.push_back(m_colourSet ? QColor(m_red, m_green, m_blue) : QColor());
+                        m_red = m_green = m_blue = 0;
+                        m_colourSet = false;
+                    }
                 }
             }
             break;
@@ -412,7 +424,15 @@ private:
     void FinishFontEntry()
     {
         if (m_fontEntryOpen) {
-            m_fonts.insert(m_fontIndex, FontEntry{Styled ? m_fontName.trimmed() : QString(), m_fontCodePage});
+            if constexpr (Styled) {
+                m_fonts.insert(m_fontIndex, FontEntry{m_fontName.trimmed(), m_fontCodePage});
+            } else if (m_fontCodePage != 0) {
+                m_fonts.insert(m_fontIndex, FontEntry{QString(), m_fontCodePage});
+            } else {
+                // A font without a code page of its own reads as the document's, exactly as a font that is not
+                // listed: plain text keeps only the fonts that have one, so that the usual table allocates nothing.
+                m_fonts.remove(m_fontIndex);
+            }
         }
         m_fontEntryOpen = false;
         m_fontName.clear();
@@ -714,7 +734,8 @@ private:
 
     const unsigned char* m_p;
     const unsigned char* const m_end;
-    std::vector<GroupState> m_stack;
+    // Most documents nest only a few groups deep: those levels need no allocation.
+    QVarLengthArray<GroupState, 32> m_stack;
     GroupState m_state;
     int m_overflow = 0;
     int m_pendingSkip = 0;        // fallback characters of the last \uN still to skip

@@ -400,13 +400,14 @@ bool MakeTextFolder(const QString& folder, int count, int bytes)
 }
 
 // The folder import on the program's road (the folder chosen through the file dialogue's seam, the files read and
-// stored in batches with the progress window), each run into a fresh copy of a project of one record, beside the
+// stored in timed batches with the progress window), each run into a fresh copy of a project of one record, beside the
 // floor: the same files read and their rows inserted in one transaction, with the record index stored once.
 Row MeasureFolderImport(App& app, const QString& templatePath, const QString& textFolder, int fileCount,
                         const QString& folder, int runs)
 {
-    const QString operation = QStringLiteral("import a folder of %L1 small text files as records (read, stored in "
-                                             "batches of 200 with the record index, the progress window shown)")
+    const QString operation = QStringLiteral("import a folder of %L1 small text files as records (read, stored "
+                                             "with the record index in one transaction per two seconds of reading, "
+                                             "the progress window shown and painted every 0.1 s)")
                                   .arg(fileCount);
     const QString goal = QStringLiteral("ratio ≤ 2");
     QList<QByteArray> files;

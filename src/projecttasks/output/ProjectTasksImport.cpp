@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 
@@ -48,9 +49,17 @@ private:
     WProjectView& m_window;
 };
 
-// Files stored per transaction of a folder import: enough that the record index (every title) is written seldom,
-// few enough that the progress moves and Cancel takes effect soon.
-constexpr int FilesPerBatch = 200;
+// A folder import stores what it has read in one transaction at least this often, so that a long import keeps
+// what it did before a crash; a short one stores its records, and the whole record index, once. Each store writes
+// the whole index text, which is why it is not done per file or per few files.
+constexpr qint64 StoreIntervalMs = 2000;
+// ... or sooner when the texts read and not yet stored reach this many bytes, so that large files do not pile up.
+constexpr qsizetype StoreWhenBytes = 32 * 1024 * 1024;
+// The progress and Cancel are seen this often: often enough to feel live, seldom enough that painting the progress
+// window does not cost more than the import.
+constexpr qint64 ProgressIntervalMs = 100;
+// Folders with more suitable files than this show the progress window.
+constexpr qsizetype ProgressShownFrom = 200;
 // Items that the note of skipped items names one by one; the log names them all.
 constexpr int SkippedItemsNamed = 20;
 
@@ -148,8 +157,8 @@ bool ImportTextFolder(WProjectView& window)
     QStringList skipped;
     {
         const SavingMark saving(window);
-        // Window-modal, so that the project is not changed meanwhile; shown only where there is more than one
-        // batch to wait for. Records of the batches stored before a Cancel stay.
+        // Window-modal, so that the project is not changed meanwhile. Records read before a Cancel are stored and
+        // stay.
         QProgressDialog progress(SayOutput::ImportProgress().arg(0).arg(total), Say1::Cancel(), 0,
                                  static_cast<int>(total), &window);
         progress.setObjectName(QStringLiteral("ImportProgress"));
@@ -157,20 +166,33 @@ bool ImportTextFolder(WProjectView& window)
         progress.setMinimumDuration(0);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
-        if (total > FilesPerBatch) {
+        const bool showProgress = total > ProgressShownFrom;
+        if (showProgress) {
             progress.show();
             QCoreApplication::processEvents();
         }
         QList<ImportedRecord> batch;
+        qsizetype batchBytes = 0;
+        QElapsedTimer sinceStored;
+        sinceStored.start();
+        QElapsedTimer sinceProgress;
+        bool progressShownOnce = false;
         qsizetype done = 0;
         const auto storeBatch = [&]() {
             const bool stored = ImportInterfaceFiles(window, batch);
             batch.clear();
+            batchBytes = 0;
+            sinceStored.restart();
+            return stored;
+        };
+        // Shows how far the import is and lets the window paint and see Cancel; false once Cancel was pressed.
+        const auto showDone = [&]() {
             progress.setValue(static_cast<int>(done));
             progress.setLabelText(SayOutput::ImportProgress().arg(done).arg(total));
-            // Cancel and the window's painting are seen between batches.
             QCoreApplication::processEvents();
-            return stored && !progress.wasCanceled();
+            sinceProgress.restart();
+            progressShownOnce = true;
+            return !progress.wasCanceled();
         };
         bool goOn = true;
         for (const bool asRtf : {false, true}) {
@@ -180,15 +202,21 @@ bool ImportTextFolder(WProjectView& window)
                 }
                 QByteArray rtf;
                 if (ReadFile(taskName, item, asRtf, rtf, false, skipped)) {
-                    batch.append(ImportedRecord{item.fileName(), rtf});
+                    batchBytes += rtf.size();
+                    batch.append(ImportedRecord{item.fileName(), std::move(rtf)});
                 }
                 ++done;
-                if (done % FilesPerBatch == 0) {
+                if (sinceStored.elapsed() >= StoreIntervalMs || batchBytes >= StoreWhenBytes) {
                     goOn = storeBatch();
+                }
+                // The first file shows at once that the import is under way.
+                if (goOn && showProgress && (!progressShownOnce || sinceProgress.elapsed() >= ProgressIntervalMs)) {
+                    goOn = showDone();
                 }
             }
         }
-        if (goOn && !batch.isEmpty()) {
+        // What was read before a Cancel is stored as well (a failed store has emptied the batch).
+        if (!batch.isEmpty()) {
             storeBatch();
         }
     }

@@ -191,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 4);
     }
 
-    // Thousands of files go in batches with a progress window; Cancel stops between batches and what was stored
+    // Thousands of files show a progress window; Cancel stops the import, and what was read before it is stored and
     // stays, in the list and in the file alike.
     void aLargeFolderCanBeCancelledAndKeepsWhatWasImported()
     {

@@ -11,10 +11,72 @@
 #include "store/ReadingPageCache.h"
 #include "store/SearchedRow.h"
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
+#include <vector>
 
 namespace DataRows {
+
+namespace {
+
+constexpr qint64 NoRowid = -1;
+
+// Orders texts as the engine's binary collation orders their UTF-8 bytes, that is by code point: UTF-16 code units
+// give that order once the surrogates are moved above the rest of the basic plane.
+bool PrecedesByCodePoint(QStringView first, QStringView second)
+{
+    const auto rank = [](char16_t unit) {
+        const int value = unit;
+        return value < 0xD800 ? value : value < 0xE000 ? value + 0x2000 : value - 0x800;
+    };
+    const qsizetype common = std::min(first.size(), second.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (first[i] != second[i]) {
+            return rank(first[i].unicode()) < rank(second[i].unicode());
+        }
+    }
+    return first.size() < second.size();
+}
+
+// The row number of each key's Data row, by position in keys, from one pass along the key index merged with the keys
+// in the same order; NoRowid where the pass did not find the key (a missing row, an unreadable index, or a key whose
+// UTF-8 form the order above does not describe).
+std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys)
+{
+    std::vector<qint64> rowids(keys.size(), NoRowid);
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int first, int second) { return PrecedesByCodePoint(keys.at(first), keys.at(second)); });
+    Statement pass(database, QStringLiteral("SELECT IDTag, rowid FROM Data ORDER BY IDTag"));
+    if (!pass.IsValid()) {
+        return rowids;
+    }
+    auto next = order.cbegin();
+    QByteArray key;
+    while (next != order.cend() && pass.Step() == Statement::StepResult::Row) {
+        const QByteArray stored = pass.ColumnBytesInPlace(0);
+        // The keys before this row's have no row of their own; those equal to it (a key listed twice) share it.
+        while (next != order.cend()) {
+            if (key.isNull()) {
+                key = keys.at(*next).toUtf8();
+            }
+            if (key > stored) {
+                break;
+            }
+            if (key == stored) {
+                rowids[*next] = pass.ColumnInteger(1);
+            }
+            key = QByteArray();
+            ++next;
+        }
+    }
+    return rowids;
+}
+
+} // namespace
 
 QString NewRecordRtf()
 {
@@ -160,17 +222,35 @@ bool ReadOutputColumns(Database& database, const QStringList& IDTags,
         reading.emplace(database);
     }
     const ReadingPageCache cache(database);
-    Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
+    // Each record is read by its row number: a lookup by key would search the key index anew for every record, in an
+    // order of its own that jumps about the index, while the numbers come from one pass along it.
+    const std::vector<qint64> rowids = RowidsOfKeys(database, IDTags);
+    Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE rowid = ?"));
+    // Only a key that the pass did not find is looked up by itself, to tell a missing row from one the pass missed.
+    std::optional<Statement> selectByKey;
     for (int position = 0; position < IDTags.size(); ++position) {
+        Statement* found = &select;
+        bool read = false;
+        if (rowids.at(position) != NoRowid) {
+            read = select.IsValid() && select.Reset() && select.BindInteger(0, rowids.at(position)) &&
+                   select.Step() == Statement::StepResult::Row;
+        } else {
+            if (!selectByKey) {
+                selectByKey.emplace(database,
+                                    QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
+            }
+            found = &*selectByKey;
+            read = found->IsValid() && found->Reset() && found->BindText(0, IDTags.at(position)) &&
+                   found->Step() == Statement::StepResult::Row;
+        }
         // A missing row is as much a read error as a failing one: an empty text would pass for an empty record.
-        if (!select.IsValid() || !select.Reset() || !select.BindText(0, IDTags.at(position)) ||
-            select.Step() != Statement::StepResult::Row) {
+        if (!read) {
             if (failedIDTag != nullptr) {
                 *failedIDTag = IDTags.at(position);
             }
             return false;
         }
-        if (!take(position, select.ColumnBytesInPlace(0), select.ColumnText(1), select.ColumnText(2))) {
+        if (!take(position, found->ColumnBytesInPlace(0), found->ColumnText(1), found->ColumnText(2))) {
             break;
         }
     }

@@ -24,6 +24,17 @@ namespace {
 
 const QString LastPathKey = QStringLiteral("LastNativePath");
 
+// The moment as "yyyy-MM-dd HH:mm:ss" in ASCII digits, as the C locale's formatter writes it. A stamp is made for
+// every new record, and the general formatter (pattern parsing, calendar and locale) costs more than the rest of a
+// record's key; a folder import makes thousands of them at once.
+QString SortableDateTime(const QDateTime& moment)
+{
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
+                             time.minute(), time.second());
+}
+
 bool OnApplicationThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -181,7 +192,7 @@ int WANCheck(bool reliable)
 
 QString UniqueStamp(bool compact, bool randomOnly, bool addMicroseconds)
 {
-    const QString dateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString dateTime = SortableDateTime(QDateTime::currentDateTime());
     const QString random = QString::number(QRandomGenerator::global()->bounded(10000000, 100000000));
     QString stamp;
     if (randomOnly) {

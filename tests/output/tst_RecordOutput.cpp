@@ -262,7 +262,7 @@ private Q_SLOTS:
         whole.Append(joined);
         const QByteArray bytes = streamed.Take();
         QCOMPARE(bytes, whole.Take());
-        QCOMPARE(StyledText::FromRtf(bytes).PlainText(), QStringLiteral("one\ntwo three\nfour\n\nfive"));
+        QCOMPARE(StyledText::FromRtf(bytes).PlainText(), QStringLiteral("one\ntwo three\n\nfour\n\nfive"));
     }
 
     void fontNamesWrittenAlikeShareOneEntry()

@@ -175,8 +175,8 @@ bool ImportTextFolder(WProjectView& window)
         qsizetype batchBytes = 0;
         QElapsedTimer sinceStored;
         sinceStored.start();
+        // Not started until the progress is first shown.
         QElapsedTimer sinceProgress;
-        bool progressShownOnce = false;
         qsizetype done = 0;
         const auto storeBatch = [&]() {
             const bool stored = ImportInterfaceFiles(window, batch);
@@ -190,8 +190,7 @@ bool ImportTextFolder(WProjectView& window)
             progress.setValue(static_cast<int>(done));
             progress.setLabelText(SayOutput::ImportProgress().arg(done).arg(total));
             QCoreApplication::processEvents();
-            sinceProgress.restart();
-            progressShownOnce = true;
+            sinceProgress.start();
             return !progress.wasCanceled();
         };
         bool goOn = true;
@@ -210,7 +209,8 @@ bool ImportTextFolder(WProjectView& window)
                     goOn = storeBatch();
                 }
                 // The first file shows at once that the import is under way.
-                if (goOn && showProgress && (!progressShownOnce || sinceProgress.elapsed() >= ProgressIntervalMs)) {
+                if (goOn && showProgress &&
+                    (!sinceProgress.isValid() || sinceProgress.elapsed() >= ProgressIntervalMs)) {
                     goOn = showDone();
                 }
             }

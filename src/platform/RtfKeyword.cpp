@@ -155,52 +155,89 @@ constexpr std::array Entries = {
     Entry{"zwnj", K::ZeroWidthNonJoiner},
 };
 
-// FNV-1a over the word, into an open-addressing table built at compile time: one probe and one comparison for
-// most words, known or not.
-constexpr std::uint32_t Hash(std::string_view word)
+// The words sit in an open-addressing table built at compile time, each slot with the word's last eight letters packed
+// into one number and its length, so that most words, known or not, cost one probe and one comparison of numbers.
+constexpr std::uint64_t LastLetters(std::string_view word)
 {
-    std::uint32_t hash = 2166136261u;
+    std::uint64_t letters = 0;
     for (const char c : word) {
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        letters = RtfKeyword::AddLetter(letters, static_cast<unsigned char>(c));
     }
-    return hash;
+    return letters;
 }
 
 constexpr size_t SlotCount = 1024; // a power of two, well above the number of words
+constexpr int SlotBits = 10;
+static_assert(size_t{1} << SlotBits == SlotCount);
 static_assert(Entries.size() * 4 < SlotCount);
 
-struct Slots
+constexpr size_t SlotOf(std::uint64_t lastLetters, size_t length)
 {
-    std::array<std::int16_t, SlotCount> entry{};
+    return static_cast<size_t>(((lastLetters ^ (std::uint64_t{length} << 56)) * 0xC4CEB9FE1A85EC53u) >>
+                               (64 - SlotBits));
+}
+
+struct Slot
+{
+    std::uint64_t lastLetters = 0;
+    std::int16_t entry = -1;
+    std::uint8_t length = 0; // 0: empty
+    RtfKeyword::Id id = RtfKeyword::Unknown;
 };
 
-constexpr Slots BuildSlots()
+constexpr std::array<Slot, SlotCount> BuildSlots()
 {
-    Slots slots;
-    for (auto& entry : slots.entry) {
-        entry = -1;
-    }
-    for (size_t i = 0; i < Entries.size(); ++i) {
-        size_t slot = Hash(Entries[i].word) & (SlotCount - 1);
-        while (slots.entry[slot] >= 0) {
-            slot = (slot + 1) & (SlotCount - 1);
+    std::array<Slot, SlotCount> slots{};
+    // Shorter words first: the ones that every document uses over and over are short, and a word placed early is
+    // found at its first probe.
+    for (size_t length = 1; length <= 32; ++length) {
+        for (size_t i = 0; i < Entries.size(); ++i) {
+            const std::string_view word = Entries[i].word;
+            if (word.size() != length) {
+                continue;
+            }
+            size_t slot = SlotOf(LastLetters(word), length);
+            while (slots[slot].length != 0) {
+                slot = (slot + 1) & (SlotCount - 1);
+            }
+            slots[slot] =
+                Slot{LastLetters(word), static_cast<std::int16_t>(i), static_cast<std::uint8_t>(length), Entries[i].id};
         }
-        slots.entry[slot] = static_cast<std::int16_t>(i);
     }
     return slots;
 }
 
-constexpr Slots Table = BuildSlots();
+constexpr std::array<Slot, SlotCount> Table = BuildSlots();
+
+// Control words are a few letters long: a loop compares them in less than a call to memcmp would take.
+inline bool SameWord(std::string_view a, std::string_view b)
+{
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
 RtfKeyword::Id RtfKeyword::Find(std::string_view word)
 {
-    for (size_t slot = Hash(word) & (SlotCount - 1); Table.entry[slot] >= 0; slot = (slot + 1) & (SlotCount - 1)) {
-        const Entry& entry = Entries[static_cast<size_t>(Table.entry[slot])];
-        if (entry.word == word) {
-            return entry.id;
+    return Find(word, LastLetters(word));
+}
+
+RtfKeyword::Id RtfKeyword::Find(std::string_view word, std::uint64_t lastLetters)
+{
+    for (size_t slot = SlotOf(lastLetters, word.size());; slot = (slot + 1) & (SlotCount - 1)) {
+        const Slot& candidate = Table[slot];
+        // Eight letters or fewer are all in lastLetters; a longer word is compared whole.
+        if (candidate.lastLetters == lastLetters && candidate.length == word.size() &&
+            (word.size() <= 8 || SameWord(Entries[static_cast<size_t>(candidate.entry)].word, word))) {
+            return candidate.id;
+        }
+        if (candidate.length == 0) {
+            return Unknown;
         }
     }
-    return Unknown;
 }

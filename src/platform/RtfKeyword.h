@@ -61,5 +61,14 @@ public:
         ZeroWidthNonJoiner,
     };
 
+    // Words are found by their last eight letters, one byte each, the last in the lowest byte: the reader builds that
+    // number with AddLetter while it reads the word, so that finding it takes no second pass over its letters.
+    static constexpr std::uint64_t AddLetter(std::uint64_t lastLetters, unsigned char letter)
+    {
+        return lastLetters << 8 | letter;
+    }
+
     static Id Find(std::string_view word);
+    // The same, with the word's last letters already gathered by AddLetter.
+    static Id Find(std::string_view word, std::uint64_t lastLetters);
 };

@@ -7,8 +7,13 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -59,12 +64,13 @@ constexpr int MaximumHalfPoints = 32767;
 
 inline bool IsLetter(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    // Setting bit 5 makes upper case lower and maps no other byte onto a letter.
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
 inline bool IsDigit(unsigned char c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 inline int HexValue(unsigned char c)
@@ -95,6 +101,67 @@ inline bool IsPlainByte(unsigned char c)
     return PlainBytes[c];
 }
 
+// The end of a stretch of plain bytes that begins at p: the first byte that is not plain, or end. Most of a document's
+// bytes are in such stretches; SSE2 (always there on x86-64) tests sixteen at a time.
+inline const unsigned char* PlainEnd(const unsigned char* p, const unsigned char* end)
+{
+#if defined(__SSE2__)
+    const __m128i belowSpace = _mm_set1_epi8(0x1F);
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i openBrace = _mm_set1_epi8('{');
+    const __m128i closeBrace = _mm_set1_epi8('}');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // As signed bytes, 0x20 to 0x7F are the ones above 0x1F; bytes from 0x80 up are negative.
+        const int printable = _mm_movemask_epi8(_mm_cmpgt_epi8(bytes, belowSpace));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, del)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, openBrace), _mm_cmpeq_epi8(bytes, closeBrace)));
+        const unsigned other =
+            (~static_cast<unsigned>(printable) | static_cast<unsigned>(_mm_movemask_epi8(special))) & 0xFFFFu;
+        if (other != 0) {
+            return p + std::countr_zero(other);
+        }
+        p += 16;
+    }
+#endif
+    while (p < end && IsPlainByte(*p)) {
+        ++p;
+    }
+    return p;
+}
+
+// Copies length bytes below 0x80, which are their own UTF-16 units. It may read on up to fromEnd and write on up to
+// toEnd: most stretches are short, and their last sixteen bytes are copied in one go where the bytes and the room
+// after them allow it, which writes units beyond the stretch that later text overwrites.
+inline void WidenAscii(const unsigned char* from, qsizetype length, const unsigned char* fromEnd, char16_t* to,
+                       const char16_t* toEnd)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const auto widen16 = [&](qsizetype at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 8), _mm_unpackhi_epi8(bytes, zero));
+    };
+    for (; length - i >= 16; i += 16) {
+        widen16(i);
+    }
+    if (i < length && fromEnd - (from + i) >= 16 && toEnd - (to + i) >= 16) {
+        widen16(i);
+        return;
+    }
+#else
+    Q_UNUSED(fromEnd);
+    Q_UNUSED(toEnd);
+#endif
+    for (; i < length; ++i) {
+        to[i] = from[i];
+    }
+}
+
 // One pass over the bytes with an explicit group stack. Styled: build style runs; otherwise only the text.
 template <bool Styled> class Parser
 {
@@ -104,56 +171,17 @@ public:
         : m_p(reinterpret_cast<const unsigned char*>(rtf.constData()) + start),
           m_end(reinterpret_cast<const unsigned char*>(rtf.constData()) + rtf.size())
     {
-        m_text.reserve(rtf.size());
+        // Every unit of text comes from at least one byte of the input in all but odd cases (a two-byte character
+        // that decodes to more units than its bytes), so one buffer of the input's size nearly always holds it.
+        m_text.resize(rtf.size());
+        m_out = Begin();
+        m_outEnd = m_out + m_text.size();
     }
 
     void Run()
     {
-        while (m_p < m_end) {
-            const unsigned char c = *m_p;
-            if (m_overflow > 0) {
-                SkipTooDeep(c);
-                continue;
-            }
-            switch (c) {
-            case '{':
-                ++m_p;
-                OpenGroup();
-                break;
-            case '}':
-                ++m_p;
-                if (!CloseGroup()) {
-                    return;
-                }
-                break;
-            case '\\':
-                ++m_p;
-                Control();
-                break;
-            case '\r':
-            case '\n':
-                ++m_p;
-                break;
-            case '\t':
-                ++m_p;
-                EmitUnit(u'\t');
-                break;
-            default:
-                if (IsPlainByte(c)) {
-                    Stretch();
-                } else {
-                    ++m_p;
-                    if (c >= 0x80) {
-                        EmitByte(c);
-                    } else if (m_pendingSkip > 0) {
-                        // Other control bytes carry nothing, but still count as a fallback character.
-                        --m_pendingSkip;
-                    }
-                }
-                break;
-            }
-        }
-        FlushPending();
+        Parse();
+        m_text.truncate(Written());
     }
 
     // The text is gathered in one buffer with the positions where the style changes; each run's text is copied out
@@ -204,16 +232,65 @@ public:
     }
 
 private:
-    // Beyond MaximumDepth only the braces are counted, so that the reader finds its way back out.
-    void SkipTooDeep(unsigned char c)
+    void Parse()
     {
-        ++m_p;
-        if (c == '{') {
-            ++m_overflow;
-        } else if (c == '}') {
-            --m_overflow;
-        } else if (c == '\\' && m_p < m_end) {
-            ++m_p; // an escaped brace is no brace
+        while (m_p < m_end) {
+            const unsigned char c = *m_p;
+            switch (c) {
+            case '{':
+                ++m_p;
+                OpenGroup();
+                break;
+            case '}':
+                ++m_p;
+                if (!CloseGroup()) {
+                    return;
+                }
+                break;
+            case '\\':
+                ++m_p;
+                Control();
+                break;
+            case '\r':
+            case '\n':
+                ++m_p;
+                break;
+            case '\t':
+                ++m_p;
+                EmitUnit(u'\t');
+                break;
+            default:
+                if (IsPlainByte(c)) {
+                    Stretch();
+                } else {
+                    ++m_p;
+                    if (c >= 0x80) {
+                        EmitByte(c);
+                    } else if (m_pendingSkip > 0) {
+                        // Other control bytes carry nothing, but still count as a fallback character.
+                        --m_pendingSkip;
+                    }
+                }
+                break;
+            }
+        }
+        FlushPending();
+    }
+
+    // Beyond MaximumDepth only the braces are counted, so that the reader finds its way back out of the group that
+    // was too deep.
+    void SkipTooDeep()
+    {
+        int depth = 1;
+        while (depth > 0 && m_p < m_end) {
+            const unsigned char c = *m_p++;
+            if (c == '{') {
+                ++depth;
+            } else if (c == '}') {
+                --depth;
+            } else if (c == '\\' && m_p < m_end) {
+                ++m_p; // an escaped brace is no brace
+            }
         }
     }
 
@@ -223,7 +300,7 @@ private:
         m_pendingSkip = 0;
         m_starred = false;
         if (m_stack.size() >= RtfReader::MaximumDepth) {
-            m_overflow = 1;
+            SkipTooDeep();
             return;
         }
         m_stack.push_back(m_state);
@@ -251,10 +328,9 @@ private:
     {
         m_starred = false;
         const unsigned char* start = m_p;
-        while (m_p < m_end && IsPlainByte(*m_p)) {
-            ++m_p;
-        }
-        qsizetype length = m_p - start;
+        const unsigned char* p = PlainEnd(start + 1, m_end);
+        m_p = p;
+        qsizetype length = p - start;
         if (m_pendingSkip > 0) {
             const qsizetype skipped = std::min<qsizetype>(m_pendingSkip, length);
             m_pendingSkip -= static_cast<int>(skipped);
@@ -277,7 +353,10 @@ private:
         switch (m_state.destination) {
         case Destination::Text:
             if (!m_state.hidden) {
-                Target().append(QLatin1StringView(text, length));
+                StartRun();
+                Room(length);
+                WidenAscii(start, length, m_end, m_out, m_outEnd);
+                m_out += length;
             }
             break;
         case Destination::FontTable:
@@ -394,7 +473,9 @@ private:
         switch (m_state.destination) {
         case Destination::Text:
             if (!m_state.hidden) {
-                Target().append(QChar(unit));
+                StartRun();
+                Room(1);
+                *m_out++ = unit;
             }
             break;
         case Destination::FontTable:
@@ -409,16 +490,31 @@ private:
         }
     }
 
-    QString& Target()
+    // Before text is written: in styled text, a new run begins where the style changed.
+    void StartRun()
     {
         if constexpr (Styled) {
             const RunKey key{m_state.font, m_state.halfPoints, m_state.colour,
                              m_state.bold, m_state.italic,     m_state.underline};
             if (m_segments.empty() || !(key == m_segments.back().key)) {
-                m_segments.push_back(Segment{m_text.size(), key});
+                m_segments.push_back(Segment{Written(), key});
             }
         }
-        return m_text;
+    }
+
+    char16_t* Begin() { return reinterpret_cast<char16_t*>(m_text.data()); }
+
+    qsizetype Written() const { return m_out - reinterpret_cast<const char16_t*>(m_text.constData()); }
+
+    // Makes room for the next units of text.
+    void Room(qsizetype units)
+    {
+        if (m_outEnd - m_out < units) {
+            const qsizetype written = Written();
+            m_text.resize(std::max(2 * m_text.size(), written + units));
+            m_out = Begin() + written;
+            m_outEnd = Begin() + m_text.size();
+        }
     }
 
     void FinishFontEntry()
@@ -460,43 +556,48 @@ private:
     // After a backslash.
     void Control()
     {
-        if (m_p >= m_end) {
+        const unsigned char* p = m_p;
+        if (p >= m_end) {
             return;
         }
-        const unsigned char first = *m_p;
+        const unsigned char first = *p;
         if (!IsLetter(first)) {
-            ++m_p;
+            m_p = p + 1;
             Symbol(first);
             return;
         }
         // Control words are at most 32 letters; a longer one is read whole and ignored.
-        const unsigned char* nameStart = m_p;
-        while (m_p < m_end && IsLetter(*m_p)) {
-            ++m_p;
-        }
-        const qsizetype nameLength = m_p - nameStart;
+        const unsigned char* nameStart = p;
+        std::uint64_t lastLetters = 0;
+        do {
+            lastLetters = RtfKeyword::AddLetter(lastLetters, *p);
+            ++p;
+        } while (p < m_end && IsLetter(*p));
+        const qsizetype nameLength = p - nameStart;
         bool negative = false;
-        if (m_p + 1 < m_end && *m_p == '-' && IsDigit(m_p[1])) {
+        if (p + 1 < m_end && *p == '-' && IsDigit(p[1])) {
             negative = true;
-            ++m_p;
+            ++p;
         }
         bool hasParameter = false;
         qint64 value = 0;
-        while (m_p < m_end && IsDigit(*m_p)) {
+        while (p < m_end && IsDigit(*p)) {
             hasParameter = true;
             if (value <= INT_MAX) {
-                value = value * 10 + (*m_p - '0');
+                value = value * 10 + (*p - '0');
             }
-            ++m_p;
+            ++p;
         }
-        if (m_p < m_end && *m_p == ' ') {
-            ++m_p;
+        if (p < m_end && *p == ' ') {
+            ++p;
         }
+        m_p = p;
         const int parameter = static_cast<int>(std::min<qint64>(value, INT_MAX)) * (negative ? -1 : 1);
         const RtfKeyword::Id id = nameLength > 32
                                       ? RtfKeyword::Unknown
                                       : RtfKeyword::Find(std::string_view(reinterpret_cast<const char*>(nameStart),
-                                                                          static_cast<size_t>(nameLength)));
+                                                                          static_cast<size_t>(nameLength)),
+                                                         lastLetters);
         Word(id, hasParameter, parameter);
     }
 
@@ -737,7 +838,6 @@ private:
     // Most documents nest only a few groups deep: those levels need no allocation.
     QVarLengthArray<GroupState, 32> m_stack;
     GroupState m_state;
-    int m_overflow = 0;
     int m_pendingSkip = 0;        // fallback characters of the last \uN still to skip
     int m_leadByte = -1;          // the first byte of a two-byte character, waiting for its second
     char16_t m_highSurrogate = 0; // waiting for its low half
@@ -765,7 +865,9 @@ private:
         qsizetype start;
         RunKey key;
     };
-    QString m_text;
+    QString m_text; // the text up to m_out, then room for more up to m_outEnd
+    char16_t* m_out;
+    char16_t* m_outEnd;
     std::vector<Segment> m_segments; // only when Styled
 };
 

@@ -193,6 +193,9 @@ private Q_SLOTS:
         QTest::newRow("hidden text") << QByteArray("{\\rtf1 a\\v hidden\\v0 b{\\v c}d}") << QStringLiteral("abd");
         QTest::newRow("list text stays") << QByteArray("{\\rtf1{\\listtext\\'95\\tab}item}")
                                          << QStringLiteral("\u2022\titem");
+        QTest::newRow("words that differ only in their first letters or their length")
+            << QByteArray("{\\rtf1 \\ldblquote\\rdblquote\\xdblquote\\emdas\\emdashx\\bulle a}")
+            << QStringLiteral("\u201C\u201Da");
         QTest::newRow("unknown words are ignored")
             << QByteArray("{\\rtf1\\unknownword12 a\\x-3 b\\pard\\sa200 c}") << QStringLiteral("abc");
         QTest::newRow("leading white space") << QByteArray(" \r\n{\\rtf1 a}") << QStringLiteral("a");
@@ -208,6 +211,37 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(RtfReader::Read(rtf).PlainText(), expected);
         QCOMPARE(RtfReader::ReadPlainText(rtf), expected);
+    }
+
+    // Plain bytes are read in stretches, many at a time: a stretch of any length ends exactly at the first byte that
+    // is not plain, also where the input ends.
+    void stretchesEndAtTheFirstByteThatIsNotPlain_data()
+    {
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("hex escape") << QByteArray("\\'e9xyz}") << QStringLiteral("\u00E9xyz");
+        QTest::newRow("raw high byte") << QByteArray("\xE9xyz}") << QStringLiteral("\u00E9xyz");
+        QTest::newRow("group") << QByteArray("{\\b x}yz}") << QStringLiteral("xyz");
+        QTest::newRow("end of the document") << QByteArray("}xyz") << QString();
+        QTest::newRow("control word") << QByteArray("\\par xyz}") << QStringLiteral("\nxyz");
+        QTest::newRow("tab byte") << QByteArray("\txyz}") << QStringLiteral("\txyz");
+        QTest::newRow("line end") << QByteArray("\r\nxyz}") << QStringLiteral("xyz");
+        QTest::newRow("other control byte") << QByteArray("\x01xyz}") << QStringLiteral("xyz");
+        QTest::newRow("delete") << QByteArray("\x7Fxyz}") << QStringLiteral("xyz");
+        QTest::newRow("end of the input") << QByteArray() << QString();
+    }
+
+    void stretchesEndAtTheFirstByteThatIsNotPlain()
+    {
+        QFETCH(QByteArray, after);
+        QFETCH(QString, expected);
+        const QByteArray letters = "The quick brown fox | jumps ~ over the lazy dog.";
+        for (qsizetype length = 1; length <= letters.size(); ++length) {
+            const QByteArray rtf = "{\\rtf1 " + letters.left(length) + after;
+            const QString text = QString::fromLatin1(letters.left(length)) + expected;
+            QCOMPARE(RtfReader::ReadPlainText(rtf), text);
+            QCOMPARE(RtfReader::Read(rtf).PlainText(), text);
+        }
     }
 
     void codePagesOfDocumentAndFonts_data()

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <atomic>
 #include <chrono>
+#include <iterator>
 
 namespace MyStaticBasisTools {
 
@@ -25,14 +26,32 @@ namespace {
 const QString LastPathKey = QStringLiteral("LastNativePath");
 
 // The moment as "yyyy-MM-dd HH:mm:ss" in ASCII digits, as the C locale's formatter writes it. A stamp is made for
-// every new record, and the general formatter (pattern parsing, calendar and locale) costs more than the rest of a
-// record's key; a folder import makes thousands of them at once.
+// every new record, and a general formatter (pattern parsing, calendar and locale, or even printf's format parsing)
+// costs more than the rest of a record's key; a folder import makes thousands of them at once.
 QString SortableDateTime(const QDateTime& moment)
 {
     const QDate date = moment.date();
     const QTime time = moment.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(), date.day(), time.hour(),
-                             time.minute(), time.second());
+    const int year = date.year();
+    // A year beyond four digits or an invalid time (whose fields are -1) keeps printf's form of it.
+    if (year < 0 || year > 9999 || !time.isValid()) {
+        return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", year, date.month(), date.day(), time.hour(),
+                                 time.minute(), time.second());
+    }
+    char16_t text[] = u"0000-00-00 00:00:00";
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = at + digits - 1; i >= at; --i) {
+            text[i] = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(0, year, 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    put(11, time.hour(), 2);
+    put(14, time.minute(), 2);
+    put(17, time.second(), 2);
+    return QString::fromUtf16(text, std::size(text) - 1);
 }
 
 bool OnApplicationThread()

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
+#include <array>
+#include <optional>
 
 namespace TextFileImport {
 
@@ -21,6 +24,31 @@ bool Matches(const QRegularExpression& pattern, const QString& fileName)
 QRegularExpression NamePattern(const QString& pattern)
 {
     return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+}
+
+// Whether the name ends in one of the extensions (any letter case), decided on ASCII alone: a folder holds thousands
+// of names, and a pattern match for each costs more than reading a small file. Empty when the end of the name holds
+// a character beyond ASCII or a control character; there only the pattern decides alike, as it lets a letter match
+// its Unicode case partners (the Kelvin sign for "k", the long s for "s") and "$" match before a final line end.
+template <std::size_t Count>
+std::optional<bool> EndsWithAscii(const QString& fileName, const std::array<QLatin1String, Count>& extensions)
+{
+    qsizetype longest = 0;
+    for (const QLatin1String& extension : extensions) {
+        longest = std::max(longest, extension.size());
+    }
+    const QStringView tail = QStringView(fileName).right(longest);
+    for (const QChar c : tail) {
+        if (c.unicode() >= 0x80 || c.unicode() < 0x20) {
+            return std::nullopt;
+        }
+    }
+    for (const QLatin1String& extension : extensions) {
+        if (tail.endsWith(extension, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString Windows1252(const QByteArray& bytes)
@@ -61,6 +89,15 @@ bool IsRtfName(const QString& fileName)
 
 bool IsFolderTextName(const QString& fileName)
 {
+    static constexpr std::array<QLatin1String, 17> Extensions = {
+        QLatin1String(".txt"),  QLatin1String(".asc"),   QLatin1String(".ascii"), QLatin1String(".bas"),
+        QLatin1String(".c"),    QLatin1String(".class"), QLatin1String(".cp"),    QLatin1String(".cpp"),
+        QLatin1String(".h"),    QLatin1String(".hp"),    QLatin1String(".hpp"),   QLatin1String(".i3"),
+        QLatin1String(".java"), QLatin1String(".m2"),    QLatin1String(".m3"),    QLatin1String(".mak"),
+        QLatin1String(".text")};
+    if (const std::optional<bool> ends = EndsWithAscii(fileName, Extensions)) {
+        return *ends;
+    }
     static const QRegularExpression pattern = NamePattern(
         QStringLiteral("(\\.txt$)|(\\.asc$)|(\\.ascii$)|(\\.bas$)|(\\.c$)|(\\.class$)|(\\.cp$)|(\\.cpp$)|"
                        "(\\.h$)|(\\.hp$)|(\\.hpp$)|(\\.i3$)|(\\.java$)|(\\.m2$)|(\\.m3$)|(\\.mak$)|(\\.text$)"));
@@ -69,6 +106,10 @@ bool IsFolderTextName(const QString& fileName)
 
 bool IsFolderRtfName(const QString& fileName)
 {
+    static constexpr std::array<QLatin1String, 1> Extensions = {QLatin1String(".rtf")};
+    if (const std::optional<bool> ends = EndsWithAscii(fileName, Extensions)) {
+        return *ends;
+    }
     static const QRegularExpression pattern = NamePattern(QStringLiteral("(\\.rtf$)"));
     return Matches(pattern, fileName);
 }
@@ -89,8 +130,11 @@ QString DecodeText(const QByteArray& bytes)
             text = Windows1252(body);
         }
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    // Most files have no CR at all, and one scan for it costs far less than the search for CR LF.
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
     return text;
 }
 
@@ -105,14 +149,23 @@ ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
         return ReadStatus::TooLarge;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the bytes go straight into the text's buffer, which is as large as the file.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return ReadStatus::Unreadable;
     }
-    // Read one byte beyond the limit, so that a file that grew since it was measured is still refused.
-    const QByteArray bytes = file.read(MaximumSize + 1);
-    if (file.error() != QFileDevice::NoError) {
+    // One byte beyond the measured size shows a file that grew since it was measured; only then is the rest read,
+    // up to one byte beyond the limit, so that it is still refused when it grew too large.
+    QByteArray bytes(info.size() + 1, Qt::Uninitialized);
+    qint64 got = file.read(bytes.data(), bytes.size());
+    if (got == bytes.size()) {
+        bytes.resize(MaximumSize + 1);
+        const qint64 rest = file.read(bytes.data() + got, bytes.size() - got);
+        got = rest < 0 ? rest : got + rest;
+    }
+    if (got < 0 || file.error() != QFileDevice::NoError) {
         return ReadStatus::Unreadable;
     }
+    bytes.truncate(got);
     if (bytes.size() > MaximumSize) {
         return ReadStatus::TooLarge;
     }

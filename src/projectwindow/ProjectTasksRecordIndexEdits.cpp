@@ -15,35 +15,54 @@
 #include "store/RecordIndexText.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace ProjectTasks {
 
-RecordIndexEntry InsertNewRecordRow(WProjectView& window, const QString& title)
+QList<RecordIndexEntry> InsertNewRecordRows(WProjectView& window, const QStringList& titles)
 {
     CRecordIndexList* list = window.LBRecordIndex;
-    RecordIndexEntry entry;
-    entry.IDTag = ProjectFormat::NewIDTag();
-    entry.Title = RecordIndexText::StoredTitle(title.isEmpty() ? SayProject::NewRecord() : title);
-    int row = 0;
+    QList<RecordIndexEntry> entries;
+    if (titles.isEmpty()) {
+        return entries;
+    }
+    // A new row goes below the first selected row at its level, else after the last row at its level. Rows added
+    // one after the other all take the same level, and the selection stays, so that each later one goes either after
+    // the one before (at the end) or before it (below the selected row).
     const int count = list->topLevelItemCount();
     const int selected = list->FirstSelectedRow();
-    if (count == 0) {
-        entry.Level = 0;
-    } else if (selected < 0) {
-        entry.Level = list->Level(count - 1);
+    int level = 0;
+    int row = 0;
+    if (count > 0 && selected < 0) {
+        level = list->Level(count - 1);
         row = count;
-    } else {
-        entry.Level = list->Level(selected);
+    } else if (count > 0) {
+        level = list->Level(selected);
         row = selected + 1;
     }
-    list->insertTopLevelItem(row, CRecordIndexList::NewRow(entry));
-    return entry;
+    entries.reserve(titles.size());
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(titles.size());
+    for (const QString& title : titles) {
+        RecordIndexEntry entry;
+        entry.IDTag = ProjectFormat::NewIDTag();
+        entry.Title = RecordIndexText::StoredTitle(title.isEmpty() ? SayProject::NewRecord() : title);
+        entry.Level = level;
+        rows.append(CRecordIndexList::NewRow(entry));
+        entries.append(std::move(entry));
+    }
+    if (selected >= 0) {
+        std::reverse(rows.begin(), rows.end());
+    }
+    // One insertion: the view and its models take the rows in one step rather than one step per row.
+    list->insertTopLevelItems(row, rows);
+    return entries;
 }
 
 QString AddRecord(WProjectView& window, const QString& title)
 {
     BeginRowChange(window);
-    const RecordIndexEntry entry = InsertNewRecordRow(window, title);
+    const RecordIndexEntry entry = InsertNewRecordRows(window, {title}).constFirst();
     window.BBRecordsDelete->setEnabled(true);
     SaveRecordIndex(window, {entry.IDTag});
     window.UpdateGUI();

@@ -2,7 +2,9 @@
 
 #include "store/RecordIndexText.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class WProjectView;
 
@@ -14,9 +16,10 @@ namespace ProjectTasks {
 // which gives the record its Data row. Returns the new IDTag.
 QString AddRecord(WProjectView& window, const QString& title);
 
-// Puts a row for a new record titled title into the window's list where AddRecord puts it, without storing anything.
-// Returns the row's entry.
-RecordIndexEntry InsertNewRecordRow(WProjectView& window, const QString& title);
+// Puts a row for a new record of each title into the window's list, each where AddRecord puts it (so that below a
+// selected row the later titles come first), in one insertion and without storing anything. Returns the rows'
+// entries in the order of the titles.
+QList<RecordIndexEntry> InsertNewRecordRows(WProjectView& window, const QStringList& titles);
 
 // Inserts a copy of the first selected record directly below it: same level and colour, not completed, its title
 // followed by " [copy]", and the stored text, attachments (container and listing) and hyperlinks of its source.

@@ -385,6 +385,13 @@ private Q_SLOTS:
         QTest::newRow("notes.txt.bak") << "notes.txt.bak" << false << false << false;
         QTest::newRow("archive.rtf.zip") << "archive.rtf.zip" << false << false << false;
         QTest::newRow("data.tsv") << "data.tsv" << false << false << false;
+        // Names whose end is not plain ASCII are matched as Unicode text: a letter by its case partners, and the end
+        // before a final line end.
+        QTest::newRow("café.txt") << QString::fromUtf8("café.txt") << true << false << false;
+        QTest::newRow("Build.ma<Kelvin sign>") << QString::fromUtf8("Build.ma\u212A") << true << false << false;
+        QTest::newRow("Tool.cla<long s>s") << QString::fromUtf8("Tool.cla\u017Fs") << true << false << false;
+        QTest::newRow("letter.rtf<LF>") << "letter.rtf\n" << false << true << true;
+        QTest::newRow("notes.txt<LF><LF>") << "notes.txt\n\n" << false << false << false;
     }
 
     void importNamePatterns()

@@ -17,9 +17,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <algorithm>
 
 namespace ProjectTasks {
 
@@ -63,22 +65,60 @@ constexpr qsizetype ProgressShownFrom = 200;
 // Items that the note of skipped items names one by one; the log names them all.
 constexpr int SkippedItemsNamed = 20;
 
+// An item of a folder: its name and its path as the folder's listing gives them.
+struct FolderItem
+{
+    QString Name;
+    QString Path;
+};
+
 // Reads the file into the text to store; a file that is not read is logged as a warning (with the error window when
 // showError) and gets its line for the user in skipped.
-bool ReadFile(const QString& taskName, const QFileInfo& file, bool asRtf, QByteArray& storedRtf, bool showError,
+bool ReadFile(const QString& taskName, const FolderItem& file, bool asRtf, QByteArray& storedRtf, bool showError,
               QStringList& skipped)
 {
-    const TextFileImport::ReadStatus status = TextFileImport::ReadForRecord(file.filePath(), asRtf, storedRtf);
+    const TextFileImport::ReadStatus status = TextFileImport::ReadForRecord(file.Path, asRtf, storedRtf);
     if (status == TextFileImport::ReadStatus::Read) {
         return true;
     }
     const QString reason = TextFileImport::ReasonText(status);
     MyLog::WriteEntry(QStringLiteral("Warning"),
-                      taskName + QStringLiteral(": The item ") + QDir::toNativeSeparators(file.filePath()) +
+                      taskName + QStringLiteral(": The item ") + QDir::toNativeSeparators(file.Path) +
                           QStringLiteral(" is skipped: it ") + reason + QStringLiteral("."),
                       showError);
-    skipped.append(file.fileName() + QStringLiteral(": ") + reason);
+    skipped.append(file.Name + QStringLiteral(": ") + reason);
     return false;
+}
+
+// The folder's items of every kind, hidden ones too, in name order as a user sees the folder (the order in which a
+// Linux file system lists it is that of its hashes): by the lower-case name, as the folder listing's own
+// case-blind name sort compares, and names that differ only in case by their letters. Only names and paths are
+// taken, without the details of each item: what is read stats the file anyway, and a folder holds thousands.
+QList<FolderItem> ItemsInNameOrder(const QString& folder)
+{
+    struct Sortable
+    {
+        QString Key;
+        FolderItem Item;
+    };
+    QDir dir(folder);
+    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QList<Sortable> entries;
+    for (QDirIterator it(dir); it.hasNext();) {
+        it.next();
+        QString name = it.fileName();
+        entries.append(Sortable{name.toLower(), FolderItem{std::move(name), it.filePath()}});
+    }
+    std::sort(entries.begin(), entries.end(), [](const Sortable& a, const Sortable& b) {
+        const int byKey = a.Key.compare(b.Key);
+        return byKey != 0 ? byKey < 0 : a.Item.Name.compare(b.Item.Name) < 0;
+    });
+    QList<FolderItem> items;
+    items.reserve(entries.size());
+    for (Sortable& entry : entries) {
+        items.append(std::move(entry.Item));
+    }
+    return items;
 }
 
 // One note for all the items a folder import skipped.
@@ -115,8 +155,8 @@ bool ImportTextFile(WProjectView& window)
     }
     QByteArray rtf;
     QStringList skipped;
-    if (!ReadFile(QStringLiteral("ProjectTasks.ImportTextFile"), file, TextFileImport::IsRtfName(file.fileName()), rtf,
-                  true, skipped)) {
+    if (!ReadFile(QStringLiteral("ProjectTasks.ImportTextFile"), FolderItem{file.fileName(), file.filePath()},
+                  TextFileImport::IsRtfName(file.fileName()), rtf, true, skipped)) {
         return false;
     }
     const SavingMark saving(window);
@@ -134,16 +174,13 @@ bool ImportTextFolder(WProjectView& window)
     if (!QFileInfo(folder).isDir()) {
         return false;
     }
-    // Name order, as a user sees the folder: the order in which a Linux file system lists it is that of its hashes.
-    const QFileInfoList items = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    QFileInfoList textFiles;
-    QFileInfoList rtfFiles;
-    for (const QFileInfo& item : items) {
-        if (TextFileImport::IsFolderTextName(item.fileName())) {
-            textFiles.append(item);
-        } else if (TextFileImport::IsFolderRtfName(item.fileName())) {
-            rtfFiles.append(item);
+    QList<FolderItem> textFiles;
+    QList<FolderItem> rtfFiles;
+    for (FolderItem& item : ItemsInNameOrder(folder)) {
+        if (TextFileImport::IsFolderTextName(item.Name)) {
+            textFiles.append(std::move(item));
+        } else if (TextFileImport::IsFolderRtfName(item.Name)) {
+            rtfFiles.append(std::move(item));
         }
     }
     if (textFiles.isEmpty() && rtfFiles.isEmpty()) {
@@ -195,14 +232,14 @@ bool ImportTextFolder(WProjectView& window)
         };
         bool goOn = true;
         for (const bool asRtf : {false, true}) {
-            for (const QFileInfo& item : asRtf ? rtfFiles : textFiles) {
+            for (const FolderItem& item : asRtf ? rtfFiles : textFiles) {
                 if (!goOn) {
                     break;
                 }
                 QByteArray rtf;
                 if (ReadFile(taskName, item, asRtf, rtf, false, skipped)) {
                     batchBytes += rtf.size();
-                    batch.append(ImportedRecord{item.fileName(), std::move(rtf)});
+                    batch.append(ImportedRecord{item.Name, std::move(rtf)});
                 }
                 ++done;
                 if (sinceStored.elapsed() >= StoreIntervalMs || batchBytes >= StoreWhenBytes) {

@@ -53,14 +53,19 @@ bool ImportInterfaceFiles(WProjectView& window, const QList<ImportedRecord>& rec
         return false;
     }
     CRecordIndexList* list = window.LBRecordIndex;
-    QStringList IDTags;
+    QStringList titles;
     QList<QByteArray> texts;
-    IDTags.reserve(records.size());
+    titles.reserve(records.size());
     texts.reserve(records.size());
-    BeginRowChange(window);
     for (const ImportedRecord& record : records) {
-        IDTags.append(InsertNewRecordRow(window, record.Title).IDTag);
+        titles.append(record.Title);
         texts.append(record.Rtf);
+    }
+    BeginRowChange(window);
+    QStringList IDTags;
+    IDTags.reserve(records.size());
+    for (const RecordIndexEntry& entry : InsertNewRecordRows(window, titles)) {
+        IDTags.append(entry.IDTag);
     }
     Database& database = window.ProjectDatabase;
     const bool stored =

@@ -63,8 +63,8 @@ bool KeywordSieve::MayMatch(QStringView text)
     if (!m_active) {
         return true;
     }
-    // The keyword's positions matched so far by the characters just before, one bit each (a shift-and search). A
-    // surrogate matches every position, so that a text beyond the plane is let through at its first one.
+    // The keyword's positions matched so far by the characters just before, one bit each (a shift-and search). A text
+    // beyond the plane, or with a broken surrogate pair, is let through at its first surrogate.
     quint64* const table = m_positions.data();
     const quint64 lastPosition = m_lastPosition;
     quint64 state = 0;
@@ -72,7 +72,11 @@ bool KeywordSieve::MayMatch(QStringView text)
         const char16_t c = character.unicode();
         quint64 positions = table[c];
         if (positions == 0) {
-            positions = QChar::isSurrogate(c) ? ~quint64(0) : PositionsMatchedBy(c);
+            // Never noted for a surrogate, so that every one comes back here.
+            if (QChar::isSurrogate(c)) {
+                return true;
+            }
+            positions = PositionsMatchedBy(c);
             table[c] = positions;
         }
         state = ((state << 1) | 1) & positions;

@@ -174,6 +174,12 @@ QString CRecordIndexList::IDTag(int row) const
     return item != nullptr ? item->data(0, RowTagRole).toString() : QString();
 }
 
+QString CRecordIndexList::Title(int row) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item != nullptr ? RecordIndexText::StoredTitle(item->text(0)) : QString();
+}
+
 void CRecordIndexList::SetLevel(int row, int level)
 {
     QTreeWidgetItem* item = topLevelItem(row);

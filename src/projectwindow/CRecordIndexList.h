@@ -39,6 +39,8 @@ public:
     QByteArray IndexTextUtf8() const;
     int Level(int row) const;
     QString IDTag(int row) const;
+    // The title of a row as the record index stores it (Entry(row).Title, without the rest of the entry).
+    QString Title(int row) const;
     // Sets the level and puts the title behind the indentation of that level.
     void SetLevel(int row, int level);
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QRegularExpression>
 #include <QStringList>
 
 class Database;
+class SearchPattern;
 
 // The project search over the stored records of a project file, without a window: which records match a pattern in
 // the chosen areas. Every record is read and its text converted; there is no index to consult.
@@ -34,6 +36,18 @@ public:
         QStringList IDTags;
     };
 
-    // pattern must be valid. Nothing is searched where no area is chosen.
+    // A record's title with its IDTag.
+    struct Title
+    {
+        QString IDTag;
+        QString Text;
+    };
+
+    // pattern must be valid. Nothing is searched where no area is chosen. The titles are those of the record index
+    // stored in the project file.
     static Result Find(Database& database, const QRegularExpression& pattern, const Areas& areas);
+    // The same for a usable pattern with the titles given, in record index order, as the caller already holds them:
+    // the stored record index is then not read, which in a long project costs as much as a large part of the records.
+    static Result Find(Database& database, const SearchPattern& pattern, const Areas& areas,
+                       const QList<Title>& titles);
 };

@@ -15,7 +15,7 @@ int& CurrentMatchBudget()
 } // namespace
 
 SearchPattern::SearchPattern(const QString& query, bool regularExpression, bool caseSensitive, bool wholeWord)
-    : m_regularExpression(regularExpression), m_empty(query.isEmpty())
+    : m_query(query), m_regularExpression(regularExpression), m_empty(query.isEmpty())
 {
     QString pattern = regularExpression ? query : ProjectTasks::EscapeSearchString(query);
     if (!regularExpression && wholeWord) {

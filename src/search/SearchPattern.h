@@ -17,6 +17,8 @@ public:
     QString RejectionReason() const;
     const QRegularExpression& Expression() const { return m_expression; }
     bool IsRegularExpression() const { return m_regularExpression; }
+    // The query as typed: the keyword itself, or the regular expression before the program's additions.
+    const QString& Query() const { return m_query; }
 
     // The text that takes the place of one match. A keyword search inserts the replacement exactly as typed. A
     // regular-expression search puts in the n-th subexpression for \1 to \9 (nothing when it took no part) and one
@@ -35,6 +37,7 @@ public:
 
 private:
     QRegularExpression m_expression;
+    QString m_query;
     QString m_rejectionReason;
     bool m_regularExpression = false;
     bool m_empty = true;

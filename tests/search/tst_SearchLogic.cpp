@@ -3,6 +3,7 @@
 #include "core/MyIdentity.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
+#include "search/KeywordSieve.h"
 #include "search/ProjectTasksEscapeSearchString.h"
 #include "search/RecordFinder.h"
 #include "search/RecordReplacer.h"
@@ -307,6 +308,104 @@ private Q_SLOTS:
         QCOMPARE(RecordFinder::Find(database, pattern.Expression(), {}).Status, RecordFinder::Outcome::DataUnreadable);
         QCOMPARE(RecordFinder::Find(database, pattern.Expression(), {true, false, false, false}).IDTags,
                  QStringList({"A", "F"}));
+    }
+
+    // The sieve in front of a keyword search must never hide a match. For a keyword without the whole-word rule, on
+    // text of the Basic Multilingual Plane, it answers exactly as the engine does, also for characters whose other
+    // letter case lies outside ASCII; elsewhere it lets the text through and the engine decides.
+    void keywordSieve_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("regularExpression");
+        QTest::addColumn<bool>("caseSensitive");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("found in any case") << "heron" << false << false << false << "a HeRoN flew" << true;
+        QTest::newRow("absent") << "heron" << false << false << false << "a hero n flew" << true;
+        QTest::newRow("empty text") << "heron" << false << false << false << "" << true;
+        QTest::newRow("text shorter than keyword") << "heron" << false << false << false << "her" << true;
+        QTest::newRow("case counts") << "Heron" << false << true << false << "heron" << true;
+        QTest::newRow("repeated letters, overlapping") << "aab" << false << false << false << "aaab" << true;
+        QTest::newRow("repeated letters, interrupted") << "abab" << false << false << false << "abaabab" << true;
+        QTest::newRow("repeated letters, never complete") << "abab" << false << false << false << "abaaba" << true;
+        QTest::newRow("punctuation literal") << "a.b" << false << false << false << "axb" << true;
+        QTest::newRow("punctuation found") << "a.b" << false << false << false << "see A.B" << true;
+        QTest::newRow("umlaut") << "ärger" << false << false << false << "ÄRGER" << true;
+        QTest::newRow("kelvin sign") << "kelvin" << false << false << false << "\u212Aelvin" << true;
+        QTest::newRow("long s") << "mass" << false << false << false << "ma\u017Fs" << true;
+        QTest::newRow("final sigma") << "\u03C3\u03BF\u03C2" << false << false << false << "\u03A3\u039F\u03A3" << true;
+        QTest::newRow("sharp s against ss") << "stra\u00DFe" << false << false << false << "STRASSE" << true;
+        QTest::newRow("sharp s against capital") << "stra\u00DFe" << false << false << false << "STRA\u1E9EE" << true;
+        QTest::newRow("whole word inside a word") << "cat" << false << false << true << "category" << false;
+        QTest::newRow("whole word found") << "cat" << false << false << true << "a cat" << true;
+        QTest::newRow("text beyond the plane") << "heron" << false << false << false << "\U0001F426 bird" << false;
+        QTest::newRow("text beyond the plane, found")
+            << "heron" << false << false << false << "\U0001F426 heron" << true;
+        QTest::newRow("keyword beyond the plane") << "\U0001F426" << false << false << false << "a bird" << false;
+        QTest::newRow("regular expression") << "h.ron" << true << false << false << "nothing" << false;
+        QTest::newRow("keyword too long for the sieve")
+            << QString(70, u'x') << false << false << false << "xxx" << false;
+    }
+
+    void keywordSieve()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, regularExpression);
+        QFETCH(bool, caseSensitive);
+        QFETCH(bool, wholeWord);
+        QFETCH(QString, text);
+        QFETCH(bool, exact);
+        const SearchPattern pattern(query, regularExpression, caseSensitive, wholeWord);
+        QVERIFY(pattern.IsUsable());
+        KeywordSieve sieve(pattern);
+        const bool engineMatches = pattern.Expression().match(text).hasMatch();
+        // Asked twice: the second answer comes from what the first one learnt of the characters.
+        for (int round = 0; round < 2; ++round) {
+            if (exact) {
+                QCOMPARE(sieve.MayMatch(text), engineMatches);
+            } else {
+                QVERIFY(sieve.MayMatch(text));
+            }
+        }
+    }
+
+    void findRecordsWithTheTitlesGiven()
+    {
+        Database database;
+        QVERIFY(MakeProject(
+            database, {Record{QStringLiteral("A"), QStringLiteral("Heron pond"), Plain(QStringLiteral("a grey bird"))},
+                       Record{QStringLiteral("B"), QStringLiteral("Letters"), Plain(QStringLiteral("The HERON flew"))},
+                       Record{QStringLiteral("C"), QStringLiteral("Photos"), Plain(QStringLiteral("none")),
+                              QStringLiteral("2048\therons.jpg\t")},
+                       Record{QStringLiteral("D"), QStringLiteral("Links"), Plain(QStringLiteral("none")), QString(),
+                              QStringLiteral("2026-01-01 10:00:00 ... 1\thttps://example.org/\tHeron site\t")},
+                       Record{QStringLiteral("E"), QStringLiteral("Garden"), Plain(QStringLiteral("roses"))}}));
+        const QList<RecordFinder::Title> stored = {
+            {"A", "Heron pond"}, {"B", "Letters"}, {"C", "Photos"}, {"D", "Links"}, {"E", "Garden"}};
+        // With the stored titles given, every kind of pattern finds what the search of the stored index finds.
+        const RecordFinder::Areas areaChoices[] = {
+            {}, {true, false, false, false}, {false, true, false, false}, {false, false, true, true}};
+        for (const SearchPattern& pattern : {SearchPattern(QStringLiteral("heron"), false, false, false),
+                                             SearchPattern(QStringLiteral("Heron"), false, true, false),
+                                             SearchPattern(QStringLiteral("heron"), false, false, true),
+                                             SearchPattern(QStringLiteral("h.ron"), true, false, false),
+                                             SearchPattern(QStringLiteral("n\\b"), true, false, false)}) {
+            for (const RecordFinder::Areas& areas : areaChoices) {
+                const RecordFinder::Result given = RecordFinder::Find(database, pattern, areas, stored);
+                const RecordFinder::Result read = RecordFinder::Find(database, pattern.Expression(), areas);
+                QCOMPARE(given.Status, RecordFinder::Outcome::Searched);
+                QCOMPARE(given.IDTags, read.IDTags);
+            }
+        }
+
+        // The titles given are the ones searched, in their order, and the stored index is not read at all.
+        QVERIFY(database.Execute(QStringLiteral("DROP TABLE ProjectInfo")));
+        const SearchPattern heron(QStringLiteral("heron"), false, false, false);
+        const RecordFinder::Result found =
+            RecordFinder::Find(database, heron, {}, {{"E", "Herons"}, {"A", "Pond"}, {"B", "Heron letters"}});
+        QCOMPARE(found.Status, RecordFinder::Outcome::Searched);
+        QCOMPARE(found.IDTags, QStringList({"B", "C", "D", "E"}));
     }
 
     void replaceInRecords()

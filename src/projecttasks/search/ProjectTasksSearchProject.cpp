@@ -74,6 +74,19 @@ QList<int> HitRows(const CRecordIndexList& list, const QStringList& IDTags)
     return rows;
 }
 
+// The titles of the list's rows in list order, as the record index stores them. They are what the stored index holds:
+// the list is filled from it when the window opens, and every change of a row is stored from the list at once.
+QList<RecordFinder::Title> ListedTitles(const CRecordIndexList& list)
+{
+    QList<RecordFinder::Title> titles;
+    const int count = list.topLevelItemCount();
+    titles.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        titles.append({list.IDTag(row), list.Title(row)});
+    }
+    return titles;
+}
+
 // Selects exactly the hit rows (select) or takes the selection off those of them that are selected (otherwise), as
 // one change of the selection: the shown record is saved or switched once, as after a click.
 void ApplySelection(WProjectView& window, const QList<int>& rows, bool select)
@@ -176,7 +189,11 @@ bool SearchProject(WProjectView& window, const QString& query, WExtendedSearch* 
         return EndWithoutHits(window, sheet);
     }
 
-    const RecordFinder::Result found = RecordFinder::Find(window.ProjectDatabase, pattern.Expression(), areas);
+    // The titles are searched as the list shows them rather than read again from the project file: a long record index
+    // costs as much to read as a large part of the records.
+    const RecordFinder::Result found =
+        RecordFinder::Find(window.ProjectDatabase, pattern, areas,
+                           areas.Titles ? ListedTitles(*window.LBRecordIndex) : QList<RecordFinder::Title>());
     if (found.Status == RecordFinder::Outcome::PatternGaveUp) {
         return EndWithoutHits(window, sheet, SayProject::PatternGaveUpMessage());
     }

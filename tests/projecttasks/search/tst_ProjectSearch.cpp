@@ -1,9 +1,12 @@
+#include "RecordWindowFixture.h"
 #include "SearchFixture.h"
 #include "TestMain.h"
 #include "core/Say1.h"
 #include "core/SayProject.h"
 #include "projecttasks/search/ProjectTasksSearchProject.h"
 #include "projectwindow/CRecordIndexHandlers.h"
+#include "search/RecordFinder.h"
+#include "search/SearchPattern.h"
 
 #include <QSignalSpy>
 
@@ -169,6 +172,27 @@ private Q_SLOTS:
         QCOMPARE(StoredText(*m_window, 1), QStringLiteral("changed letter"));
         QCOMPARE(m_window->TARecordContents->toPlainText(), QStringLiteral("the report itself"));
         QCOMPARE(m_window->TFSearch->text(), QStringLiteral("report"));
+    }
+
+    // The titles are searched as the list holds them, which is what the project file stores: a renamed record is
+    // found by its new title at once, and no longer by its old one.
+    void renamedTitleIsSearchedAsStored()
+    {
+        OpenProject();
+        m_window->LBRecordIndex->topLevelItem(5)->setText(0, QStringLiteral("  Heron\tpond  "));
+        RecordWindowFixture::Handlers(*m_window).LBRecordIndex_CellAction(5, 0);
+
+        SearchFromField(QStringLiteral("heron pond"));
+        QCOMPARE(m_window->LastSearchResults, QList<int>({5}));
+        // The search of the stored index finds the same record.
+        const SearchPattern pattern(QStringLiteral("heron pond"), false, false, false);
+        QCOMPARE(
+            RecordFinder::Find(m_window->ProjectDatabase, pattern.Expression(), {true, false, false, false}).IDTags,
+            QStringList({m_window->LBRecordIndex->IDTag(5)}));
+
+        const std::shared_ptr<Shown> notice = QueueClick(QStringLiteral("BBAction"));
+        SearchFromField(QStringLiteral("garden"));
+        QCOMPARE(notice->Message, SayProject::WindowNotificationNoRecordsFoundMessage());
     }
 
     void unreadableProjectIsReportedAndTheButtonComesBack()

@@ -12,8 +12,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -136,6 +138,10 @@ public:
     QVariantMap RecordSearch;
     QList<int> LastSearchResults;
     int SearchNumber = 0;
+    // The stored search history's entries once a search has read them. The project search is the history's only
+    // writer while the window holds the project, and reading the column walks the whole record index stored before it
+    // in the same row, so later searches compare with this copy; it changes only after the stored history did.
+    std::optional<QStringList> KnownSearchHistory;
     QString LastProjectBackup;
     bool RecordIndexEditFlag = false;
     // True while every record of the record index list is known to have its Data row (see

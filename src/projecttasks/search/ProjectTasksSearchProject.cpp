@@ -127,18 +127,21 @@ void ApplySelection(WProjectView& window, const QList<int>& rows, bool select)
 // not be read or written (logged and shown).
 bool RecordInHistory(WProjectView& window, const QString& query, const QDateTime& moment)
 {
-    QString history;
-    if (!ProjectInfoRow::ReadSearchHistory(window.ProjectDatabase, history)) {
-        LogError(QStringLiteral("read data from table 'ProjectInfo'"));
-        return false;
+    if (!window.KnownSearchHistory) {
+        QString history;
+        if (!ProjectInfoRow::ReadSearchHistory(window.ProjectDatabase, history)) {
+            LogError(QStringLiteral("read data from table 'ProjectInfo'"));
+            return false;
+        }
+        // The empty text holds no entry; empty entries written by other means are kept and count.
+        window.KnownSearchHistory = history.isEmpty() ? QStringList() : history.split(u'\t');
     }
-    // The empty text holds no entry; empty entries written by other means are kept and count.
-    QStringList entries = history.isEmpty() ? QStringList() : history.split(u'\t');
-    for (const QString& entry : std::as_const(entries)) {
+    for (const QString& entry : std::as_const(*window.KnownSearchHistory)) {
         if (entry.compare(query, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
+    QStringList entries = *window.KnownSearchHistory;
     if (entries.size() >= HistoryLength) {
         entries.removeFirst();
     }
@@ -147,6 +150,7 @@ bool RecordInHistory(WProjectView& window, const QString& query, const QDateTime
         LogError(QStringLiteral("write data to table 'ProjectInfo'"));
         return false;
     }
+    window.KnownSearchHistory = std::move(entries);
     return true;
 }
 

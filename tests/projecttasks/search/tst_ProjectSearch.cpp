@@ -1,3 +1,4 @@
+#include "LogReading.h"
 #include "RecordWindowFixture.h"
 #include "SearchFixture.h"
 #include "TestMain.h"
@@ -150,6 +151,26 @@ private Q_SLOTS:
         const QPair<QString, QString> after = StoredHistory(*m_window);
         QCOMPARE(after.first.split(u'\t'), expected);
         QVERIFY(after.second != before.second);
+    }
+
+    // The history a search has read is kept beside the window; a write that fails leaves both the stored and the kept
+    // history as they were, so the same query is written by the next search that can.
+    void aRefusedHistoryWriteIsWrittenLater()
+    {
+        OpenProject(QStringLiteral("old"));
+        SearchFromField(QStringLiteral("report"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
+
+        // A temporary trigger refuses every change of the row, as a full disk would, without touching the file.
+        QVERIFY(m_window->ProjectDatabase.Execute(QStringLiteral(
+            "CREATE TEMP TRIGGER RefuseInfo BEFORE UPDATE ON ProjectInfo BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        SearchFromField(QStringLiteral("roses"));
+        QVERIFY(LogMessages().constLast().contains(QLatin1String("write data to table 'ProjectInfo'")));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
+
+        QVERIFY(m_window->ProjectDatabase.Execute(QStringLiteral("DROP TRIGGER temp.RefuseInfo")));
+        SearchFromField(QStringLiteral("roses"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport\troses"));
     }
 
     void selectingTheHitsSwitchesTheRecordOnce()

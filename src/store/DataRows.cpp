@@ -9,6 +9,7 @@
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
 #include "store/ReadingPageCache.h"
+#include "store/RowNumberCursor.h"
 #include "store/SearchedRow.h"
 
 #include <algorithm>
@@ -225,23 +226,25 @@ bool ReadOutputColumns(Database& database, const QStringList& IDTags,
     // Each record is read by its row number: a lookup by key would search the key index anew for every record, in an
     // order of its own that jumps about the index, while the numbers come from one pass along it.
     const std::vector<qint64> rowids = RowidsOfKeys(database, IDTags);
-    Statement select(database, QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE rowid = ?"));
+    RowNumberCursor byRowid(database, QStringLiteral("Text, Attachments, Hyperlinks"));
     // Only a key that the pass did not find is looked up by itself, to tell a missing row from one the pass missed.
     std::optional<Statement> selectByKey;
     for (int position = 0; position < IDTags.size(); ++position) {
-        Statement* found = &select;
+        const Statement* found = &byRowid.Row();
+        // The columns of the cursor's row come after its row number.
+        int first = 1;
         bool read = false;
         if (rowids.at(position) != NoRowid) {
-            read = select.IsValid() && select.Reset() && select.BindInteger(0, rowids.at(position)) &&
-                   select.Step() == Statement::StepResult::Row;
+            read = byRowid.MoveTo(rowids.at(position));
         } else {
             if (!selectByKey) {
                 selectByKey.emplace(database,
                                     QStringLiteral("SELECT Text, Attachments, Hyperlinks FROM Data WHERE IDTag = ?"));
             }
             found = &*selectByKey;
-            read = found->IsValid() && found->Reset() && found->BindText(0, IDTags.at(position)) &&
-                   found->Step() == Statement::StepResult::Row;
+            first = 0;
+            read = selectByKey->IsValid() && selectByKey->Reset() && selectByKey->BindText(0, IDTags.at(position)) &&
+                   selectByKey->Step() == Statement::StepResult::Row;
         }
         // A missing row is as much a read error as a failing one: an empty text would pass for an empty record.
         if (!read) {
@@ -250,7 +253,8 @@ bool ReadOutputColumns(Database& database, const QStringList& IDTags,
             }
             return false;
         }
-        if (!take(position, found->ColumnBytesInPlace(0), found->ColumnText(1), found->ColumnText(2))) {
+        if (!take(position, found->ColumnBytesInPlace(first), found->ColumnText(first + 1),
+                  found->ColumnText(first + 2))) {
             break;
         }
     }

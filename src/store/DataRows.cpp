@@ -12,8 +12,8 @@
 #include "store/RowNumberCursor.h"
 #include "store/SearchedRow.h"
 
-#include <algorithm>
-#include <numeric>
+#include <QByteArrayView>
+#include <QHash>
 #include <optional>
 #include <sqlcipher/sqlite3.h>
 #include <vector>
@@ -24,55 +24,50 @@ namespace {
 
 constexpr qint64 NoRowid = -1;
 
-// Orders texts as the engine's binary collation orders their UTF-8 bytes, that is by code point: UTF-16 code units
-// give that order once the surrogates are moved above the rest of the basic plane.
-bool PrecedesByCodePoint(QStringView first, QStringView second)
-{
-    const auto rank = [](char16_t unit) {
-        const int value = unit;
-        return value < 0xD800 ? value : value < 0xE000 ? value + 0x2000 : value - 0x800;
-    };
-    const qsizetype common = std::min(first.size(), second.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        if (first[i] != second[i]) {
-            return rank(first[i].unicode()) < rank(second[i].unicode());
-        }
-    }
-    return first.size() < second.size();
-}
-
-// The row number of each key's Data row, by position in keys, from one pass along the key index merged with the keys
-// in the same order; NoRowid where the pass did not find the key (a missing row, an unreadable index, or a key whose
-// UTF-8 form the order above does not describe).
+// The row number of each key's Data row, by position in keys; NoRowid where the table holds no row under the key's
+// UTF-8 form (a missing row, or an unreadable key index). The keys wait in one buffer as the table stores them, found
+// by their bytes through a hash, so that one pass along the table's keys finds them all in time that grows with their
+// number alone; sorting the list's keys into the pass's order instead cost more per key the longer the list was.
 std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys)
 {
     std::vector<qint64> rowids(keys.size(), NoRowid);
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int first, int second) { return PrecedesByCodePoint(keys.at(first), keys.at(second)); });
+    QByteArray stored;
+    std::vector<qsizetype> starts;
+    starts.reserve(keys.size() + 1);
+    for (const QString& key : keys) {
+        starts.push_back(stored.size());
+        stored.append(key.toUtf8());
+    }
+    starts.push_back(stored.size());
+    // The first position of each key; a key listed more than once chains its later positions in nextSame.
+    QHash<QByteArrayView, int> firstPosition;
+    firstPosition.reserve(keys.size());
+    std::vector<int> nextSame(keys.size(), -1);
+    for (int position = int(keys.size()) - 1; position >= 0; --position) {
+        const QByteArrayView key(stored.constData() + starts[position], starts[position + 1] - starts[position]);
+        const auto known = firstPosition.find(key);
+        if (known == firstPosition.end()) {
+            firstPosition.insert(key, position);
+        } else {
+            nextSame[position] = *known;
+            *known = position;
+        }
+    }
+    // In key order the engine walks the key index alone, which is far smaller than the table.
     Statement pass(database, QStringLiteral("SELECT IDTag, rowid FROM Data ORDER BY IDTag"));
     if (!pass.IsValid()) {
         return rowids;
     }
-    auto next = order.cbegin();
-    QByteArray key;
-    while (next != order.cend() && pass.Step() == Statement::StepResult::Row) {
-        const QByteArray stored = pass.ColumnBytesInPlace(0);
-        // The keys before this row's have no row of their own; those equal to it (a key listed twice) share it.
-        while (next != order.cend()) {
-            if (key.isNull()) {
-                key = keys.at(*next).toUtf8();
-            }
-            if (key > stored) {
-                break;
-            }
-            if (key == stored) {
-                rowids[*next] = pass.ColumnInteger(1);
-            }
-            key = QByteArray();
-            ++next;
+    qsizetype unfound = firstPosition.size();
+    while (unfound > 0 && pass.Step() == Statement::StepResult::Row) {
+        const auto found = firstPosition.constFind(QByteArrayView(pass.ColumnBytesInPlace(0)));
+        if (found == firstPosition.cend()) {
+            continue;
         }
+        for (int position = *found; position >= 0; position = nextSame[position]) {
+            rowids[position] = pass.ColumnInteger(1);
+        }
+        --unfound;
     }
     return rowids;
 }

@@ -1,7 +1,7 @@
 #include "store/RowNumberCursor.h"
 
 RowNumberCursor::RowNumberCursor(Database& database, const QString& columns)
-    : m_select(database, QStringLiteral("SELECT rowid, %1 FROM Data WHERE rowid >= ?").arg(columns))
+    : m_select(database, QStringLiteral("SELECT rowid, %1 FROM Data WHERE rowid >= ? ORDER BY rowid").arg(columns))
 {
 }
 

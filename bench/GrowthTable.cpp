@@ -150,24 +150,40 @@ QString RatioText(const Sample& sample)
     return QString::number(static_cast<double>(Median(sample.Ours)) / static_cast<double>(Median(sample.Raw)), 'f', 2);
 }
 
-// The growth of ours from each smaller size to this one, beside the growth of the project.
+// The growth of the raw floor's median from the smaller size to the larger one; 0 where the road has no floor.
+double FloorGrowth(const Road& road, int smaller, int larger)
+{
+    const Sample& from = road.BySize.value(smaller);
+    const Sample& to = road.BySize.value(larger);
+    if (from.Raw.isEmpty() || to.Raw.isEmpty()) {
+        return 0;
+    }
+    return static_cast<double>(Median(to.Raw)) / static_cast<double>(Median(from.Raw));
+}
+
+// The growth of ours from each smaller size to this one, beside the growth of the project and of the floor.
 QString GrowthText(const Road& road, int records)
 {
     QStringList parts;
     const double ours = static_cast<double>(Median(road.BySize.value(records).Ours));
     for (auto it = road.BySize.cbegin(); it != road.BySize.cend() && it.key() < records; ++it) {
         if (it.value().Failure.isEmpty()) {
-            parts.append(QStringLiteral("×%1 from %L2 (size ×%3)")
+            const double floor = FloorGrowth(road, it.key(), records);
+            parts.append(QStringLiteral("×%1 from %L2 (size ×%3%4)")
                              .arg(ours / static_cast<double>(Median(it.value().Ours)), 0, 'f', 2)
                              .arg(it.key())
-                             .arg(records / it.key()));
+                             .arg(records / it.key())
+                             .arg(floor > 0 ? QStringLiteral(", floor ×%1").arg(floor, 0, 'f', 2) : QString()));
         }
     }
     return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral("; "));
 }
 
 // At the largest size: linear (or flat) when what the row is judged by there is within the noise of what it is at
-// every smaller size where it has a meaning.
+// every smaller size where it has a meaning. A time per record is held against its floor's where the road has one:
+// the floor reads the same rows with one select and writes or scans the same bytes, so its own cost per record grows
+// only with the machine (the engine's page cache and the processor's caches hold all of a small project, not of a
+// large one), and only what ours grows beyond that is ours.
 QString ResultText(const Road& road)
 {
     const int largest = road.BySize.lastKey();
@@ -175,7 +191,9 @@ QString ResultText(const Road& road)
     bool grows = false;
     for (auto it = road.BySize.cbegin(); it != road.BySize.cend() && it.key() < largest; ++it) {
         const double smaller = Judged(road, it.key());
-        grows = grows || (smaller > 0 && atLargest > NoiseFactor * smaller);
+        const double floorPerRecord =
+            road.Kind == Measure::TimePerRecord ? FloorGrowth(road, it.key(), largest) * it.key() / largest : 0;
+        grows = grows || (smaller > 0 && atLargest > NoiseFactor * std::max(1.0, floorPerRecord) * smaller);
     }
     if (grows) {
         return QStringLiteral("**grows**");
@@ -302,9 +320,12 @@ bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& program
           << QStringLiteral("%L1, %L2 and %L3").arg(RecordCounts.at(0)).arg(RecordCounts.at(1)).arg(RecordCounts.at(2))
           << " records, each road beside its raw floor. Per record: the median time divided by the record count (for "
              "memory, what each record adds beyond the smallest project's peak). Growth: the median at this size "
-             "against the median at each smaller size, beside the growth of the project. Result, judged at the "
-             "largest size: linear when the time per record there is at most "
-          << NoiseFactor << " × that at every smaller size (for memory, what each record adds at most " << NoiseFactor
+             "against the median at each smaller size, beside the growth of the project and of the floor. Result, "
+             "judged at the largest size: linear when the time per record there is at most "
+          << NoiseFactor
+          << " × that at every smaller size, times what the floor's own time per record grew by where it grew (for "
+             "memory, what each record adds at most "
+          << NoiseFactor
           << " × what it adds at the middle size; for the record switch, the time itself); grows otherwise.\n\n";
     PrintRoads(roads);
     Out() << "\n";

@@ -329,6 +329,11 @@ private Q_SLOTS:
         QTest::newRow("repeated letters, overlapping") << "aab" << false << false << false << "aaab" << true;
         QTest::newRow("repeated letters, interrupted") << "abab" << false << false << false << "abaabab" << true;
         QTest::newRow("repeated letters, never complete") << "abab" << false << false << false << "abaaba" << true;
+        QTest::newRow("at the very start") << "heron" << false << false << false << "heron, then a long tail" << true;
+        QTest::newRow("at the very end") << "heron" << false << false << false << "a long way to the heron" << true;
+        QTest::newRow("one character") << "q" << false << false << false << "long text, then Q" << true;
+        QTest::newRow("last letter also earlier") << "abcb" << false << false << false << "xbcbabcbx" << true;
+        QTest::newRow("last letter also earlier, absent") << "abcb" << false << false << false << "xbcbabcax" << true;
         QTest::newRow("punctuation literal") << "a.b" << false << false << false << "axb" << true;
         QTest::newRow("punctuation found") << "a.b" << false << false << false << "see A.B" << true;
         QTest::newRow("umlaut") << "ärger" << false << false << false << "ÄRGER" << true;
@@ -342,6 +347,9 @@ private Q_SLOTS:
         QTest::newRow("text beyond the plane") << "heron" << false << false << false << "\U0001F426 bird" << false;
         QTest::newRow("text beyond the plane, found")
             << "heron" << false << false << false << "\U0001F426 heron" << true;
+        QTest::newRow("broken pair deep in a long text")
+            << "heron" << false << false << false
+            << QStringLiteral("nothing to see here ") + QChar(0xD800) + QStringLiteral(" at all") << false;
         QTest::newRow("keyword beyond the plane") << "\U0001F426" << false << false << false << "a bird" << false;
         QTest::newRow("regular expression") << "h.ron" << true << false << false << "nothing" << false;
         QTest::newRow("keyword too long for the sieve")

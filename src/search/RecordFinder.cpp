@@ -4,8 +4,6 @@
 #include "SearchPattern.h"
 #include "platform/RtfReader.h"
 #include "store/DataRows.h"
-#include "store/ProjectInfoRow.h"
-#include "store/RecordIndexText.h"
 #include "store/SearchedRow.h"
 
 #include <QSet>
@@ -127,27 +125,6 @@ void FindInTitles(TextMatcher& matcher, const Titles& titles, IDTagOf IDTagOfTit
 }
 
 } // namespace
-
-RecordFinder::Result RecordFinder::Find(Database& database, const QRegularExpression& pattern, const Areas& areas)
-{
-    Result result;
-    QSet<QString> found;
-    TextMatcher matcher(pattern, KeywordSieve());
-    FindInRows(database, matcher, areas, result, found);
-    if (result.Status != Outcome::Searched || !areas.Titles) {
-        return result;
-    }
-    QString recordIndex;
-    if (!ProjectInfoRow::ReadRecordIndex(database, recordIndex)) {
-        result.Status = Outcome::IndexUnreadable;
-        return result;
-    }
-    FindInTitles(
-        matcher, RecordIndexText::Parse(recordIndex),
-        [](const RecordIndexEntry& entry) -> const QString& { return entry.IDTag; },
-        [](const RecordIndexEntry& entry) -> const QString& { return entry.Title; }, result, found);
-    return result;
-}
 
 RecordFinder::Result RecordFinder::Find(Database& database, const SearchPattern& pattern, const Areas& areas,
                                         const QList<Title>& titles)

@@ -14,7 +14,7 @@ class RecordFinder
 public:
     struct Areas
     {
-        bool Titles = true;      // the titles in the record index
+        bool Titles = true;      // the titles given
         bool Texts = true;       // the plain text of each record's styled text
         bool Attachments = true; // each record's stored attachments listing (names and sizes)
         bool Hyperlinks = true;  // each record's stored hyperlinks text (addresses and descriptions)
@@ -23,9 +23,8 @@ public:
     enum class Outcome
     {
         Searched,
-        DataUnreadable,  // the Data table could not be read
-        IndexUnreadable, // the ProjectInfo row with the record index could not be read
-        PatternGaveUp    // the engine gave up on the pattern in one record; the search ended there
+        DataUnreadable, // the Data table could not be read
+        PatternGaveUp   // the engine gave up on the pattern in one record; the search ended there
     };
 
     struct Result
@@ -43,11 +42,9 @@ public:
         QString Text;
     };
 
-    // pattern must be valid. Nothing is searched where no area is chosen. The titles are those of the record index
-    // stored in the project file.
-    static Result Find(Database& database, const QRegularExpression& pattern, const Areas& areas);
-    // The same for a usable pattern with the titles given, in record index order, as the caller already holds them:
-    // the stored record index is then not read, which in a long project costs as much as a large part of the records.
+    // Which records match a usable pattern in the chosen areas; nothing is searched where no area is chosen. The
+    // titles are given, in record index order, as the caller already holds them: reading the stored record index
+    // instead would cost, in a long project, as much as a large part of the records.
     static Result Find(Database& database, const SearchPattern& pattern, const Areas& areas,
                        const QList<Title>& titles);
 };

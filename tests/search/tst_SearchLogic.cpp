@@ -1,3 +1,4 @@
+#include "StoredTitles.h"
 #include "StyledTextFixtures.h"
 #include "TestMain.h"
 #include "core/MyIdentity.h"
@@ -163,8 +164,7 @@ private Q_SLOTS:
         const SearchPattern pattern(QStringLiteral("(\\w+\\s?)*$"), true, false, false);
         QVERIFY(pattern.IsUsable());
 
-        const RecordFinder::Result found =
-            RecordFinder::Find(database, pattern.Expression(), {false, true, false, false});
+        const RecordFinder::Result found = RecordFinder::Find(database, pattern, {false, true, false, false}, {});
         QCOMPARE(found.Status, RecordFinder::Outcome::PatternGaveUp);
 
         int replacements = 0;
@@ -294,7 +294,7 @@ private Q_SLOTS:
              Record{QStringLiteral("F"), QStringLiteral("Monthly report"), Plain(QStringLiteral("none"))}}));
         const SearchPattern pattern(QStringLiteral("report"), false, false, false);
         const auto find = [&](const RecordFinder::Areas& areas) {
-            const RecordFinder::Result result = RecordFinder::Find(database, pattern.Expression(), areas);
+            const RecordFinder::Result result = RecordFinder::Find(database, pattern, areas, StoredTitles(database));
             return result.Status == RecordFinder::Outcome::Searched ? result.IDTags : QStringList{QStringLiteral("!")};
         };
         // A found in its text and its title stands once.
@@ -305,8 +305,9 @@ private Q_SLOTS:
         QCOMPARE(find({false, false, false, true}), QStringList({"E"}));
 
         QVERIFY(database.Execute(QStringLiteral("DROP TABLE Data")));
-        QCOMPARE(RecordFinder::Find(database, pattern.Expression(), {}).Status, RecordFinder::Outcome::DataUnreadable);
-        QCOMPARE(RecordFinder::Find(database, pattern.Expression(), {true, false, false, false}).IDTags,
+        QCOMPARE(RecordFinder::Find(database, pattern, {}, StoredTitles(database)).Status,
+                 RecordFinder::Outcome::DataUnreadable);
+        QCOMPARE(RecordFinder::Find(database, pattern, {true, false, false, false}, StoredTitles(database)).IDTags,
                  QStringList({"A", "F"}));
     }
 
@@ -401,7 +402,7 @@ private Q_SLOTS:
                                              SearchPattern(QStringLiteral("n\\b"), true, false, false)}) {
             for (const RecordFinder::Areas& areas : areaChoices) {
                 const RecordFinder::Result given = RecordFinder::Find(database, pattern, areas, stored);
-                const RecordFinder::Result read = RecordFinder::Find(database, pattern.Expression(), areas);
+                const RecordFinder::Result read = RecordFinder::Find(database, pattern, areas, StoredTitles(database));
                 QCOMPARE(given.Status, RecordFinder::Outcome::Searched);
                 QCOMPARE(given.IDTags, read.IDTags);
             }

@@ -201,10 +201,8 @@ bool SearchProject(WProjectView& window, const QString& query, WExtendedSearch* 
     if (found.Status == RecordFinder::Outcome::PatternGaveUp) {
         return EndWithoutHits(window, sheet, SayProject::PatternGaveUpMessage());
     }
-    if (found.Status != RecordFinder::Outcome::Searched) {
-        LogError(found.Status == RecordFinder::Outcome::DataUnreadable
-                     ? QStringLiteral("read data from table 'Data'")
-                     : QStringLiteral("read data from table 'ProjectInfo'"));
+    if (found.Status == RecordFinder::Outcome::DataUnreadable) {
+        LogError(QStringLiteral("read data from table 'Data'"));
         return EndWithoutSearch(window);
     }
     const QList<int> rows = HitRows(*window.LBRecordIndex, found.IDTags);

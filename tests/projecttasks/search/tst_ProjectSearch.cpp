@@ -1,6 +1,7 @@
 #include "LogReading.h"
 #include "RecordWindowFixture.h"
 #include "SearchFixture.h"
+#include "StoredTitles.h"
 #include "TestMain.h"
 #include "core/Say1.h"
 #include "core/SayProject.h"
@@ -207,9 +208,10 @@ private Q_SLOTS:
         QCOMPARE(m_window->LastSearchResults, QList<int>({5}));
         // The search of the stored index finds the same record.
         const SearchPattern pattern(QStringLiteral("heron pond"), false, false, false);
-        QCOMPARE(
-            RecordFinder::Find(m_window->ProjectDatabase, pattern.Expression(), {true, false, false, false}).IDTags,
-            QStringList({m_window->LBRecordIndex->IDTag(5)}));
+        QCOMPARE(RecordFinder::Find(m_window->ProjectDatabase, pattern, {true, false, false, false},
+                                    StoredTitles(m_window->ProjectDatabase))
+                     .IDTags,
+                 QStringList({m_window->LBRecordIndex->IDTag(5)}));
 
         const std::shared_ptr<Shown> notice = QueueClick(QStringLiteral("BBAction"));
         SearchFromField(QStringLiteral("garden"));

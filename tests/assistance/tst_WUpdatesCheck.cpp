@@ -76,7 +76,10 @@ protected:
             m_head.clear();
             const QByteArray body = page ? QByteArray("BWK2016") : PackageBytes();
             const QByteArray sent = page ? body : body.left(body.size() / 2);
-            socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + sent);
+            // Each connection carries one answer and is then closed or left silent: said in the head, so that the
+            // client never sends its next request (the package after the page) down a connection being closed.
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
+                          "\r\n\r\n" + sent);
             if (page) {
                 socket->disconnectFromHost();
             } else if (m_ending == Ending::Drop) {

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/MyIdentity.h"
 #include "core/WMain.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/LocalizedText.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectPreopen.h"
@@ -29,6 +30,7 @@ bool AnyWindowShown()
 
 void Begin(App& app, const QStringList& documents)
 {
+    AtomicFileWriter::ReportFileSizeLimitAsError();
     // A project given on the command line is connected while the program starts: its key derivation and the
     // settings file's run side by side instead of one after the other.
     for (const QString& path : documents) {

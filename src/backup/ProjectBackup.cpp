@@ -21,6 +21,12 @@ std::filesystem::path FilesystemPath(const QString& path)
     return QFileInfo(path).filesystemAbsoluteFilePath();
 }
 
+// What names a copy that is still being written.
+QString UnfinishedSuffix()
+{
+    return QStringLiteral(".backup-unfinished");
+}
+
 bool Fail(QString* error, const QString& reason)
 {
     if (error != nullptr) {
@@ -47,16 +53,23 @@ QString Path(const QString& folder, const QString& fileName, const QString& tag,
 
 QString UnfinishedPath(const QString& folder, const QString& fileName, const QString& tag)
 {
-    return QDir(folder).filePath(fileName + u'.' + tag + QStringLiteral(".backup-unfinished"));
+    return QDir(folder).filePath(fileName + u'.' + tag + UnfinishedSuffix());
 }
 
 int RemoveLeftovers(const QString& folder, const QString& fileName)
 {
     int removed = 0;
     const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({fileName + QStringLiteral(".*.backup-unfinished")}, QDir::Files | QDir::Hidden | QDir::System);
+    // Compared by hand rather than through a name pattern: a project's name may hold the pattern's own characters.
+    const QString prefix = fileName + u'.';
+    const QString suffix = UnfinishedSuffix();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
+        // A tag holds no dot, so another project whose name starts with this one's is never taken for it.
+        if (name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix) ||
+            name.indexOf(u'.', prefix.size()) != name.size() - suffix.size()) {
+            continue;
+        }
         const QString path = dir.filePath(name);
 #ifdef Q_OS_UNIX
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);

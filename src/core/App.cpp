@@ -5,6 +5,7 @@
 #include "MyIdentity.h"
 #include "MyLog.h"
 #include "ProgramWorkspace.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/NamedMutex.h"
 
 #include <QDir>
@@ -109,6 +110,12 @@ void App::StartupTasks()
     // Only what no running program owns goes, so a second instance cleans up as safely as the first.
     ProgramWorkspace::RemoveAbandoned(WorkspaceFolder());
     OwnWorkspace().EnsureReady();
+    // What a killed write (a settings import, a file of the workspace) left in the program's own folders goes, unless
+    // another running program may be writing there still.
+    if (!ProgramWorkspace::OtherProgramRunning(WorkspaceFolder(), OwnWorkspace().Folder())) {
+        AtomicFileWriter::RemoveUnfinished(SystemFolder(), QString());
+        AtomicFileWriter::RemoveUnfinished(WorkspaceFolder(), QString());
+    }
     PrepareTemporaryFolder();
     DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
 }

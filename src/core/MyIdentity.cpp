@@ -107,10 +107,22 @@ bool DatabaseCreate()
     const QString path = SettingsFilePath();
     const QString newPath = NewFilePath();
     QFile::remove(newPath);
+    // The settings name the user's projects: the file is the owner's only, whatever the umask. The engine takes the
+    // empty file as a new database and gives its journal the file's mode.
+    QFile reserved(newPath);
+    if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        MyLog::WriteEntry(QStringLiteral("Error"),
+                          QStringLiteral("MyIdentity.DatabaseCreate: cannot create ") + newPath + QStringLiteral(": ") +
+                              reserved.errorString(),
+                          true);
+        return false;
+    }
+    reserved.close();
     bool filled = false;
     {
         Database db;
-        if (!db.Connect(newPath, DefaultDatabaseKey(), Database::Mode::CreateNew)) {
+        if (!db.Connect(newPath, DefaultDatabaseKey())) {
+            QFile::remove(newPath);
             return Fail("DatabaseCreate", db);
         }
         Transaction transaction(db);

@@ -62,6 +62,12 @@ QByteArray EntryLine(const QString& level, const QString& message)
     return (stamp + QStringLiteral(" | ") + level + QStringLiteral(" | ") + message + LineEnd()).toUtf8();
 }
 
+// The log names the user's projects: its files are the owner's only, whatever the umask.
+QFileDevice::Permissions OwnerOnly()
+{
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
 // Writes the whole line in one call, so that a line is either complete in the file or reported as failed.
 bool WriteLine(QFile& file, const QByteArray& line)
 {
@@ -72,7 +78,7 @@ bool WriteLine(QFile& file, const QByteArray& line)
 bool CreateLogFile(const QString& path, const QString& message)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly())) {
         qWarning("MyLog: cannot create %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return false;
     }
@@ -121,7 +127,7 @@ bool WriteEntry(const QString& level, const QString& message, bool showError)
             qWarning("MyLog: no application object, entry not written");
         } else {
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OwnerOnly())) {
                 qWarning("MyLog: cannot open %s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
             } else {
                 written = WriteLine(file, EntryLine(level, message));
@@ -147,7 +153,9 @@ bool Rotate()
     }
     bool folderCreated = false;
     if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder)) {
+        // The folder holds the settings and the log, which name the user's projects: only its owner may look in.
+        if (!QDir().mkpath(QFileInfo(folder).absolutePath()) ||
+            !QDir().mkdir(folder, OwnerOnly() | QFileDevice::ExeOwner)) {
             qWarning("MyLog: cannot create the folder %s", qUtf8Printable(folder));
             return false;
         }

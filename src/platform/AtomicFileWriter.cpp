@@ -1,9 +1,13 @@
 #include "AtomicFileWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
@@ -14,11 +18,98 @@
 
 namespace {
 
-// A name that no other writer picks: the target's name, a random part and the unfinished suffix.
-QString TemporaryNameFor(const QString& targetPath)
+// Most file systems take names of at most this many bytes.
+constexpr qsizetype NameLimit = 255;
+// The random part: 64 bits in base 36 take at most 13 letters and digits.
+constexpr qsizetype RandomLimit = 13;
+// A cut name is told apart from others that start alike by this many hex digits of its whole name's hash.
+constexpr qsizetype FingerprintLength = 16;
+// Links followed before the chain counts as a loop, as the system counts them.
+constexpr int LinkLimit = 40;
+
+qsizetype NameBytes(const QString& name)
 {
+    return QFile::encodeName(name).size();
+}
+
+// What every temporary name of a target starts with: the target's name and a dot, or, when the whole name would
+// leave no room for the rest within the limit, as much of the name as fits, a dot, its fingerprint and a dot.
+QString UnfinishedPrefix(const QString& targetName)
+{
+    const qsizetype rest = RandomLimit + NameBytes(AtomicFileWriter::UnfinishedSuffix());
+    if (NameBytes(targetName) + 1 + rest <= NameLimit) {
+        return targetName + QLatin1Char('.');
+    }
+    const QByteArray fingerprint =
+        QCryptographicHash::hash(QFile::encodeName(targetName), QCryptographicHash::Sha256).toHex();
+    QString kept = targetName;
+    // Cut by whole characters, so that the name stays valid text.
+    while (NameBytes(kept) + 1 + FingerprintLength + 1 + rest > NameLimit) {
+        kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() ? 2 : 1);
+    }
+    return kept + QLatin1Char('.') + QString::fromLatin1(fingerprint.left(FingerprintLength)) + QLatin1Char('.');
+}
+
+// A name that no other writer picks: the target's prefix, a random part and the unfinished suffix.
+QString TemporaryPathFor(const QString& targetPath)
+{
+    const QFileInfo target(targetPath);
     const quint64 random = QRandomGenerator::global()->generate64();
-    return targetPath + QLatin1Char('.') + QString::number(random, 36) + AtomicFileWriter::UnfinishedSuffix();
+    return target.dir().filePath(UnfinishedPrefix(target.fileName()) + QString::number(random, 36) +
+                                 AtomicFileWriter::UnfinishedSuffix());
+}
+
+// Where the random part of a temporary file's name starts ("<prefix><random part><suffix>", the prefix ending in a
+// dot); -1 for a name of another form.
+qsizetype RandomPartStart(const QString& name)
+{
+    const QString suffix = AtomicFileWriter::UnfinishedSuffix();
+    if (!name.endsWith(suffix)) {
+        return -1;
+    }
+    const QStringView rest = QStringView(name).chopped(suffix.size());
+    const qsizetype start = rest.lastIndexOf(QLatin1Char('.')) + 1;
+    const QStringView random = rest.mid(start);
+    const bool isRandom = !random.isEmpty() && random.size() <= RandomLimit &&
+                          std::all_of(random.begin(), random.end(),
+                                      [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+    return start > 0 && isRandom ? start : -1;
+}
+
+// The file that path names once the symbolic links at its end are followed; it need not exist. Empty, with the
+// system's reason, for a loop or a link that cannot be read.
+QString FollowLinks(const QString& path, QString* error)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int followed = 0; followed <= LinkLimit; ++followed) {
+#ifdef Q_OS_UNIX
+        const QByteArray native = QFile::encodeName(current);
+        struct stat status
+        {
+        };
+        if (::lstat(native.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return current;
+        }
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (length < 0) {
+            *error = qt_error_string(errno);
+            return QString();
+        }
+        target.truncate(qsizetype(length));
+        const QString next = QFile::decodeName(target);
+        // A relative link is read from the link's own folder, as the system reads it.
+        current = QDir::isAbsolutePath(next) ? next : current.left(current.lastIndexOf(QLatin1Char('/')) + 1) + next;
+#else
+        const QFileInfo info(current);
+        if (!info.isSymLink()) {
+            return current;
+        }
+        current = info.symLinkTarget();
+#endif
+    }
+    *error = qt_error_string(ELOOP);
+    return QString();
 }
 
 #ifdef Q_OS_UNIX
@@ -36,6 +127,28 @@ bool SyncPath(const QString& path, int flags, QString* error)
         *error = qt_error_string(syncError);
     }
     return synced;
+}
+
+// Gives the new file at fd what the replaced file had: its owner and group where the process may set them, then its
+// mode. A group that cannot be kept takes the group's rights with it, so that the user's own group never gains what
+// another group had. Set-id bits are not carried over to new content.
+void TakeOverAttributes(int fd, const struct stat& replaced)
+{
+    struct stat created
+    {
+    };
+    if (::fstat(fd, &created) != 0) {
+        return;
+    }
+    mode_t mode = replaced.st_mode & 0777;
+    if (created.st_uid != replaced.st_uid || created.st_gid != replaced.st_gid) {
+        const bool groupKept =
+            ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 || ::fchown(fd, uid_t(-1), replaced.st_gid) == 0;
+        if (!groupKept) {
+            mode &= ~mode_t(S_IRWXG);
+        }
+    }
+    ::fchmod(fd, mode);
 }
 #endif
 
@@ -56,8 +169,32 @@ AtomicFileWriter::~AtomicFileWriter()
 bool AtomicFileWriter::Open()
 {
     m_error.clear();
+    QString reason;
+    const QString target = FollowLinks(m_targetPath, &reason);
+    if (target.isEmpty()) {
+        return Fail(reason);
+    }
+    m_targetPath = target;
+    // A killed write to this file left its temporary file beside it; this write makes that one useless.
+    RemoveUnfinishedOf(m_targetPath);
+#ifdef Q_OS_UNIX
+    const QByteArray nativeTarget = QFile::encodeName(m_targetPath);
+    struct stat replaced
+    {
+    };
+    const bool replacing = ::stat(nativeTarget.constData(), &replaced) == 0;
+    // The rename would replace even a file the user may not write; an ordinary save could not.
+    if (replacing && ::faccessat(AT_FDCWD, nativeTarget.constData(), W_OK, AT_EACCESS) != 0) {
+        return Fail(qt_error_string(errno));
+    }
+#else
+    const QFileInfo replaced(m_targetPath);
+    if (replaced.exists() && !replaced.isWritable()) {
+        return Fail(qt_error_string(EACCES));
+    }
+#endif
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = TemporaryNameFor(m_targetPath);
+        const QString candidate = TemporaryPathFor(m_targetPath);
 #ifdef Q_OS_UNIX
         // The kernel applies the umask to 0666; an owner-only file is never readable by others, not even briefly.
         const mode_t mode = m_access == Access::OwnerOnly ? 0600 : 0666;
@@ -68,12 +205,8 @@ bool AtomicFileWriter::Open()
             }
             return Fail(qt_error_string(errno));
         }
-        struct stat targetStat
-        {
-        };
-        if (m_access == Access::AsOrdinaryFile &&
-            ::stat(QFile::encodeName(m_targetPath).constData(), &targetStat) == 0) {
-            ::fchmod(fd, targetStat.st_mode & 07777);
+        if (replacing) {
+            TakeOverAttributes(fd, replaced);
         }
         m_temporaryPath = candidate;
         m_file.setFileName(candidate);
@@ -86,7 +219,9 @@ bool AtomicFileWriter::Open()
         m_file.setFileName(candidate);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_temporaryPath = candidate;
-            if (m_access == Access::OwnerOnly) {
+            if (replaced.exists()) {
+                m_file.setPermissions(replaced.permissions());
+            } else if (m_access == Access::OwnerOnly) {
                 m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             }
             return true;
@@ -182,7 +317,7 @@ bool AtomicFileWriter::WriteWhole(const QString& targetPath, const QByteArray& b
     bool done = writer.Open();
     if (done && writer.Device().write(bytes) != bytes.size()) {
         done = false;
-        writer.Fail(writer.Device().errorString());
+        writer.Fail(writer.WriteErrorString());
     }
     done = done && writer.Commit();
     if (!done && error != nullptr) {
@@ -194,12 +329,47 @@ bool AtomicFileWriter::WriteWhole(const QString& targetPath, const QByteArray& b
 int AtomicFileWriter::RemoveUnfinished(const QString& folder, const QString& namePrefix)
 {
     int removed = 0;
-    const QStringList leftovers = QDir(folder).entryList({namePrefix + QStringLiteral("*") + UnfinishedSuffix()},
-                                                         QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : leftovers) {
-        if (QFile::remove(QDir(folder).filePath(name))) {
+    const QDir dir(folder);
+    // Compared by hand rather than through a name pattern: a target's name may hold the pattern's own characters.
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name.startsWith(namePrefix) && RandomPartStart(name) >= namePrefix.size() &&
+            QFile::remove(dir.filePath(name))) {
             ++removed;
         }
     }
     return removed;
+}
+
+bool AtomicFileWriter::IsUnfinishedOf(const QString& name, const QString& targetName)
+{
+    // The random part follows the prefix directly: a longer target's name that starts alike is not this one.
+    const QString prefix = UnfinishedPrefix(targetName);
+    return name.startsWith(prefix) && RandomPartStart(name) == prefix.size();
+}
+
+int AtomicFileWriter::RemoveUnfinishedOf(const QString& targetPath)
+{
+    QString ignored;
+    const QString target = FollowLinks(targetPath, &ignored);
+    if (target.isEmpty()) {
+        return 0;
+    }
+    const QFileInfo file(target);
+    const QDir dir = file.absoluteDir();
+    int removed = 0;
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (IsUnfinishedOf(name, file.fileName()) && QFile::remove(dir.filePath(name))) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void AtomicFileWriter::ReportFileSizeLimitAsError()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }

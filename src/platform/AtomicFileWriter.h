@@ -9,20 +9,28 @@
 // destroyed without a successful Commit removes its temporary file. Every failure keeps the reason the system gave
 // ("No space left on device"), never a generic one. QSaveFile is not used: in Qt 6.4 its commit renames the file into
 // place even when the final flush failed.
+//
+// A target that is a symbolic link (or a chain of them) stays a link: the file it names is the one written. A
+// replaced file is a new file with the old one's mode, owner and group, as far as the process may set them; other
+// hard links of the old file keep the old content. A target that the user could not write with a plain open (a
+// read-only file) is refused with the system's reason.
 class AtomicFileWriter
 {
 public:
     enum class Access
     {
-        // Files that hold a project or its settings, and copies of them: readable by the owner only (0600), whatever
-        // the target's present mode or the process umask.
+        // Files that hold a project or its settings, and copies of them: a new file is readable by the owner only
+        // (0600), whatever the process umask; a replaced file keeps the mode its owner gave it (a project shared with
+        // a group stays shared).
         OwnerOnly,
         // Other files (exports, reports, packages): the mode of the file being replaced, or 0666 less the umask for a
         // new file, as an ordinary write would give.
         AsOrdinaryFile
     };
 
-    // The suffix of temporary files, so that a later run can recognise what a killed one left behind.
+    // The suffix of temporary files, so that a later run can recognise what a killed one left behind. A temporary
+    // file is named "<target name>.<random letters and digits><suffix>"; when that would pass the file system's
+    // limit of 255 bytes, the target name is cut and followed by a fingerprint of the whole name.
     static QString UnfinishedSuffix() { return QStringLiteral(".unfinished"); }
 
     explicit AtomicFileWriter(const QString& targetPath, Access access = Access::AsOrdinaryFile);
@@ -38,6 +46,7 @@ public:
     QFile& Device() { return m_file; }
     // The temporary file's path, for a writer that writes by file name (a printer); it exists once Open succeeded.
     QString TemporaryPath() const { return m_temporaryPath; }
+    // The file Commit replaces: the given path, and once Open ran, the file its symbolic links name.
     QString TargetPath() const { return m_targetPath; }
 
     // Finishes the file: flush (checked), sync, close, set the mode, rename over the target, sync the folder. Also
@@ -57,9 +66,17 @@ public:
     // Writes bytes as the whole content of targetPath through a writer. False, with the reason in error.
     static bool WriteWhole(const QString& targetPath, const QByteArray& bytes, Access access, QString* error);
 
-    // Removes what killed writers left in folder: the temporary files of targets whose name starts with namePrefix.
-    // Answers how many were removed.
+    // Removes what killed writers left in folder: the temporary files of targets whose name starts with namePrefix
+    // (compared as it stands, never as a pattern; empty: every target's). Answers how many were removed.
     static int RemoveUnfinished(const QString& folder, const QString& namePrefix);
+    // True when name is a temporary file of a writer of the target named targetName (in the same folder).
+    static bool IsUnfinishedOf(const QString& name, const QString& targetName);
+    // Removes what killed writers of targetPath left beside the file its symbolic links name. Answers how many.
+    static int RemoveUnfinishedOf(const QString& targetPath);
+
+    // A write past the process's file-size limit fails with the system's "File too large" instead of ending the
+    // program with a signal. The program calls it once at its start.
+    static void ReportFileSizeLimitAsError();
 
 private:
     // A file that remembers the first write the system did not take whole, with the system's reason.

@@ -109,15 +109,7 @@ bool Verify(Database& connection, const QString& copyPath, const QByteArray& new
 
 bool IsCopyName(const QString& name, const QString& projectName)
 {
-    // "<project name>.<random letters and digits><unfinished suffix>", as the file writer names its files.
-    const QString prefix = projectName + QLatin1Char('.');
-    const QString suffix = AtomicFileWriter::UnfinishedSuffix();
-    if (name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix)) {
-        return false;
-    }
-    const QStringView random = QStringView(name).mid(prefix.size(), name.size() - prefix.size() - suffix.size());
-    return std::all_of(random.begin(), random.end(),
-                       [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+    return AtomicFileWriter::IsUnfinishedOf(name, projectName);
 }
 
 } // namespace

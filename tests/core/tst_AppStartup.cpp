@@ -3,6 +3,7 @@
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
 #include "dialogs/WSoftwareErrorMessage.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/NamedMutex.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +29,14 @@ bool WriteFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
 // An object whose event handler throws what it is told to.
@@ -70,7 +80,12 @@ private Q_SLOTS:
     void firstStartLogsItsStepsInOrder()
     {
         QVERIFY(!QFileInfo::exists(app()->SystemFolder()));
+        // The settings name the user's projects: they are the owner's only even under the most open umask.
+        const mode_t previousMask = ::umask(0);
         app()->Event_Open();
+        ::umask(previousMask);
+        QCOMPARE(ModeOf(app()->SystemFolder()), 0700);
+        QCOMPARE(ModeOf(MyIdentity::SettingsFilePath()), 0600);
         const QStringList messages = LogMessages();
         const qsizetype greeting = messages.indexOf(QStringLiteral("Starting application. Hello :-)"));
         QVERIFY2(greeting > 0, "the rotation's creation lines come first");
@@ -126,8 +141,16 @@ private Q_SLOTS:
         const QDir workspace(app()->WorkspaceFolder());
         QVERIFY(workspace.mkpath(QStringLiteral("20261217033612123456789012/Attachments")));
         QVERIFY(workspace.mkpath(QStringLiteral("Keep")));
+        // What killed writes left in the program's own folders (a settings import, a workspace file) goes too.
+        const QDir system(app()->SystemFolder());
+        const QString unfinished = AtomicFileWriter::UnfinishedSuffix();
+        QVERIFY(WriteFile(system.filePath(QStringLiteral("AppSettings.db.k2") + unfinished), "torn"));
+        QVERIFY(WriteFile(workspace.filePath(QStringLiteral("package.tar.z9") + unfinished), "torn"));
+        QVERIFY(WriteFile(workspace.filePath(QStringLiteral("Keep.txt")), "mine"));
 
         app()->Event_Open();
+        QCOMPARE(system.entryList({QStringLiteral("*") + unfinished}, QDir::Files), QStringList());
+        QCOMPARE(workspace.entryList(QDir::Files), QStringList{QStringLiteral("Keep.txt")});
         QCOMPARE(temporary.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList({QStringLiteral("full")}));
         QVERIFY(QFileInfo::exists(precious));
@@ -169,6 +192,10 @@ private Q_SLOTS:
 
         const QString inUse = QDir(app()->TemporaryFolder()).filePath(QStringLiteral("in-use.backup1"));
         QVERIFY(WriteFile(inUse, "x"));
+        const QString beingWritten =
+            QDir(app()->SystemFolder())
+                .filePath(QStringLiteral("AppSettings.db.q7") + AtomicFileWriter::UnfinishedSuffix());
+        QVERIFY(WriteFile(beingWritten, "x"));
 
         app()->Event_Open();
         const QStringList start = LastStart();
@@ -176,6 +203,7 @@ private Q_SLOTS:
         QCOMPARE(start.last(), QStringLiteral("Software configuration loaded successfully."));
         QVERIFY(!app()->HoldsInstanceLock());
         QVERIFY(QFileInfo::exists(inUse));
+        QVERIFY(QFileInfo::exists(beingWritten));
         QVERIFY(QFileInfo::exists(otherAttachment));
 
         // The second program's quit leaves the first one's files alone as well.

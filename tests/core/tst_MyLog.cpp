@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <sys/stat.h>
 #include <thread>
 
 class TestMyLog : public QObject
@@ -38,6 +39,14 @@ private:
                                   QRegularExpression::escape(message) + QStringLiteral("\n$"));
     }
 
+    static int ModeOf(const QString& path)
+    {
+        struct stat status
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+    }
+
     static QString Created(const QString& ending)
     {
         return QStringLiteral("MyLog.Rotate: Just created this log file") + ending;
@@ -66,6 +75,23 @@ private Q_SLOTS:
             const QString older = QString::fromUtf8(ReadAll(QLatin1String(name)));
             QVERIFY2(EntryPattern(QStringLiteral("Info"), Created(QStringLiteral("."))).match(older).hasMatch(),
                      qPrintable(older));
+        }
+    }
+
+    // The log names the user's projects: the folder and every log file are the owner's only, whatever the umask,
+    // also when an entry finds the current file gone.
+    void theFolderAndTheFilesAreTheOwnersOnly()
+    {
+        const mode_t previousMask = ::umask(0);
+        const bool rotated = MyLog::Rotate();
+        QFile::remove(LogPath(QStringLiteral("AppLog.dat")));
+        const bool written = MyLog::WriteEntry(QStringLiteral("Info"), QStringLiteral("a fresh file"), false);
+        ::umask(previousMask);
+        QVERIFY(rotated);
+        QVERIFY(written);
+        QCOMPARE(ModeOf(SystemFolder()), 0700);
+        for (const char* name : {"AppLog.dat", "AppLog1.dat", "AppLog2.dat", "AppLog3.dat"}) {
+            QCOMPARE(ModeOf(LogPath(QLatin1String(name))), 0600);
         }
     }
 

@@ -346,6 +346,23 @@ private Q_SLOTS:
         QCOMPARE(window->LastProjectBackup, QStringLiteral("2026-03-04 09:12:00"));
     }
 
+    // Leftovers are found by the project's name as it stands, even when it holds a name pattern's characters; a
+    // project whose name only starts like this one's keeps its own.
+    void leftoversAreMatchedByTheWholeName()
+    {
+        QTemporaryDir folder;
+        const QStringList kept{QStringLiteral("notes1.bwk.7.backup-unfinished"),
+                               QStringLiteral("notes[1].bwk.x.8.backup-unfinished"),
+                               QStringLiteral("notes[1].bwk.9.backup1")};
+        for (const QString& name : kept + QStringList{QStringLiteral("notes[1].bwk.6.backup-unfinished")}) {
+            QVERIFY(QFile(QDir(folder.path()).filePath(name)).open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(ProjectBackup::RemoveLeftovers(folder.path(), QStringLiteral("notes[1].bwk")), 1);
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
     void theSettingsChooseTheStarters_data()
     {
         QTest::addColumn<bool>("timed");

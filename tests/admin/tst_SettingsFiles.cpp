@@ -156,15 +156,16 @@ private Q_SLOTS:
         QCOMPARE(Digest(exported), Digest(PathOf("other.db")));
         QVERIFY(QFile::remove(PathOf("other.db")));
 
+        const int liveMode = Mode(m_live);
         outcome = SettingsFileTransfer::Import(exported, m_live, Key(), Marker, NoDatesAsked(), Known);
         QCOMPARE(outcome.kind, Outcome::Kind::Done);
         QCOMPARE(Rows(m_live).value("DefaultFont").toString(), QStringLiteral("Other"));
         QCOMPARE(Rows(m_live, "SettingsDates"), QVariantMap({{"2020-01-01 10:00:00", "2020-02-02 10:00:00"}}));
         QVERIFY(QFile::exists(exported));
         QCOMPARE(Entries(), QStringList({"AppSettings.db", "BWK.AppSettings.db"}));
-        // Both hold settings: readable by their owner only.
+        // A new file of settings is readable by its owner only; the replaced live file keeps the mode it had.
         QCOMPARE(Mode(exported), 0600);
-        QCOMPARE(Mode(m_live), 0600);
+        QCOMPARE(Mode(m_live), liveMode);
     }
 
     void theLiveFileIsNeverCopiedOntoItself()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <chrono>
 #include <system_error>
 
@@ -99,6 +100,59 @@ void MarkAsBeingWritten(int descriptor)
 #else
     Q_UNUSED(descriptor)
 #endif
+}
+
+QByteArray Salt(int descriptor)
+{
+    // The engine's salt: the first 16 bytes of every encrypted file.
+    constexpr qsizetype SaltSize = 16;
+    QByteArray salt(SaltSize, '\0');
+#ifdef Q_OS_UNIX
+    if (descriptor < 0 || ::pread(descriptor, salt.data(), static_cast<size_t>(SaltSize), 0) != SaltSize) {
+        return QByteArray();
+    }
+#else
+    Q_UNUSED(descriptor)
+    return QByteArray();
+#endif
+    return salt;
+}
+
+int RemoveCopiesWithSalt(const QString& folder, const QString& fileName, const QByteArray& salt)
+{
+    if (salt.isEmpty()) {
+        return 0;
+    }
+    // "<fileName>.<tag>.backup<number>", compared by hand: a file name may hold a pattern's own characters.
+    const QString prefix = fileName + u'.';
+    const QString marker = QStringLiteral(".backup");
+    const auto isCopyName = [&](const QString& name) {
+        if (!name.startsWith(prefix)) {
+            return false;
+        }
+        const QStringView rest = QStringView(name).mid(prefix.size());
+        const qsizetype at = rest.lastIndexOf(marker);
+        const QStringView tag = rest.left(at);
+        const QStringView number = rest.mid(at + marker.size());
+        return at > 0 && !tag.contains(u'.') && !number.isEmpty() &&
+               std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+    };
+    int removed = 0;
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!isCopyName(name)) {
+            continue;
+        }
+        QFile copy(dir.filePath(name));
+        if (copy.open(QIODevice::ReadOnly) && copy.read(salt.size()) == salt) {
+            copy.close();
+            if (copy.remove()) {
+                ++removed;
+            }
+        }
+    }
+    return removed;
 }
 
 qint64 Ticks()

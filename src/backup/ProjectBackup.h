@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <filesystem>
@@ -28,6 +29,15 @@ QString UnfinishedPath(const QString& folder, const QString& fileName, const QSt
 int RemoveLeftovers(const QString& folder, const QString& fileName);
 // Holds the lock that marks the unfinished copy open at descriptor as being written.
 void MarkAsBeingWritten(int descriptor);
+
+// The first bytes of an encrypted project file, read through descriptor (which stays open: closing a second descriptor
+// of the file would drop the engine's locks on it). The engine fills them at random when it makes a file, so every
+// byte copy of a project under one key carries them and a copy of another file of the same name does not. Empty when
+// they cannot be read.
+QByteArray Salt(int descriptor);
+// Removes the numbered copies of fileName in folder, of any tag, that carry salt: the copies of one project under the
+// key it had, once it has another. Answers how many were removed.
+int RemoveCopiesWithSalt(const QString& folder, const QString& fileName, const QByteArray& salt);
 
 // The platform's tick counter: sixtieths of a second since the computer started.
 qint64 Ticks();

@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <atomic>
 
+static_assert(Database::RefusedCode == SQLITE_BUSY);
 
 namespace {
 std::atomic<int> busyTimeoutMs{Database::DefaultBusyTimeoutMs};
+// The connection that refused this thread's last call on it, so that its error says so after the holder has ended.
+thread_local const Database* refusedHere = nullptr;
 } // namespace
 
 void Database::SetBusyTimeout(int milliseconds)
@@ -22,9 +25,52 @@ int Database::BusyTimeout()
     return busyTimeoutMs;
 }
 
+Database::ExclusiveUse::ExclusiveUse(Database& database) : m_database(database)
+{
+    m_database.m_gate.lock();
+    m_database.m_holder = std::this_thread::get_id();
+}
+
+Database::ExclusiveUse::~ExclusiveUse()
+{
+    m_database.m_holder = std::thread::id();
+    m_database.m_gate.unlock();
+}
+
+Database::Call::Call(const Database& database) : m_database(database)
+{
+    if (m_database.m_holder.load() == std::this_thread::get_id()) {
+        m_admitted = true;
+        return;
+    }
+    m_shared = m_database.m_gate.try_lock_shared();
+    m_admitted = m_shared;
+    if (!m_admitted) {
+        refusedHere = &m_database;
+    } else if (refusedHere == &m_database) {
+        refusedHere = nullptr;
+    }
+}
+
+Database::Call::~Call()
+{
+    if (m_shared) {
+        m_database.m_gate.unlock_shared();
+    }
+}
+
+bool Database::RefusedHere() const
+{
+    const std::thread::id holder = m_holder.load();
+    return refusedHere == this || (holder != std::thread::id() && holder != std::this_thread::get_id());
+}
+
 Database::~Database()
 {
-    Close();
+    if (refusedHere == this) {
+        refusedHere = nullptr;
+    }
+    CloseHere();
 }
 
 Database::Database(Database&& other) noexcept
@@ -47,9 +93,29 @@ Database& Database::operator=(Database&& other) noexcept
     return *this;
 }
 
+bool Database::IsConnected() const
+{
+    const Call call(*this);
+    return call.Admitted() && m_db != nullptr;
+}
+
+int Database::ErrorCode() const
+{
+    return RefusedHere() ? RefusedCode : m_errorCode;
+}
+
+QString Database::ErrorMessage() const
+{
+    return RefusedHere() ? QStringLiteral("the connection is kept by a change of the file") : m_errorMessage;
+}
+
 bool Database::Connect(const QString& path, const QByteArray& key, Mode mode)
 {
-    Close();
+    const Call call(*this);
+    if (!call.Admitted()) {
+        return false;
+    }
+    CloseHere();
     ClearError();
     m_path = path;
     if (key.isEmpty()) {
@@ -83,7 +149,7 @@ bool Database::Connect(const QString& path, const QByteArray& key, Mode mode)
         } else {
             SetError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
         }
-        Close();
+        CloseHere();
         return false;
     }
     sqlite3_extended_result_codes(m_db, 0);
@@ -91,7 +157,7 @@ bool Database::Connect(const QString& path, const QByteArray& key, Mode mode)
     if (!ApplyKeyAndProbe(key)) {
         const int code = m_errorCode;
         const QString message = m_errorMessage;
-        Close();
+        CloseHere();
         SetError(code, message);
         return false;
     }
@@ -105,15 +171,23 @@ bool Database::ApplyKeyAndProbe(const QByteArray& key)
         return false;
     }
     for (const QString& pragma : CipherSettings::Pragmas()) {
-        if (!Execute(pragma)) {
+        if (!ExecuteHere(pragma)) {
             return false;
         }
     }
     // The first read decrypts page 1; a wrong key or a file that is no database fails here.
-    return Execute(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return ExecuteHere(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
 void Database::Close()
+{
+    const Call call(*this);
+    if (call.Admitted()) {
+        CloseHere();
+    }
+}
+
+void Database::CloseHere()
 {
     if (m_db != nullptr) {
         sqlite3_close_v2(m_db);
@@ -123,6 +197,10 @@ void Database::Close()
 
 bool Database::Rekey(const QByteArray& newKey)
 {
+    const Call call(*this);
+    if (!call.Admitted()) {
+        return false;
+    }
     ClearError();
     if (m_db == nullptr) {
         SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
@@ -140,6 +218,12 @@ bool Database::Rekey(const QByteArray& newKey)
 }
 
 bool Database::Execute(const QString& sql)
+{
+    const Call call(*this);
+    return call.Admitted() && ExecuteHere(sql);
+}
+
+bool Database::ExecuteHere(const QString& sql)
 {
     if (m_db == nullptr) {
         SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
@@ -159,7 +243,8 @@ bool Database::Execute(const QString& sql)
 
 bool Database::InTransaction() const
 {
-    return m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
+    const Call call(*this);
+    return call.Admitted() && m_db != nullptr && sqlite3_get_autocommit(m_db) == 0;
 }
 
 void Database::TakeEngineError()

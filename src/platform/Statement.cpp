@@ -6,7 +6,11 @@
 
 Statement::Statement(Database& database, const QString& sql) : m_database(database)
 {
-    if (!database.IsConnected()) {
+    const Database::Call call(database);
+    if (!call.Admitted()) {
+        return;
+    }
+    if (database.Handle() == nullptr) {
         database.SetError(SQLITE_MISUSE, QStringLiteral("the database is not open"));
         return;
     }
@@ -82,7 +86,8 @@ bool Statement::BindNull(int index)
 
 Statement::StepResult Statement::Step()
 {
-    if (m_stmt == nullptr) {
+    const Database::Call call(m_database);
+    if (m_stmt == nullptr || !call.Admitted()) {
         return StepResult::Error;
     }
     const int rc = sqlite3_step(m_stmt);

@@ -1,7 +1,9 @@
 #include "WProjectInformation.h"
 
+#include "KeyChangeReopening.h"
 #include "ProjectInformationRules.h"
 #include "WPasswordTool.h"
+#include "backup/ProjectBackup.h"
 #include "core/App.h"
 #include "core/BundleResources.h"
 #include "core/DesignFonts.h"
@@ -42,11 +44,34 @@ BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyNotChanged,
                    "Not saved: the project is unchanged and still opens with the old password.")
 BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangeNeedsRoom,
                    "Not saved: a new password needs %1 of free disk space beside the project.")
+BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangedNotReopened,
+                   "Saved: the new password is in force, but the project could not be opened again.")
 
 namespace {
 
 constexpr int StatusDone = 200;
 constexpr int StatusFailed = 99;
+
+// The save job, on the window's connection in the job's thread. backupFolder and fileName name the run's backups of
+// the project.
+void RunSave(WProjectInformation::SaveCommunication& communication, const QDateTime& moment,
+             const QString& backupFolder, const QString& fileName, Database& database, AdvisoryFileLock& lock)
+{
+    using ProjectInformationJobs::SaveResult;
+    // The run's backups of the project carry its salt; a change of key gives the file a new one.
+    const QByteArray oldSalt =
+        communication.Input.PasswordChanged ? ProjectBackup::Salt(lock.Descriptor()) : QByteArray();
+    communication.Result =
+        ProjectInformationJobs::SaveSettings(database, lock, communication.Input, moment, &communication.Report);
+    const bool keyChanged =
+        communication.Input.PasswordChanged &&
+        (communication.Result == SaveResult::Saved || communication.Result == SaveResult::KeyChangedNotReopened);
+    // No copy of the project under the key it no longer has stays readable with that key.
+    if (keyChanged) {
+        ProjectBackup::RemoveCopiesWithSalt(backupFolder, fileName, oldSalt);
+    }
+    communication.Status.store(communication.Result == SaveResult::Saved ? StatusDone : StatusFailed);
+}
 
 QPointer<WProjectInformation>& Current()
 {
@@ -199,8 +224,15 @@ bool WProjectInformation::ShowMe(WProjectView& parent)
     RedrawLamp();
 
     TFProjectDescription->setFocus();
-    if (ExecSheetOn(parent)) {
-        Discard();
+    const QPointer<WProjectView> window(&parent);
+    m_closeParentAfterwards = false;
+    if (!ExecSheetOn(parent)) {
+        return true;
+    }
+    const bool closeWindow = m_closeParentAfterwards;
+    Discard();
+    if (closeWindow && !window.isNull()) {
+        window->close();
     }
     return true;
 }
@@ -372,12 +404,11 @@ void WProjectInformation::BBSave_Action()
 
     TimerSaveDatabaseSettings->start();
     const QDateTime moment = QDateTime::currentDateTime();
-    const bool started =
-        ProjectDatabaseJob::Start(*MyParentWindow, [communication, moment](Database& database, AdvisoryFileLock& lock) {
-            communication->Result = ProjectInformationJobs::SaveSettings(database, lock, communication->Input, moment,
-                                                                         &communication->Report);
-            communication->Status.store(
-                communication->Result == ProjectInformationJobs::SaveResult::Saved ? StatusDone : StatusFailed);
+    const QString backupFolder = App::Instance()->TemporaryFolder();
+    const QString fileName = MyParentWindow->ProjectData.value(QStringLiteral("FileName")).toString();
+    const bool started = ProjectDatabaseJob::Start(
+        *MyParentWindow, [communication, moment, backupFolder, fileName](Database& database, AdvisoryFileLock& lock) {
+            RunSave(*communication, moment, backupFolder, fileName, database, lock);
         });
     if (!started) {
         communication->Result = ProjectInformationJobs::SaveResult::RowNotWritten;
@@ -402,8 +433,19 @@ void WProjectInformation::TimerSaveDatabaseSettings_Action()
     ProjectDatabaseJob::WaitFor(*MyParentWindow);
     m_saving = false;
     const QString description = communication->Input.ProjectDescription;
+    bool saved = status == StatusDone;
+    if (!saved && communication->Result == ProjectInformationJobs::SaveResult::KeyChangedNotReopened) {
+        // The form's input is saved and the new password in force; only the window's connection is missing.
+        saved = KeyChangeReopening::TryAgain(*MyParentWindow, ProjectInformationJobs::KeyFor(communication->Input),
+                                             communication->Report.Reason);
+        if (!saved) {
+            communication->Input.ProjectPassword.clear();
+            CloseProjectWithoutConnection();
+            return;
+        }
+    }
     communication->Input.ProjectPassword.clear();
-    if (status == StatusFailed) {
+    if (!saved) {
         ShowSaveFailure(*communication);
         // The form is given back as it was, so that the user can try again or close.
         BBSave->setText(SayBBSave());
@@ -439,14 +481,29 @@ void WProjectInformation::ShowSaveFailure(const SaveCommunication& communication
         logError(QStringLiteral("The key of the project file %1 was not changed; the file is as it was: %2"));
         text = SayLKeyNotChanged();
         break;
-    case SaveResult::KeyChangedNotReopened:
-        logError(QStringLiteral("The project file %1 has its new key but could not be opened again: %2"));
-        break;
     default:
         break;
     }
     SetTextColour(LInformation1, QColor(255, 0, 0));
     LInformation1->setText(text);
+}
+
+void WProjectInformation::CloseProjectWithoutConnection()
+{
+    const QPointer<WProjectInformation> self(this);
+    SetTextColour(LInformation1, QColor(255, 0, 0));
+    LInformation1->setText(SayLKeyChangedNotReopened());
+    BBSave->setText(SayBBSave());
+    FlagUnsavedModifications = false;
+    ApplyJobState();
+    RedrawLamp();
+    KeyChangeReopening::KeepUnsavedRecordText(*MyParentWindow);
+    if (self.isNull()) {
+        return;
+    }
+    // The window closes once the sheet's own wait has ended (ShowMe), never from inside it.
+    m_closeParentAfterwards = true;
+    TryClose();
 }
 
 void WProjectInformation::BBCleanProject_Action()

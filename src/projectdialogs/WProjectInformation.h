@@ -69,6 +69,7 @@ public:
     static QString SayLProjectFileCleanUpNeedsRoom(const QString& language = QString());
     static QString SayLKeyNotChanged(const QString& language = QString());
     static QString SayLKeyChangeNeedsRoom(const QString& language = QString());
+    static QString SayLKeyChangedNotReopened(const QString& language = QString());
 
     QPointer<WProjectView> MyParentWindow;
     bool FlagUnsavedModifications = false;
@@ -114,6 +115,9 @@ private:
     void TimerSaveDatabaseSettings_Action();
     void TimerCleanupProject_Action();
     void ShowSaveFailure(const SaveCommunication& communication);
+    // After a change of key whose new file the window's connection could not reopen, twice: says that the new password
+    // is in force, offers to keep the shown record's unsaved text, and closes the sheet and then the window.
+    void CloseProjectWithoutConnection();
 
     // Save as the form's rules want it; while a database job runs the button itself stays disabled.
     void SetSaveEnabled(bool enabled);
@@ -131,5 +135,7 @@ private:
     bool m_cleaning = false;
     bool m_cleanupAvailable = true;
     bool m_closing = false;
+    // The parent window cannot go on (its project could not be reopened); ShowMe closes it after the sheet.
+    bool m_closeParentAfterwards = false;
     QColor m_lampColour = QColor(120, 152, 255);
 };

@@ -649,12 +649,14 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.clear();
         ProjectSearch.clear();
         RecordSearch.clear();
-        ProjectData.insert(QStringLiteral("FilePath"), filePath);
+        // The file a link names is the project: it is locked, opened, backed up and re-keyed, and the link stays.
+        const QString projectPath = ProjectFile::ResolvedPath(filePath);
+        ProjectData.insert(QStringLiteral("FilePath"), projectPath);
 
         const QFileInfo file(filePath);
         // Another running program that has the project open holds this lock: two programs writing one record index
         // would lose each other's records.
-        const AdvisoryFileLock::Result locked = ProjectFileLock.TryLock(filePath);
+        const AdvisoryFileLock::Result locked = ProjectFileLock.TryLock(projectPath);
         if (locked == AdvisoryFileLock::Result::HeldElsewhere) {
             MyLog::WriteEntry(QStringLiteral("Info"),
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
@@ -665,12 +667,12 @@ bool WProjectView::ShowMe(const QString& filePath)
         // What a change of key killed before its end left beside the project goes; only while no other program has
         // the project, since a running change needs its copy.
         if (locked == AdvisoryFileLock::Result::Locked) {
-            ProjectKeyChange::RemoveLeftovers(filePath);
+            ProjectKeyChange::RemoveLeftovers(projectPath);
         }
         // No password can open what is no project: it is named as such before anything is asked.
         // Read through the lock's descriptor: a connection prepared ahead for this file may be open already.
         QString notAProject;
-        if (ProjectFile::CheckFileKind(filePath, &notAProject, ProjectFileLock.Descriptor()) ==
+        if (ProjectFile::CheckFileKind(projectPath, &notAProject, ProjectFileLock.Descriptor()) ==
             ProjectFile::FileKind::NotAProject) {
             MyLog::WriteEntry(QStringLiteral("Error"),
                               QStringLiteral("WProjectView.ShowMe: %1 is not a project file (%2).")
@@ -681,7 +683,7 @@ bool WProjectView::ShowMe(const QString& filePath)
             return FailOpening();
         }
         const ProjectFile::OpenResult opened =
-            ProjectPreopen::Open(ProjectDatabase, filePath, MyIdentity::DefaultDatabaseKey());
+            ProjectPreopen::Open(ProjectDatabase, projectPath, MyIdentity::DefaultDatabaseKey());
         if (opened != ProjectFile::OpenResult::Opened) {
             // Only a key that does not fit asks for the password; a missing, damaged or locked file is reported as
             // what it is, since no password could open it: a note for the user, the engine's reason in the log.

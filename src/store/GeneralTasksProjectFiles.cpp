@@ -1,9 +1,8 @@
 #include "GeneralTasksProjectFiles.h"
 
 #include "core/App.h"
+#include "store/ProjectFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace GeneralTasks {
@@ -11,15 +10,6 @@ namespace GeneralTasks {
 namespace {
 
 const QString KeyOpenProjectFiles = QStringLiteral("OpenProjectFiles");
-
-// The form in which two paths are compared: the canonical path when the file exists (links, "." and ".." resolved),
-// else the cleaned absolute path, so that a file about to be created compares like the one it will become.
-QString ComparablePath(const QString& path)
-{
-    const QFileInfo file(path);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
-}
 
 QStringList OpenProjectFiles()
 {
@@ -30,7 +20,8 @@ QStringList OpenProjectFiles()
 
 bool SameFile(const QString& a, const QString& b)
 {
-    return ComparablePath(a).compare(ComparablePath(b), Qt::CaseInsensitive) == 0;
+    // Compared as the files the program works on: a link and the file it names are one project.
+    return ProjectFile::ResolvedPath(a).compare(ProjectFile::ResolvedPath(b), Qt::CaseInsensitive) == 0;
 }
 
 bool IsProjectFileOpen(const QString& path)

@@ -175,13 +175,54 @@ FileKind CheckFileKind(const QString& path, QString* reason, int openDescriptor)
     return FileKind::MayBeProject;
 }
 
+QString ResolvedPath(const QString& path)
+{
+    const QFileInfo file(QDir::fromNativeSeparators(path));
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
 OpenResult Open(Database& database, const QString& path, const QByteArray& key)
 {
-    if (database.Connect(path, key)) {
-        return OpenResult::Opened;
+    if (!database.Connect(path, key)) {
+        // Only the engine's "not a database" means the key does not fit; everything else is reported as what it is.
+        return database.ErrorCode() == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
     }
-    // Only the engine's "not a database" means the key does not fit; everything else is reported as what it is.
-    return database.ErrorCode() == SQLITE_NOTADB ? OpenResult::WrongKey : OpenResult::Failed;
+    if (!UseProgramJournalMode(database)) {
+        const int code = database.ErrorCode();
+        const QString message = database.ErrorMessage();
+        database.Close();
+        database.SetError(code, QStringLiteral("setting the journal mode: ") + message);
+        return OpenResult::Failed;
+    }
+    return OpenResult::Opened;
+}
+
+bool UseProgramJournalMode(Database& database)
+{
+    // The program's mode is the engine's default: the file alone holds every committed record. In WAL mode committed
+    // records may stand only in the -wal file beside it, which a copy of the file misses and which, left behind by a
+    // change of key, the reopened connection would read under the old key. Leaving WAL checkpoints it first.
+    const auto mode = [&database]() {
+        Statement select(database, QStringLiteral("PRAGMA main.journal_mode"));
+        return select.IsValid() && select.Step() == Statement::StepResult::Row ? select.ColumnText(0).toLower()
+                                                                               : QString();
+    };
+    const QString found = mode();
+    if (found.isEmpty()) {
+        return false;
+    }
+    if (found != QLatin1String("wal")) {
+        return true;
+    }
+    if (!database.Execute(QStringLiteral("PRAGMA main.journal_mode = DELETE"))) {
+        return false;
+    }
+    if (mode() != QLatin1String("delete")) {
+        database.SetError(SQLITE_BUSY, QStringLiteral("the project stays in WAL journal mode"));
+        return false;
+    }
+    return true;
 }
 
 bool ReadProjectInfo(Database& database, ProjectInfo& info)

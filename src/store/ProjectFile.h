@@ -59,8 +59,19 @@ enum class FileKind
 // drop the locks that a connection to it holds.
 FileKind CheckFileKind(const QString& path, QString* reason = nullptr, int openDescriptor = -1);
 
-// Connects database to the project at path with key.
+// The path under which the program keeps a project that the user named by path: symbolic links, "." and ".." resolved
+// when the file exists, else the cleaned absolute path. The project is opened, locked, backed up and re-keyed there,
+// so that a link stays a link and the file it names is the one that changes.
+QString ResolvedPath(const QString& path);
+
+// Connects database to the project at path with key. A project found in another journal mode (WAL, set by another
+// tool) is checkpointed and switched to the program's own, so that a copy of the file or a change of its key sees every
+// committed record; a project that cannot be switched counts as Failed, with the engine's reason.
 OpenResult Open(Database& database, const QString& path, const QByteArray& key);
+
+// Switches the connection's main file to the program's journal mode when it is in another one; false, with the
+// engine's reason in the database's error, when that fails.
+bool UseProgramJournalMode(Database& database);
 
 // Reads the ProjectInfo row (the first, should there be more). False when the table cannot be read or is empty.
 bool ReadProjectInfo(Database& database, ProjectInfo& info);

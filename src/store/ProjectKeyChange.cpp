@@ -5,6 +5,7 @@
 #include "platform/CipherSettings.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
+#include "store/ProjectFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +113,18 @@ bool IsCopyName(const QString& name, const QString& projectName)
     return AtomicFileWriter::IsUnfinishedOf(name, projectName);
 }
 
+std::function<void(const QString&)>& BeforeReopen()
+{
+    static std::function<void(const QString&)> beforeReopen;
+    return beforeReopen;
+}
+
 } // namespace
+
+void SetBeforeReopenForTests(std::function<void(const QString& projectPath)> beforeReopen)
+{
+    BeforeReopen() = std::move(beforeReopen);
+}
 
 QString CopySchema()
 {
@@ -122,9 +134,14 @@ QString CopySchema()
 Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& newKey,
                const std::function<bool(Database& connection)>& changeCopy, QString* reason)
 {
+    const Database::ExclusiveUse keptHere(connection);
     const QString projectPath = connection.Path();
     if (!connection.IsConnected() || newKey.isEmpty()) {
         Fail(reason, QStringLiteral("no open project or no new key"));
+        return Outcome::Unchanged;
+    }
+    if (!ProjectFile::UseProgramJournalMode(connection)) {
+        EngineFailed(connection, QStringLiteral("setting the project's journal mode"), reason);
         return Outcome::Unchanged;
     }
     // The copy would miss what the open transaction has not committed, and a failed export rolls back what is open.
@@ -158,6 +175,9 @@ Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& n
     connection.Close();
     if (lock.IsHeld()) {
         lock = std::move(copyLock);
+    }
+    if (BeforeReopen()) {
+        BeforeReopen()(projectPath);
     }
     if (!connection.Connect(projectPath, newKey)) {
         EngineFailed(connection, QStringLiteral("reopening the project with the new key"), reason);

@@ -31,9 +31,16 @@ enum class Outcome
 // Changes the key of the project that connection has open to newKey (not empty). changeCopy writes what belongs to
 // the new key (the encryption mode) into the copy through connection, before the copy is verified. lock, when held,
 // is moved to the new file, so that another program never finds the project unlocked. reason receives the engine's
-// or the system's reason for anything but Changed.
+// or the system's reason for anything but Changed. The calling thread keeps the connection for itself meanwhile: a
+// call of another thread on it is refused (Database::ExclusiveUse) rather than written into the old file and lost.
+// A project in WAL journal mode is first switched to the program's own, so that the copy and the new file hold every
+// committed record and no -wal file of the old key is left beside the new file.
 Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& newKey,
                const std::function<bool(Database& connection)>& changeCopy, QString* reason);
+
+// Tests only: called with the project's path once the new file is in place, just before the connection is reopened
+// on it, so that a test can make the reopening meet a real lock. Empty by default.
+void SetBeforeReopenForTests(std::function<void(const QString& projectPath)> beforeReopen);
 
 // Removes the copies that a change killed before its end left beside the project at projectPath; call it while the
 // project is locked, so that no running change loses its copy. Answers how many were removed.

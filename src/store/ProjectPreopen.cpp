@@ -2,8 +2,6 @@
 
 #include "platform/Database.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <future>
 #include <vector>
 
@@ -30,10 +28,11 @@ std::vector<Started>& StartedConnections()
     return started;
 }
 
-// One spelling per file, whether it was given relative, absolute or with native separators.
+// One spelling per file, whether it was given relative, absolute, with native separators or through a link; it is
+// also the path that the connection opens, as the window would.
 QString SameFile(const QString& path)
 {
-    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
+    return ProjectFile::ResolvedPath(path);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
+#include "WalProject.h"
 #include "platform/AdvisoryFileLock.h"
 #include "projectdialogs/ProjectInformationJobs.h"
 #include "projectdialogs/ProjectInformationRules.h"
@@ -14,8 +15,10 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace ProjectFixture;
 using ProjectInformationJobs::SaveInput;
@@ -369,6 +372,82 @@ private Q_SLOTS:
             QCOMPARE(ProjectInformationJobs::SaveSettings(connection, lock, Input(to, to != Standard, to, true),
                                                           QDateTime::currentDateTime()),
                      SaveResult::Saved);
+        }
+    }
+
+    // A project that another tool left in WAL mode, with records only in its -wal file, opened as the program opens
+    // projects: a record is saved and the key is changed. The new file holds every record under the new key and passes
+    // the full check, and no -wal file of the old key is left beside it.
+    void walProjectChangesItsKeyWhole()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("wal.burrow"));
+        QVERIFY(WalProject::MakeWalProject(path, {{QStringLiteral("One")}, {QStringLiteral("Two")}},
+                                           {QStringLiteral("only in the log 1"), QStringLiteral("only in the log 2")}));
+        Database connection;
+        QCOMPARE(ProjectFile::Open(connection, path, Key(Standard)), ProjectFile::OpenResult::Opened);
+        AdvisoryFileLock lock;
+        QCOMPARE(lock.TryLock(path), AdvisoryFileLock::Result::Locked);
+        {
+            Statement update(connection, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"));
+            QVERIFY(update.BindText(0, QStringLiteral("saved before the change")));
+            QVERIFY(update.BindText(1, IDTag(1)));
+            QVERIFY(update.Run());
+        }
+        const QMap<QString, QByteArray> records = Records(path, Key(Standard));
+        QCOMPARE(records.size(), 4);
+        QCOMPARE(records.value(IDTag(1)), Digest("saved before the change", "None"));
+
+        QCOMPARE(ProjectInformationJobs::SaveSettings(connection, lock, Input(QString(), true, NewSecret, true),
+                                                      QDateTime::currentDateTime()),
+                 SaveResult::Saved);
+        connection.Close();
+        lock.Release();
+        CheckWhole(path, NewSecret, records);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("wal.burrow")});
+    }
+
+    // A thread that writes through the connection while another one changes the key: each write is refused while
+    // the change runs, and every write that answered OK is in the file under the new key.
+    void writesDuringAChangeAreRefusedNeverLost()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("busy.burrow"));
+        QVERIFY(QFile::copy(m_standardFixture, path));
+        Database connection;
+        QVERIFY(connection.Connect(path, Key(Standard)));
+        AdvisoryFileLock lock;
+        QCOMPARE(lock.TryLock(path), AdvisoryFileLock::Result::Locked);
+        std::atomic<bool> done{false};
+        SaveResult result = SaveResult::RowNotRead;
+        std::thread change([&] {
+            result = ProjectInformationJobs::SaveSettings(connection, lock, Input(QString(), true, NewSecret, true),
+                                                          QDateTime::currentDateTime());
+            done = true;
+        });
+        QStringList written;
+        int refused = 0;
+        int otherFailures = 0;
+        for (int i = 0; !done; ++i) {
+            const QString tag = QStringLiteral("written-%1").arg(i);
+            Statement insert(connection, QStringLiteral("INSERT INTO Data (IDTag, Text) VALUES (?, ?)"));
+            if (insert.BindText(0, tag) && insert.BindText(1, tag) && insert.Run()) {
+                written.append(tag);
+            } else if (connection.ErrorCode() == Database::RefusedCode) {
+                ++refused;
+            } else {
+                ++otherFailures;
+            }
+        }
+        change.join();
+        QCOMPARE(result, SaveResult::Saved);
+        QVERIFY(refused > 0);
+        QCOMPARE(otherFailures, 0);
+        connection.Close();
+        lock.Release();
+        const QMap<QString, QByteArray> stored = Records(path, Key(NewSecret));
+        for (const QString& tag : std::as_const(written)) {
+            QVERIFY2(stored.contains(tag), qPrintable(tag));
         }
     }
 

@@ -5,12 +5,16 @@
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
+#include "backup/ProjectBackup.h"
 #include "core/MyBevelButton.h"
+#include "platform/AdvisoryFileLock.h"
 #include "projectdialogs/WPasswordTool.h"
 #include "projectdialogs/WProjectInformation.h"
+#include "projectwindow/CProjectBackupHandlers.h"
 #include "projectwindow/ProjectDatabaseJob.h"
 #include "projectwindow/WGetPassword.h"
 #include "projectwindow/WProjectView.h"
+#include "store/ProjectKeyChange.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +26,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace ProjectFixture;
 using ProjectWindowFixture::CloseAll;
@@ -294,6 +300,140 @@ private Q_SLOTS:
         const QPointer<WProjectView> reopened = OpenWindow(path, password);
         QVERIFY(reopened);
         QCOMPARE(reopened->ProjectData.value(QStringLiteral("CustomKeyFlag")).toString(), QStringLiteral("TRUE"));
+    }
+
+    // A project kept in another folder and opened through a link: the file the link names is the project. It is
+    // locked, it is the same project as the link for the one-window rule, it takes the new key and stays locked, and
+    // the link stays a link.
+    void projectOpenedThroughALinkChangesTheFileItNames()
+    {
+        QTemporaryDir base;
+        QVERIFY(QDir(base.path()).mkdir(QStringLiteral("sync")));
+        const QString target = base.filePath(QStringLiteral("sync/notes.burrow"));
+        const QString link = base.filePath(QStringLiteral("notes.burrow"));
+        QVERIFY(MakeProject(target, {{QStringLiteral("First")}, {QStringLiteral("Second")}}));
+        QVERIFY(QFile::link(QStringLiteral("sync/notes.burrow"), link));
+        const QPointer<WProjectView> window = OpenWindow(link);
+        QVERIFY(window);
+        AdvisoryFileLock other;
+        QCOMPARE(other.TryLock(target), AdvisoryFileLock::Result::HeldElsewhere);
+        const auto note = QueueClick(QStringLiteral("BBAction"));
+        QVERIFY(!ProjectWindowFixture::Open(target));
+        QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
+
+        const QString password = QStringLiteral("linked secret");
+        QueueSheet([&](WProjectInformation& sheet) {
+            Click(sheet.CBEncryption);
+            Type(sheet.TFProjectPassword, password);
+            Click(sheet.BBSave);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
+        });
+        QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        QCOMPARE(other.TryLock(target), AdvisoryFileLock::Result::HeldElsewhere);
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
+
+        QVERIFY(OpensWith(target, password.toUtf8()));
+        QVERIFY(!OpensWith(target, MyIdentity::DefaultDatabaseKey()));
+        const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+        QCOMPARE(QDir(base.path()).entryList(all), QStringList{QStringLiteral("notes.burrow")});
+        QCOMPARE(QDir(base.filePath(QStringLiteral("sync"))).entryList(all),
+                 QStringList{QStringLiteral("notes.burrow")});
+    }
+
+    // The run's copies of the project under its old key go with the change: the window's own and one of an earlier
+    // window of the project; a copy of another project of the same name stays.
+    void keyChangeLeavesNoBackupUnderTheOldKey()
+    {
+        const QString path = NewProject();
+        const QString fileName = QFileInfo(path).fileName();
+        const QString folder = App::Instance()->TemporaryFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString earlier = ProjectBackup::Path(folder, fileName, QStringLiteral("55"), 2);
+        const QString others = ProjectBackup::Path(folder, fileName, QStringLiteral("66"), 1);
+        QVERIFY(QFile::copy(path, earlier));
+        QVERIFY(ProjectFile::Create(others, QDateTime::currentDateTime()));
+        const QPointer<WProjectView> window = OpenWindow(path);
+        QVERIFY(window);
+        CProjectBackupHandlers* handlers = CProjectBackupHandlers::Of(*window);
+        QVERIFY(handlers->StartBackupRun());
+        QTRY_VERIFY_WITH_TIMEOUT(!handlers->ThreadCreateProjectBackup->IsRunning(), TestWaits::ProjectWorkMs);
+        const QString tag = window->ProjectData.value(QStringLiteral("BackupFileNameExtension")).toString();
+        const QString own = ProjectBackup::Path(folder, fileName, tag, 1);
+        QVERIFY(OpensWith(own, MyIdentity::DefaultDatabaseKey()));
+
+        QueueSheet([&](WProjectInformation& sheet) {
+            Click(sheet.CBEncryption);
+            Type(sheet.TFProjectPassword, QStringLiteral("no copies left"));
+            Click(sheet.BBSave);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
+        });
+        QVERIFY(WProjectInformation::Instance()->ShowMe(*window));
+        QCOMPARE(QDir(folder).entryList({fileName + QStringLiteral(".*")}, QDir::Files),
+                 QStringList{QFileInfo(others).fileName()});
+        QVERIFY(OpensWith(others, MyIdentity::DefaultDatabaseKey()));
+    }
+
+    // The new file is in place, but another holder has locked it before the window's connection could reopen on it,
+    // and still holds it when the window tries once more: the sheet and the log say that the new password is in
+    // force, the record's unsaved text is offered as a text file, and the window closes.
+    void keyChangeThatCannotReopenClosesTheWindowKeepingTheText()
+    {
+        const QString path = NewProject();
+        const QPointer<WProjectView> window = OpenWindow(path);
+        QVERIFY(window);
+        RecordWindowFixture::Click(*window, {1});
+        RecordWindowFixture::Type(*window, QStringLiteral("typed and never saved"));
+        // An open file description's lock on the byte that every reader must lock first: it holds against this
+        // process's own connections too, as another program's lock would.
+        int holder = -1;
+        ProjectKeyChange::SetBeforeReopenForTests([&holder](const QString& projectPath) {
+            holder = ::open(QFile::encodeName(projectPath).constData(), O_RDWR | O_CLOEXEC);
+            struct flock pending = {};
+            pending.l_type = F_WRLCK;
+            pending.l_whence = SEEK_SET;
+            pending.l_start = 0x40000000;
+            pending.l_len = 1;
+            ::fcntl(holder, F_OFD_SETLK, &pending);
+        });
+        Database::SetBusyTimeout(100);
+        const QString password = QStringLiteral("in force");
+        const QString textFile = m_dir.filePath(QStringLiteral("kept.txt"));
+        QString sheetLine;
+        QueueSheet([&](WProjectInformation& sheet) {
+            Click(sheet.CBEncryption);
+            Type(sheet.TFProjectPassword, password);
+            Click(sheet.BBSave);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), TestWaits::ProjectWorkMs);
+        });
+        ModalSeam::QueueDialogHandler([&](QDialog& question) {
+            sheetLine = window->findChild<WProjectInformation*>()->LInformation1->text();
+            question.findChild<QAbstractButton*>(QStringLiteral("BBAction1"))->click();
+            return question.result();
+        });
+        ModalSeam::QueueFileName(textFile);
+        const bool shown = WProjectInformation::Instance()->ShowMe(*window);
+        ProjectKeyChange::SetBeforeReopenForTests({});
+        Database::SetBusyTimeout(Database::DefaultBusyTimeoutMs);
+        QVERIFY(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::ProjectWorkMs);
+        QVERIFY(holder >= 0);
+        ::close(holder);
+
+        QCOMPARE(sheetLine, QStringLiteral("Saved: the new password is in force, but the project could not be opened "
+                                           "again."));
+        QFile kept(textFile);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), QStringLiteral("typed and never saved"));
+        const QString log = LogMessages().join(u'\n');
+        QVERIFY2(log.contains(QStringLiteral("has its new password in force but could not be opened again")),
+                 qPrintable(log));
+        QVERIFY(log.contains(QStringLiteral("could not be opened again with its new password either")));
+        QVERIFY(OpensWith(path, password.toUtf8()));
+        QCOMPARE(Info(path, password.toUtf8()).PasswordFlag, true);
+        QCOMPARE(StoredText(path, password.toUtf8(), IDTag(1)), QStringLiteral("Body 1"));
     }
 
     void strongProjectSetBackToStandard()

@@ -2,6 +2,7 @@
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
 #include "TestWaits.h"
+#include "WalProject.h"
 #include "backup/ProjectBackup.h"
 #include "backup/ProjectBackupThread.h"
 #include "core/MyBevelButton.h"
@@ -361,6 +362,33 @@ private Q_SLOTS:
         QStringList expected = kept;
         expected.sort();
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    // A project that another tool left in WAL mode: the window's copy holds the records that stood only in the -wal
+    // file and the one saved in the window.
+    void aWalProjectIsCopiedWithEveryRecord()
+    {
+        const QString folder = m_dir->filePath(QStringLiteral("wal"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = QDir(folder).filePath(QStringLiteral("Wal.burrow"));
+        QVERIFY(WalProject::MakeWalProject(path, {{QStringLiteral("First")}, {QStringLiteral("Second")}},
+                                           {QStringLiteral("only in the log")}));
+        const QPointer<WProjectView> window = OpenWithClock(path);
+        QVERIFY(window);
+        SaveRecord(*window, 0, QStringLiteral("saved in the window"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
+        Tick(*window);
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(*window), TestWaits::ProjectWorkMs);
+
+        Database copy;
+        QVERIFY(copy.Connect(CopyPath(*window, 1), MyIdentity::DefaultDatabaseKey(), Database::Mode::ReadOnly));
+        const auto storedText = [&copy](const QString& IDTag) {
+            Statement select(copy, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
+            select.BindText(0, IDTag);
+            return select.Step() == Statement::StepResult::Row ? select.ColumnText(0) : QStringLiteral("<no row>");
+        };
+        QCOMPARE(storedText(WalProject::WalIDTag(0)), QStringLiteral("only in the log"));
+        QVERIFY(storedText(IDTag(0)).contains(QStringLiteral("saved in the window")));
     }
 
     void theSettingsChooseTheStarters_data()

@@ -1,5 +1,6 @@
 #include "SettingsFileTransfer.h"
 
+#include "core/MyIdentity.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/Database.h"
 #include "platform/FileCopy.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <atomic>
 #include <sqlcipher/sqlite3.h>
 
@@ -72,28 +74,20 @@ qint64 SingleInteger(Database& db, const QString& sql, bool& ok)
     return ok ? query.ColumnInteger(0) : 0;
 }
 
-// True when every object of the schema is a plain table or an index on one.
+// True when the schema holds plain tables, their indexes and nothing else. The engine's own reading of the schema
+// decides, not the stored SQL text, which a file may spell as it likes ("CREATE/**/VIRTUAL TABLE").
 bool HasOnlyPlainTables(Database& db, bool& ok)
 {
-    Statement objects(db, QStringLiteral("SELECT type, sql FROM sqlite_master"));
-    ok = objects.IsValid();
-    Statement::StepResult step = Statement::StepResult::Done;
-    while (ok && (step = objects.Step()) == Statement::StepResult::Row) {
-        const QString type = objects.ColumnText(0);
-        if (type == QLatin1String("index")) {
-            continue;
-        }
-        if (type != QLatin1String("table") ||
-            objects.ColumnText(1).simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
-            return false;
-        }
-    }
-    ok = ok && step == Statement::StepResult::Done;
-    return true;
+    const qint64 others = SingleInteger(
+        db,
+        QStringLiteral("SELECT (SELECT count(*) FROM pragma_table_list WHERE schema = 'main' AND type <> 'table') + "
+                       "(SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index'))"),
+        ok);
+    return !ok || others == 0;
 }
 
-// The checks of CheckCandidate on an open connection, under its budget.
-Verdict Check(Database& db, const QString& marker, bool* hasDates)
+// The checks of an import candidate on an open connection, under its budget.
+Verdict Check(Database& db, const QString& marker)
 {
     bool ok = false;
     if (!HasOnlyPlainTables(db, ok)) {
@@ -144,64 +138,74 @@ Verdict Check(Database& db, const QString& marker, bool* hasDates)
     if (markerRow.ColumnText(0) != marker) {
         return Verdict::OtherMarker;
     }
-    if (hasDates != nullptr) {
-        Statement dates(db, QStringLiteral("SELECT count(*) FROM SettingsDates"));
-        *hasDates = dates.Step() == Statement::StepResult::Row && dates.ColumnInteger(0) > 0;
-    }
     return Verdict::Accepted;
 }
 
-// Makes the accepted copy at path what the live file must be: in the engine's default journal mode, with settings
-// dates, and without rows the program does not know. Empty on success, else what failed.
-QString Settle(const QString& path, const QByteArray& key, bool hasDates, const QVariantMap& dates,
-               const QStringList& knownLabels)
+// What an accepted candidate hands on to the new settings file: values only, as texts.
+struct AcceptedSettings
+{
+    QMap<QString, QString> rows; // the rows whose label the program knows, label to value
+    bool hasDates = false;       // false when the candidate keeps no readable row of settings dates
+    QString firstLaunch;
+    QString lastSearch;
+};
+
+// Reads the known rows and the settings dates of a checked candidate. False when the rows cannot be read.
+bool ReadSettings(Database& db, const QStringList& knownLabels, AcceptedSettings& settings)
+{
+    Statement rows(db, QStringLiteral("SELECT Label, Value FROM Configuration"));
+    Statement::StepResult step = Statement::StepResult::Done;
+    while ((step = rows.Step()) == Statement::StepResult::Row) {
+        const QString label = rows.ColumnText(0);
+        if (knownLabels.contains(label)) {
+            settings.rows.insert(label, rows.ColumnText(1));
+        }
+    }
+    if (step != Statement::StepResult::Done) {
+        return false;
+    }
+    Statement dates(db, QStringLiteral("SELECT FirstLaunchDate, LastUpdateSearchDate FROM SettingsDates LIMIT 1"));
+    settings.hasDates = dates.Step() == Statement::StepResult::Row;
+    if (settings.hasDates) {
+        settings.firstLaunch = dates.ColumnText(0);
+        settings.lastSearch = dates.ColumnText(1);
+    }
+    return true;
+}
+
+// Opens the candidate at path read-only, checks it and, when it passes, reads what it hands on, all under one budget.
+Verdict ReadCandidate(const QString& path, const QByteArray& key, const QString& marker, const QStringList& knownLabels,
+                      AcceptedSettings& settings)
+{
+    Database db;
+    if (!db.Connect(path, key, Database::Mode::ReadOnly)) {
+        return Verdict::NotOpened;
+    }
+    DistrustSchema(db);
+    QueryBudget budget(db);
+    Verdict verdict = Check(db, marker);
+    if (verdict == Verdict::Accepted && !ReadSettings(db, knownLabels, settings)) {
+        verdict = Verdict::NoConfiguration;
+    }
+    return budget.IsSpent() ? Verdict::TooSlow : verdict;
+}
+
+// Fills the empty file at path as the program makes a settings database, with the accepted settings as its values:
+// nothing of the candidate's schema (defaults, collations, column kinds, other tables, journal mode) comes along.
+// Empty on success, else what failed.
+QString Build(const QString& path, const QByteArray& key, const AcceptedSettings& settings)
 {
     Database db;
     if (!db.Connect(path, key)) {
         return db.ErrorMessage();
     }
-    DistrustSchema(db);
-    QueryBudget budget(db);
-    // A file in write-ahead mode would keep the live file in it, with two more files beside it.
-    if (!db.Execute(QStringLiteral("PRAGMA journal_mode = DELETE"))) {
-        return db.ErrorMessage();
-    }
-    QStringList unknown;
-    {
-        Statement labels(db, QStringLiteral("SELECT Label FROM Configuration"));
-        while (labels.Step() == Statement::StepResult::Row) {
-            if (!knownLabels.contains(labels.ColumnText(0))) {
-                unknown.append(labels.ColumnText(0));
-            }
-        }
-    }
     Transaction transaction(db);
-    if (!transaction.IsActive()) {
+    if (!transaction.IsActive() ||
+        !MyIdentity::FillNewDatabase(db, settings.rows, settings.firstLaunch, settings.lastSearch) ||
+        !transaction.Commit()) {
         return db.ErrorMessage();
     }
-    for (const QString& label : unknown) {
-        Statement remove(db, QStringLiteral("DELETE FROM Configuration WHERE Label = ?"));
-        if (!remove.BindText(0, label) || !remove.Run()) {
-            return db.ErrorMessage();
-        }
-    }
-    if (!hasDates) {
-        if (!db.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SettingsDates (FirstLaunchDate VARCHAR, "
-                                       "LastUpdateSearchDate VARCHAR)")) ||
-            !db.Execute(QStringLiteral("DELETE FROM SettingsDates"))) {
-            return db.ErrorMessage();
-        }
-        Statement insert(db, QStringLiteral("INSERT INTO SettingsDates (FirstLaunchDate, LastUpdateSearchDate) "
-                                            "VALUES (?, ?)"));
-        if (!insert.BindText(0, dates.value(QStringLiteral("FirstLaunchDate")).toString()) ||
-            !insert.BindText(1, dates.value(QStringLiteral("LastUpdateSearchDate")).toString()) || !insert.Run()) {
-            return db.ErrorMessage();
-        }
-    }
-    if (!transaction.Commit()) {
-        return db.ErrorMessage();
-    }
-    return budget.IsSpent() ? QStringLiteral("the settings took too long to write") : QString();
+    return QString();
 }
 
 // The files the engine may have made beside a database it opened.
@@ -250,27 +254,6 @@ QString VerdictText(Verdict verdict)
     return QString();
 }
 
-Verdict CheckCandidate(const QString& path, const QByteArray& key, const QString& marker, bool* hasDates)
-{
-    if (hasDates != nullptr) {
-        *hasDates = false;
-    }
-    Verdict verdict = Verdict::NotOpened;
-    {
-        Database db;
-        if (!db.Connect(path, key, Database::Mode::ReadOnly)) {
-            return Verdict::NotOpened;
-        }
-        DistrustSchema(db);
-        QueryBudget budget(db);
-        verdict = Check(db, marker, hasDates);
-        if (budget.IsSpent()) {
-            verdict = Verdict::TooSlow;
-        }
-    }
-    return verdict;
-}
-
 Outcome Export(const QString& livePath, const QString& targetPath)
 {
     if (IsSameFile(livePath, targetPath)) {
@@ -306,32 +289,42 @@ Outcome Import(const QString& candidatePath, const QString& livePath, const QByt
         return refused;
     }
 
-    // The chosen file is only read: its bytes become the new live file's temporary copy, which alone is opened.
+    // The chosen file is only read: its bytes go to a private copy beside the live file, and only that is opened.
     AtomicFileWriter copy(livePath, AtomicFileWriter::Access::OwnerOnly);
     if (!copy.Open()) {
         return Failure(QStringLiteral("cannot write beside ") + livePath + QStringLiteral(": ") + copy.ErrorString());
     }
-    const QString copyPath = copy.TemporaryPath();
     QString error;
     if (!FileCopy::CopyContents(candidatePath, copy.Device(), nullptr, &error)) {
         return Failure(QStringLiteral("cannot copy %1 beside %2: %3").arg(candidatePath, livePath, error));
     }
-
-    bool hasDates = false;
-    const Verdict verdict = CheckCandidate(copyPath, key, marker, &hasDates);
+    AcceptedSettings settings;
+    const Verdict verdict = ReadCandidate(copy.TemporaryPath(), key, marker, knownLabels, settings);
+    RemoveCompanions(copy.TemporaryPath());
+    copy.Discard();
     if (verdict != Verdict::Accepted) {
-        RemoveCompanions(copyPath);
         Outcome refused = Result(Outcome::Kind::Refused);
         refused.verdict = verdict;
         return refused;
     }
-    error = Settle(copyPath, key, hasDates, hasDates ? QVariantMap() : currentDates(), knownLabels);
-    RemoveCompanions(copyPath);
+    if (!settings.hasDates) {
+        const QVariantMap dates = currentDates();
+        settings.firstLaunch = dates.value(QStringLiteral("FirstLaunchDate")).toString();
+        settings.lastSearch = dates.value(QStringLiteral("LastUpdateSearchDate")).toString();
+    }
+
+    // The new live file is made anew, as the program makes one, and takes the old one's place whole.
+    AtomicFileWriter fresh(livePath, AtomicFileWriter::Access::OwnerOnly);
+    if (!fresh.Open()) {
+        return Failure(QStringLiteral("cannot write beside ") + livePath + QStringLiteral(": ") + fresh.ErrorString());
+    }
+    error = Build(fresh.TemporaryPath(), key, settings);
+    RemoveCompanions(fresh.TemporaryPath());
     if (!error.isEmpty()) {
         return Failure(QStringLiteral("cannot prepare the imported settings: ") + error);
     }
-    if (!copy.Commit()) {
-        return Failure(QStringLiteral("cannot replace ") + livePath + QStringLiteral(": ") + copy.ErrorString());
+    if (!fresh.Commit()) {
+        return Failure(QStringLiteral("cannot replace ") + livePath + QStringLiteral(": ") + fresh.ErrorString());
     }
     return Result(Outcome::Kind::Done);
 }

@@ -8,9 +8,10 @@
 
 // Copies of the settings database to and from files the user chooses, done so that the live file is never lost:
 // an export is written under a temporary name beside its target and renamed; an import is copied into a temporary
-// file beside the live one, checked there read-only, only then changed (dates, unknown settings, journal mode) and
-// renamed over it. The chosen file itself is only ever read. Both results are readable by their owner only. The
-// caller holds MyIdentity::SettingsFileMutex() while either runs.
+// file beside the live one and checked there read-only; when it passes, its known rows and dates are read out as
+// values and written into a new file that the program makes with its own tables, which then takes the live file's
+// place. Nothing of the candidate's schema reaches the live file. The chosen file itself is only ever read. Both
+// results are readable by their owner only. The caller holds MyIdentity::SettingsFileMutex() while either runs.
 namespace SettingsFileTransfer {
 
 // Bounds of an importable file: a settings database holds a few dozen short rows, so anything far beyond is not one
@@ -41,10 +42,6 @@ void SetQueryBudgetMs(int milliseconds);
 // Why a candidate was refused, for the log.
 QString VerdictText(Verdict verdict);
 
-// Opens the file read-only with key and checks it as a settings database of marker. hasDates, when given, tells
-// whether it keeps a row of settings dates.
-Verdict CheckCandidate(const QString& path, const QByteArray& key, const QString& marker, bool* hasDates = nullptr);
-
 struct Outcome
 {
     enum class Kind
@@ -62,9 +59,9 @@ struct Outcome
 // Copies the live settings database byte for byte to target.
 Outcome Export(const QString& livePath, const QString& targetPath);
 
-// Puts candidate in place of the live settings database when it passes the check. A candidate without settings
-// dates gets the dates of currentDates ("FirstLaunchDate", "LastUpdateSearchDate"), asked only then, before it
-// takes the live file's place. Rows whose label is not in knownLabels are dropped.
+// Puts the settings of candidate in place of the live settings database when it passes the check, in a file made
+// anew. A candidate without settings dates gets the dates of currentDates ("FirstLaunchDate",
+// "LastUpdateSearchDate"), asked only then. Rows whose label is not in knownLabels are dropped.
 Outcome Import(const QString& candidatePath, const QString& livePath, const QByteArray& key, const QString& marker,
                const std::function<QVariantMap()>& currentDates, const QStringList& knownLabels);
 

@@ -17,6 +17,6 @@ void UpdateFailure::WriteTo(QVariantMap& result) const
 UpdateFailure UpdateFailure::ReadFrom(const QVariantMap& result)
 {
     const int stored = result.value(QStringLiteral("ErrorCause"), 0).toInt();
-    const bool known = stored >= static_cast<int>(Cause::None) && stored <= static_cast<int>(Cause::Write);
+    const bool known = stored >= static_cast<int>(Cause::None) && stored <= static_cast<int>(Cause::TooLarge);
     return {known ? static_cast<Cause>(stored) : Cause::None, result.value(QStringLiteral("ErrorDetail")).toString()};
 }

@@ -18,7 +18,8 @@ struct UpdateFailure
         Stalled,     // no data came for the stall limit
         TimedOut,    // the check's request took longer than its limit
         Connection,  // any other network error; detail: the network's own description
-        Write        // the package could not be written; detail: the system's reason
+        Write,       // the package could not be written; detail: the system's reason
+        TooLarge     // the package is larger than it may be; detail: the bound in bytes
     };
 
     Cause cause = Cause::None;

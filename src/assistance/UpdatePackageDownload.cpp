@@ -73,6 +73,26 @@ void UpdatePackageDownload::Read()
         return;
     }
     const QByteArray portion = m_reply->readAll();
+    m_received += portion.size();
+    // The smaller of the announced size and the fixed most: a server announcing a huge size cannot fill the disk, and
+    // a package announced larger than any may be is refused before its first byte is written.
+    const qint64 most = maxPackageBytes.load();
+    const qint64 announced = AnnouncedSize();
+    if (announced > most) {
+        Fail(UpdateFailure{UpdateFailure::Cause::TooLarge, QString::number(most)},
+             QStringLiteral("Download of the software package refused: the server announced %1 bytes, more than %2; "
+                            "it was removed.")
+                 .arg(announced)
+                 .arg(most));
+        return;
+    }
+    const qint64 bound = announced >= 0 ? announced : most;
+    if (m_received > bound) {
+        Fail(UpdateFailure{UpdateFailure::Cause::TooLarge, QString::number(bound)},
+             QStringLiteral("Download of the software package stopped: more than %1 bytes arrived; it was removed.")
+                 .arg(bound));
+        return;
+    }
     if (m_head.size() < ZipSignature().size()) {
         m_head += portion.left(ZipSignature().size() - m_head.size());
         if (m_head.size() >= ZipSignature().size() && m_head != ZipSignature()) {
@@ -80,14 +100,6 @@ void UpdatePackageDownload::Read()
                  QStringLiteral("The downloaded file is no software package (no ZIP signature); it was removed."));
             return;
         }
-    }
-    m_received += portion.size();
-    const qint64 bound = AnnouncedSize() >= 0 ? AnnouncedSize() : maxPackageBytes.load();
-    if (m_received > bound) {
-        Fail(UpdateFailure{UpdateFailure::Cause::NotPackage, QString()},
-             QStringLiteral("Download of the software package stopped: more than %1 bytes arrived; it was removed.")
-                 .arg(bound));
-        return;
     }
     if (m_file->Device().write(portion) != portion.size()) {
         Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->WriteErrorString()},

@@ -18,7 +18,8 @@ class AtomicFileWriter;
 // replaced then. Every other ending (an error, another status, no ZIP package, no data for
 // UpdatesTiming::DownloadStallMilliseconds, Cancel, destruction) removes the temporary file and leaves the target as
 // it was. Redirections are followed to HTTPS only; certificates are verified. A body longer than the size the server
-// announced, or than MaxPackageBytes when it announced none, is stopped and removed: a server cannot fill the disk.
+// announced or than the most a package may have, whichever is smaller, is stopped and removed, and a package announced
+// larger than that most is refused at once: a server cannot fill the disk. Both end as too large.
 class UpdatePackageDownload : public QObject
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     void Cancel();
     bool IsRunning() const { return m_reply != nullptr; }
 
-    // The most a package may have when the server announces no size: far beyond any real release package (a few
+    // The most a package may have, whatever size the server announces: far beyond any real release package (a few
     // dozen megabytes), far below what would fill a user's disk.
     static constexpr qint64 DefaultMaxPackageBytes = 1024LL * 1024 * 1024;
     // Tests lower the bound.

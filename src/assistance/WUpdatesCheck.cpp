@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QStandardPaths>
 
 BWK_LOCALIZED_TEXT(WUpdatesCheck, SayWindowHeadline, "Software Update")
@@ -62,6 +63,8 @@ BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseStalled, "The download stalled: no dat
 BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseTimedOut, "The server did not answer in time.")
 BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseConnection, "The network connection failed: %1")
 BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseWrite, "The software package could not be saved: %1")
+BWK_LOCALIZED_TEXT(WUpdatesCheck, SayCauseTooLarge,
+                   "The download is too large (more than %1); it was stopped and removed.")
 
 namespace {
 
@@ -122,6 +125,8 @@ QString WUpdatesCheck::CauseText(const UpdateFailure& failure)
         return SayCauseConnection().arg(failure.detail);
     case UpdateFailure::Cause::Write:
         return SayCauseWrite().arg(failure.detail);
+    case UpdateFailure::Cause::TooLarge:
+        return SayCauseTooLarge().arg(QLocale().formattedDataSize(failure.detail.toLongLong()));
     case UpdateFailure::Cause::None:
         break;
     }

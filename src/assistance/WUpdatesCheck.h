@@ -74,6 +74,7 @@ public:
     static QString SayCauseTimedOut(const QString& language = {});
     static QString SayCauseConnection(const QString& language = {});
     static QString SayCauseWrite(const QString& language = {});
+    static QString SayCauseTooLarge(const QString& language = {});
 
     // The user's text for a cause; empty for none.
     static QString CauseText(const UpdateFailure& failure);

@@ -101,6 +101,27 @@ QString MarkerValue()
     return QStringLiteral("KEVO Burrowkeep");
 }
 
+bool FillNewDatabase(Database& db, const QMap<QString, QString>& rows, const QString& firstLaunch,
+                     const QString& lastSearch)
+{
+    if (!db.Execute(QStringLiteral("CREATE TABLE Configuration (Label VARCHAR PRIMARY KEY, Value VARCHAR)")) ||
+        !db.Execute(QStringLiteral("CREATE TABLE SettingsDates (FirstLaunchDate VARCHAR, LastUpdateSearchDate "
+                                   "VARCHAR)"))) {
+        return false;
+    }
+    Statement dates(db, QStringLiteral("INSERT INTO SettingsDates (FirstLaunchDate, LastUpdateSearchDate) "
+                                       "VALUES (?, ?)"));
+    if (!dates.BindText(0, firstLaunch) || !dates.BindText(1, lastSearch) || !dates.Run()) {
+        return false;
+    }
+    for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
+        if (!InsertRow(db, row.key(), row.value())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DatabaseCreate()
 {
     QMutexLocker lock(&SettingsFileMutex());
@@ -125,25 +146,15 @@ bool DatabaseCreate()
             QFile::remove(newPath);
             return Fail("DatabaseCreate", db);
         }
-        Transaction transaction(db);
-        filled = transaction.IsActive() &&
-                 db.Execute(QStringLiteral("CREATE TABLE Configuration (Label VARCHAR PRIMARY KEY, Value VARCHAR)")) &&
-                 db.Execute(QStringLiteral("CREATE TABLE SettingsDates (FirstLaunchDate VARCHAR, "
-                                           "LastUpdateSearchDate VARCHAR)"));
-        if (filled) {
-            const QString now = Now();
-            Statement dates(db, QStringLiteral("INSERT INTO SettingsDates (FirstLaunchDate, LastUpdateSearchDate) "
-                                               "VALUES (?, ?)"));
-            filled = dates.BindText(0, now) && dates.BindText(1, now) && dates.Run();
-        }
-        filled = filled && InsertRow(db, QLatin1String(MarkerLabel), MarkerValue());
+        QMap<QString, QString> rows;
         const QVariantMap& config = App::Instance()->ConfigDetails;
-        for (auto entry = config.constBegin(); filled && entry != config.constEnd(); ++entry) {
-            if (entry.key() != QLatin1String(MarkerLabel)) {
-                filled = InsertRow(db, entry.key(), ConfigValue::ToText(entry.value()));
-            }
+        for (auto entry = config.constBegin(); entry != config.constEnd(); ++entry) {
+            rows.insert(entry.key(), ConfigValue::ToText(entry.value()));
         }
-        filled = filled && transaction.Commit();
+        rows.insert(QLatin1String(MarkerLabel), MarkerValue());
+        const QString now = Now();
+        Transaction transaction(db);
+        filled = transaction.IsActive() && FillNewDatabase(db, rows, now, now) && transaction.Commit();
         if (!filled) {
             Fail("DatabaseCreate", db);
         }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QVariantMap>
+
+class Database;
 
 // The settings database "AppSettings.db" in the System folder: the configuration (one row per key of ConfigDetails
 // plus the marker row "ID") and the two settings dates, encrypted with the default database key. Every operation
@@ -28,6 +31,12 @@ inline constexpr char ReleaseCode[] = "BWK1982";
 // The marker row that identifies a settings database as ours.
 inline constexpr char MarkerLabel[] = "ID";
 QString MarkerValue();
+
+// Makes the settings database's tables in db, a database that holds nothing yet, and fills them: rows, label to value
+// text, into the configuration, and one row of settings dates. Every value is bound as a value. Runs inside the
+// caller's transaction; false, with the engine's error in db, when a step fails.
+bool FillNewDatabase(Database& db, const QMap<QString, QString>& rows, const QString& firstLaunch,
+                     const QString& lastSearch);
 
 bool DatabaseCreate();
 bool ConfigLoad();

@@ -72,6 +72,13 @@ QUrl OpenableUrl(const QString& link)
     if (!url.isValid()) {
         return {};
     }
+    // What the desktop is handed is the encoded form; a tolerant reading can give an address whose encoded form a
+    // strict reader refuses or reads with another host (a zone in brackets that holds "]", say). Such a link names
+    // something other than what was checked here, so it is not opened.
+    const QUrl strict = QUrl::fromEncoded(url.toEncoded(), QUrl::StrictMode);
+    if (!strict.isValid() || strict.scheme() != url.scheme() || strict.host() != url.host()) {
+        return {};
+    }
     const QString scheme = url.scheme().toLower();
     const bool web = (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
     const bool mail = scheme == QLatin1String("mailto") && !url.path().isEmpty();

@@ -27,8 +27,9 @@ QString WithoutSeparators(const QString& text);
 
 // The address to hand to the desktop for a stored link, or an invalid one when the link must not be opened: only
 // "http" and "https" addresses with a host and "mailto" addresses are opened. Characters that a strict reading
-// refuses (blanks, "|", "{", "}", quotes, "^", a lone "%") are encoded. A project file may come from
-// someone else, and any other scheme could start a program or reach a local file.
+// refuses (blanks, "|", "{", "}", quotes, "^", a lone "%") are encoded, and the link is opened only when its encoded
+// form, read strictly, gives the same scheme and host. A project file may come from someone else, and any other
+// scheme could start a program or reach a local file.
 QUrl OpenableUrl(const QString& link);
 
 } // namespace HyperlinkInput

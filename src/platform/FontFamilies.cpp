@@ -18,13 +18,21 @@ std::optional<QStringList>& TestFamilies()
 
 QString WithoutFoundry(const QString& name)
 {
+    // Blanks are those that QString::trimmed removes, as the RTF reader trims a font name, and every trailing tag
+    // goes, not only the last: what this gives must read back as itself and pass through here unchanged, or a font
+    // name would change on every save ("A [x] [y]" written as "A [x]", then as "A").
+    QString result = name.trimmed();
+    static const QRegularExpression tag(QStringLiteral("\\[[^\\[\\]]*\\]$"));
     // Checked first so that a name without the tag (nearly every one) costs no expression match.
-    if (!name.endsWith(u']')) {
-        return name;
+    while (result.endsWith(u']')) {
+        const QRegularExpressionMatch match = tag.match(result);
+        const QString rest = match.hasMatch() ? result.left(match.capturedStart()).trimmed() : QString();
+        if (rest.isEmpty()) {
+            break;
+        }
+        result = rest;
     }
-    static const QRegularExpression tag(QStringLiteral("\\s*\\[[^\\[\\]]*\\]$"));
-    const QRegularExpressionMatch match = tag.match(name);
-    return match.hasMatch() && match.capturedStart() > 0 ? name.left(match.capturedStart()) : name;
+    return result;
 }
 
 QStringList Installed()

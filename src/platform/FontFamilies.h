@@ -12,7 +12,8 @@ namespace FontFamilies {
 // The installed families in the system's order, each name once and without a foundry tag.
 QStringList Installed();
 
-// name without a trailing foundry tag; any other name unchanged.
+// name without blanks at either end and without a trailing foundry tag (nor one that stood behind it); a name that
+// would be left empty keeps its tag.
 QString WithoutFoundry(const QString& name);
 
 // Tests choose the installed list here (it passes through the same clean-up as the font database's); nullopt

@@ -124,7 +124,7 @@ void RtfOutput::PutRun(const StyleRun& run, int fontNumber, int colourNumber)
     const QRgb colour = StyleRun::NormalColour(run.colour).rgb();
     QStringView text = run.text;
     const bool sameStyle = m_started && run.size == m_pointSize && run.bold == m_bold && run.italic == m_italic &&
-                           run.underline == m_underline && colour == m_colour && run.fontName == m_fontName;
+                           run.underline == m_underline && colour == m_colour && fontNumber == m_fontNumber;
     if (sameStyle) {
         if (m_endedWithCr && text.front() == u'\n') {
             text = text.sliced(1); // the second half of a CR LF already written
@@ -132,9 +132,9 @@ void RtfOutput::PutRun(const StyleRun& run, int fontNumber, int colourNumber)
     } else {
         // Only the attributes that change; a body's first run sets font, size and colour.
         const int halfPoints = HalfPoints(run.size);
-        if (!m_started || run.fontName != m_fontName) {
+        if (!m_started || fontNumber != m_fontNumber) {
             PutWord("\\f", fontNumber);
-            m_fontName = run.fontName;
+            m_fontNumber = fontNumber;
             m_needsDelimiter = true;
         }
         if (!m_started || halfPoints != m_halfPoints) {

@@ -1,5 +1,6 @@
 #include "RtfWriter.h"
 
+#include "FontFamilies.h"
 #include "RtfOutput.h"
 #include "StyledText.h"
 
@@ -40,7 +41,9 @@ QByteArray RtfWriter::Write(const StyledText& text)
     int lastFont = -1;
     int lastColour = -1;
     for (const StyleRun& run : runs) {
-        const int font = IndexIn(fonts, run.fontName, lastFont);
+        // Keyed by the name as written: two names that are written alike ("A" and "A [x]") are one font, or the
+        // text would read back with the runs of both joined and be written otherwise the next time.
+        const int font = IndexIn(fonts, FontFamilies::WithoutFoundry(run.fontName), lastFont);
         const int colour = IndexIn(colours, StyleRun::NormalColour(run.colour).rgb(), lastColour);
         codes.append({font, colour + 1});
     }

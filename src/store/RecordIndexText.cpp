@@ -3,6 +3,7 @@
 #include "core/MyLog.h"
 #include "store/ProjectFormat.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -106,6 +107,20 @@ void ScanEntries(View text, OnEntry&& onEntry, OnProblem&& onProblem)
     }
 }
 
+constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
+// A piece of the UTF-8 text as characters. QString::fromUtf8 drops a byte-order mark at the start of what it converts,
+// which is right for a whole text but not for a piece inside one: there the mark is a character like any other.
+QString PieceText(QByteArrayView piece)
+{
+    if (!piece.startsWith(ByteOrderMark)) {
+        return QString::fromUtf8(piece);
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(piece);
+}
+
 // A field as text: a view of a text in memory as it is; UTF-8 converted on its own, which gives the same characters as
 // converting the whole text, since a field always ends before a TAB and begins behind one or at the start.
 QString FieldText(QStringView field)
@@ -114,7 +129,7 @@ QString FieldText(QStringView field)
 }
 QString FieldText(QByteArrayView field)
 {
-    return QString::fromUtf8(field);
+    return PieceText(field);
 }
 
 // Hands use a short field as text, without a string of its own for a field of plain ASCII (as the completed mark,
@@ -132,7 +147,7 @@ template <typename Use> auto WithFieldText(QByteArrayView field, Use&& use)
         std::copy(field.begin(), field.end(), characters.begin());
         return use(QStringView(characters.data(), field.size()));
     }
-    const QString text = QString::fromUtf8(field);
+    const QString text = PieceText(field);
     return use(QStringView(text));
 }
 
@@ -161,7 +176,7 @@ QString Excerpt(QByteArrayView piece)
 {
     // A character takes at most four bytes (and then counts twice), so these bytes hold the excerpt's characters
     // whole; the piece begins at a character of its own.
-    return QString::fromUtf8(piece.first(std::min(piece.size(), 4 * LoggedExcerpt + 4))).left(LoggedExcerpt);
+    return PieceText(piece.first(std::min(piece.size(), 4 * LoggedExcerpt + 4))).left(LoggedExcerpt);
 }
 
 // Counts the characters of a text up to a byte position, for the log: positions are counted as in the text
@@ -181,7 +196,7 @@ public:
             while (end < position && static_cast<uchar>(m_text[end]) >= 0x80) {
                 ++end;
             }
-            m_characters += QString::fromUtf8(m_text.sliced(m_counted, end - m_counted)).size();
+            m_characters += PieceText(m_text.sliced(m_counted, end - m_counted)).size();
             m_counted = end;
         }
         return m_characters;
@@ -371,7 +386,8 @@ void ReadEntries(const QString& text, const std::function<void(RecordIndexEntry&
 
 void ReadEntriesUtf8(QByteArrayView utf8, const std::function<void(RecordIndexEntry&&)>& onEntry)
 {
-    ReadEntriesOf(utf8, onEntry);
+    // As QString::fromUtf8 does with the whole text: a byte-order mark at its very start is no character of it.
+    ReadEntriesOf(utf8.startsWith(ByteOrderMark) ? utf8.sliced(ByteOrderMark.size()) : utf8, onEntry);
 }
 
 QString EntryText(const RecordIndexEntry& entry)

@@ -34,7 +34,7 @@ QVariantMap Dates(const QString& first, const QString& last)
     return {{QStringLiteral("FirstLaunchDate"), first}, {QStringLiteral("LastUpdateSearchDate"), last}};
 }
 
-// A settings database at path: the Configuration table with rows, and a dates row unless dates is empty.
+// A settings database at path as the program makes one, with rows, and a dates row unless dates is empty.
 bool MakeSettings(const QString& path, const QVariantMap& rows,
                   const QVariantMap& dates = Dates("2020-01-01 10:00:00", "2020-02-02 10:00:00"),
                   const QByteArray& key = Key())
@@ -43,26 +43,35 @@ bool MakeSettings(const QString& path, const QVariantMap& rows,
     if (!db.Connect(path, key, Database::Mode::CreateNew)) {
         return false;
     }
-    Transaction transaction(db);
-    if (!db.Execute(QStringLiteral("CREATE TABLE Configuration (Label VARCHAR PRIMARY KEY, Value VARCHAR)")) ||
-        !db.Execute(QStringLiteral("CREATE TABLE SettingsDates (FirstLaunchDate VARCHAR, LastUpdateSearchDate "
-                                   "VARCHAR)"))) {
-        return false;
-    }
+    QMap<QString, QString> texts;
     for (auto row = rows.constBegin(); row != rows.constEnd(); ++row) {
-        Statement insert(db, QStringLiteral("INSERT INTO Configuration (Label, Value) VALUES (?, ?)"));
-        if (!insert.BindText(0, row.key()) || !insert.BindText(1, row.value().toString()) || !insert.Run()) {
-            return false;
-        }
+        texts.insert(row.key(), row.value().toString());
     }
-    if (!dates.isEmpty()) {
-        Statement insert(db, QStringLiteral("INSERT INTO SettingsDates VALUES (?, ?)"));
-        if (!insert.BindText(0, dates.value(QStringLiteral("FirstLaunchDate")).toString()) ||
-            !insert.BindText(1, dates.value(QStringLiteral("LastUpdateSearchDate")).toString()) || !insert.Run()) {
-            return false;
-        }
+    Transaction transaction(db);
+    return MyIdentity::FillNewDatabase(db, texts, dates.value(QStringLiteral("FirstLaunchDate")).toString(),
+                                       dates.value(QStringLiteral("LastUpdateSearchDate")).toString()) &&
+           (!dates.isEmpty() || db.Execute(QStringLiteral("DELETE FROM SettingsDates"))) && transaction.Commit();
+}
+
+// What the file's form is: its schema's entries and the settings the engine keeps in its header.
+QStringList FormOf(const QString& path)
+{
+    Database db;
+    QStringList form;
+    if (!db.Connect(path, Key(), Database::Mode::ReadOnly)) {
+        return form;
     }
-    return transaction.Commit();
+    Statement schema(db, QStringLiteral("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master "
+                                        "ORDER BY name"));
+    while (schema.Step() == Statement::StepResult::Row) {
+        form.append(schema.ColumnText(0));
+    }
+    for (const char* pragma : {"journal_mode", "user_version", "application_id", "page_size", "auto_vacuum"}) {
+        Statement value(db, QStringLiteral("PRAGMA ") + QLatin1String(pragma));
+        form.append(QLatin1String(pragma) + QLatin1Char('=') +
+                    (value.Step() == Statement::StepResult::Row ? value.ColumnText(0) : QStringLiteral("?")));
+    }
+    return form;
 }
 
 QVariantMap Rows(const QString& path, const char* table = "Configuration")
@@ -269,6 +278,14 @@ private Q_SLOTS:
             << int(Verdict::NotPlainTables);
         QTest::newRow("a virtual table") << QStringList{"CREATE VIRTUAL TABLE words USING fts5(word)"}
                                          << int(Verdict::NotPlainTables);
+        // The stored text need not begin with the words a reader of it expects.
+        QTest::newRow("a virtual Configuration written CREATE/**/VIRTUAL")
+            << QStringList{"DROP TABLE Configuration", "CREATE VIRTUAL TABLE Configuration USING fts5(Label, Value)",
+                           "INSERT INTO Configuration VALUES ('ID', 'our marker'), ('DefaultFont', 'Hostile')",
+                           "PRAGMA writable_schema = ON",
+                           "UPDATE sqlite_master SET sql = replace(sql, 'CREATE VIRTUAL', 'CREATE/**/VIRTUAL') "
+                           "WHERE name = 'Configuration'"}
+            << int(Verdict::NotPlainTables);
     }
 
     void hostileCandidates()
@@ -324,30 +341,65 @@ private Q_SLOTS:
         QCOMPARE(Entries(), QStringList({"AppSettings.db", "candidate.db"}));
     }
 
-    void anAcceptedCandidateTakesTheProgramsFormAndKeys()
+    // What an accepted candidate brings is its known rows' values: the live file is made anew in the program's own
+    // form, whatever the candidate's schema says.
+    void anAcceptedCandidateGivesOnlyItsValues_data()
     {
-        // Written in write-ahead mode, with a setting this program does not know.
-        const QString candidate = PathOf(QStringLiteral("wal.db"));
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("hasDates");
+        QTest::newRow("write-ahead mode") << QStringList{"PRAGMA journal_mode = WAL"} << true;
+        // Filling in the dates must not run the candidate's defaults.
+        QTest::newRow("a default that grows the file")
+            << QStringList{"DROP TABLE SettingsDates",
+                           "CREATE TABLE SettingsDates (FirstLaunchDate VARCHAR, LastUpdateSearchDate VARCHAR, "
+                           "Pad BLOB DEFAULT (zeroblob(300000000)))"}
+            << false;
+        QTest::newRow("its own columns, collation, check, index, table and version")
+            << QStringList{"DROP TABLE Configuration",
+                           "CREATE TABLE Configuration (Label TEXT COLLATE NOCASE, Value BLOB CHECK (length(Value) < "
+                           "100) DEFAULT (zeroblob(1000000)))",
+                           "INSERT INTO Configuration VALUES ('ID', 'our marker'), ('DefaultFont', 'Imported'), "
+                           "('SomeoneElses', 'x')",
+                           "CREATE INDEX ByValue ON Configuration (Value)",
+                           "CREATE TABLE Extra (Pad)",
+                           "PRAGMA user_version = 7",
+                           "PRAGMA application_id = 42"}
+            << true;
+    }
+
+    void anAcceptedCandidateGivesOnlyItsValues()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, hasDates);
+        const QString candidate = PathOf(QStringLiteral("candidate.db"));
         QFile::remove(candidate);
         QVERIFY(MakeSettings(candidate, {{"ID", Marker}, {"DefaultFont", "Imported"}, {"SomeoneElses", "x"}}));
         {
             Database db;
             QVERIFY(db.Connect(candidate, Key()));
-            QVERIFY(db.Execute(QStringLiteral("PRAGMA journal_mode = WAL")));
+            for (const QString& statement : statements) {
+                QVERIFY2(db.Execute(statement), qPrintable(db.ErrorMessage()));
+            }
         }
+        const QString reference = PathOf(QStringLiteral("reference.db"));
+        QVERIFY(MakeSettings(reference, {}));
+        const QStringList programsForm = FormOf(reference);
+        QVERIFY(QFile::remove(reference));
         const QByteArray candidateBefore = Digest(candidate);
-        const Outcome outcome = SettingsFileTransfer::Import(candidate, m_live, Key(), Marker, NoDatesAsked(), Known);
+
+        const QVariantMap current = Dates("2019-05-05 05:05:05", "2021-06-06 06:06:06");
+        const Outcome outcome = SettingsFileTransfer::Import(
+            candidate, m_live, Key(), Marker, [&current] { return current; }, Known);
         QCOMPARE(outcome.kind, Outcome::Kind::Done);
         QCOMPARE(Rows(m_live), QVariantMap({{"ID", Marker}, {"DefaultFont", "Imported"}}));
-        {
-            Database db;
-            QVERIFY(db.Connect(m_live, Key(), Database::Mode::ReadOnly));
-            Statement mode(db, QStringLiteral("PRAGMA journal_mode"));
-            QVERIFY(mode.Step() == Statement::StepResult::Row);
-            QCOMPARE(mode.ColumnText(0), QStringLiteral("delete"));
-        }
+        QCOMPARE(Rows(m_live, "SettingsDates"),
+                 hasDates ? QVariantMap({{"2020-01-01 10:00:00", "2020-02-02 10:00:00"}})
+                          : QVariantMap({{current.value("FirstLaunchDate").toString(),
+                                          current.value("LastUpdateSearchDate").toString()}}));
+        QCOMPARE(FormOf(m_live), programsForm);
+        QVERIFY2(QFileInfo(m_live).size() < 64 * 1024, qPrintable(QString::number(QFileInfo(m_live).size())));
         QCOMPARE(Digest(candidate), candidateBefore);
-        QCOMPARE(Entries(), QStringList({"AppSettings.db", "wal.db"}));
+        QCOMPARE(Entries(), QStringList({"AppSettings.db", "candidate.db"}));
     }
 
     // A real full disk under the live file or the export, with room for none of it or for all but its last bytes.

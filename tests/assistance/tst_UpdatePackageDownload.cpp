@@ -34,8 +34,9 @@ class TestUpdatePackageDownload : public QObject
 private:
     LoopbackHttpServer m_server{LoopbackHttpServer::Transport::Https};
 
-    // Downloads into target and answers the failure's log line, or an empty text when the download completed.
-    QString Download(const QString& target)
+    // Downloads into target and answers the failure's log line, or an empty text when the download completed; cause
+    // gets the failure's cause.
+    QString Download(const QString& target, UpdateFailure::Cause* cause = nullptr)
     {
         UpdatePackageDownload download(QUrl(m_server.Url(QStringLiteral("/package.zip"))), target);
         QSignalSpy completed(&download, &UpdatePackageDownload::Completed);
@@ -44,14 +45,24 @@ private:
         if (!QTest::qWaitFor([&] { return !completed.isEmpty() || !failed.isEmpty(); }, TestWaits::EventLoopMs)) {
             return QStringLiteral("<no ending>");
         }
-        return failed.isEmpty() ? QString() : failed.constFirst().at(1).toString();
+        if (failed.isEmpty()) {
+            return QString();
+        }
+        if (cause != nullptr) {
+            *cause = failed.constFirst().at(0).value<UpdateFailure>().cause;
+        }
+        return failed.constFirst().at(1).toString();
     }
 
-    void Serve(const QByteArray& body, bool announced)
+    // Serves body, announcing its size, another size (announced >= 0) or none (announced < 0).
+    void Serve(const QByteArray& body, qint64 announced)
     {
         LoopbackHttpServer::Answer answer;
         answer.Body = body;
-        answer.NoContentLength = !announced;
+        answer.NoContentLength = true;
+        if (announced >= 0) {
+            answer.Headers.append({"Content-Length", QByteArray::number(announced)});
+        }
         m_server.SetAnswer(answer);
     }
 
@@ -64,23 +75,32 @@ private Q_SLOTS:
 
     void cleanup() { UpdatePackageDownload::SetMaxPackageBytes(UpdatePackageDownload::DefaultMaxPackageBytes); }
 
-    // Without an announced size, the download stops at the bound; under it, it completes. With an announced size,
-    // the package is exactly that long.
+    // The bound is the smaller of the announced size and the most a package may have: past it the download stops as
+    // too large, and an announced size past the most is refused at once; under it, the package is kept.
     void theSizeIsBounded_data()
     {
         QTest::addColumn<qint64>("size");
-        QTest::addColumn<bool>("announced");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("no size announced, past the bound") << qint64(200 * 1024) << false << false;
-        QTest::newRow("no size announced, within the bound") << qint64(60 * 1024) << false << true;
-        QTest::newRow("size announced, past the bound") << qint64(200 * 1024) << true << true;
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<QString>("failure");
+        const qint64 most = 64 * 1024;
+        QTest::newRow("no size announced, within the most") << qint64(60 * 1024) << qint64(-1) << QString();
+        QTest::newRow("no size announced, past the most")
+            << qint64(200 * 1024) << qint64(-1) << QStringLiteral("more than 65536 bytes arrived");
+        QTest::newRow("its size announced, within the most") << qint64(60 * 1024) << qint64(60 * 1024) << QString();
+        QTest::newRow("its size announced, past the most")
+            << qint64(200 * 1024) << qint64(200 * 1024) << QStringLiteral("announced 204800 bytes, more than 65536");
+        // A server that announces a size that would fill the disk, and keeps sending.
+        QTest::newRow("a huge size announced")
+            << qint64(200 * 1024) << (qint64(1) << 50) << QStringLiteral("announced 1125899906842624 bytes");
+        QTest::newRow("a huge size announced, a small body")
+            << most / 2 << (qint64(1) << 50) << QStringLiteral("announced 1125899906842624 bytes");
     }
 
     void theSizeIsBounded()
     {
         QFETCH(qint64, size);
-        QFETCH(bool, announced);
-        QFETCH(bool, kept);
+        QFETCH(qint64, announced);
+        QFETCH(QString, failure);
         UpdatePackageDownload::SetMaxPackageBytes(64 * 1024);
         QTemporaryDir folder;
         const QString target = folder.filePath(QStringLiteral("package.zip"));
@@ -89,12 +109,14 @@ private Q_SLOTS:
         earlier.close();
         Serve(PackageBody(size), announced);
 
-        const QString failure = Download(target);
-        if (kept) {
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        UpdateFailure::Cause cause = UpdateFailure::Cause::None;
+        const QString logLine = Download(target, &cause);
+        if (failure.isEmpty()) {
+            QVERIFY2(logLine.isEmpty(), qPrintable(logLine));
             QCOMPARE(ContentOf(target), PackageBody(size));
         } else {
-            QVERIFY2(failure.contains(QStringLiteral("more than 65536 bytes")), qPrintable(failure));
+            QVERIFY2(logLine.contains(failure), qPrintable(logLine));
+            QCOMPARE(cause, UpdateFailure::Cause::TooLarge);
             QCOMPARE(ContentOf(target), QByteArrayLiteral("an earlier package"));
         }
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"package.zip"});
@@ -121,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier package") > 0);
         earlier.close();
         QVERIFY(disk.FillLeaving(lastBytes ? size - 4096 : 0));
-        Serve(PackageBody(size), true);
+        Serve(PackageBody(size), size);
 
         const QString failure = Download(target);
         QVERIFY2(failure.endsWith(QStringLiteral("No space left on device")), qPrintable(failure));

@@ -70,6 +70,11 @@ private Q_SLOTS:
         QTest::newRow("blank in the path") << QStringLiteral("https://example.org/my notes.html") << true;
         QTest::newRow("bar, braces, quote, caret") << QStringLiteral("https://example.org/a|b{c}\"d^e") << true;
         QTest::newRow("lone percent") << QStringLiteral("https://example.org/100%") << true;
+        QTest::newRow("zone in an address") << QStringLiteral("http://[fe80::1%eth0]/") << true;
+        // A tolerant reading whose encoded form a strict reader refuses or reads with another host is not opened.
+        QTest::newRow("bracket in a zone") << QStringLiteral("http://[::%]:]:") << false;
+        QTest::newRow("bracket in a zone, with a path") << QStringLiteral("http://[::%Ta]:]:/x") << false;
+        QTest::newRow("non-ASCII zone") << QStringLiteral("http://[::%T\u00E9]/") << false;
     }
 
     void openableLinks()

@@ -104,6 +104,46 @@ private Q_SLOTS:
         }
     }
 
+    // A font name is written as the reader will give it back: blanks at either end, as the reader sees blanks, and
+    // every trailing foundry tag go on the first write, so that writing what was read gives the same bytes again.
+    void fontNamesSettleOnTheFirstWrite_data()
+    {
+        QTest::addColumn<StyledText>("text");
+        QTest::addColumn<QByteArray>("writtenPart");
+        const auto read = [](const char* rtf) {
+            return RtfReader::Read(QByteArray(rtf));
+        };
+        QTest::newRow("two tags") << read("{\\rtf1{\\fonttbl{\\f0 A [x] [y];}}\\f0 t}")
+                                  << QByteArray("{\\fonttbl{\\f0\\fnil A;}}");
+        QTest::newRow("no-break space before a tag")
+            << read("{\\rtf1{\\fonttbl{\\f0 A\\u160?[x];}}\\f0 t}") << QByteArray("{\\fonttbl{\\f0\\fnil A;}}");
+        QTest::newRow("next line before a tag")
+            << read("{\\rtf1{\\fonttbl{\\f0 A\\u133? [x];}}\\f0 t}") << QByteArray("{\\fonttbl{\\f0\\fnil A;}}");
+        QTest::newRow("ideographic space before a tag")
+            << read("{\\rtf1{\\fonttbl{\\f0 A\\u12288? [x];}}\\f0 t}") << QByteArray("{\\fonttbl{\\f0\\fnil A;}}");
+        QTest::newRow("no-break space behind a tag")
+            << read("{\\rtf1{\\fonttbl{\\f0 A [x]\\u160?;}}\\f0 t}") << QByteArray("{\\fonttbl{\\f0\\fnil A;}}");
+        // Two names written alike are one font of the table, and the runs in them are one run.
+        QTest::newRow("two names written alike")
+            << read("{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 A [x];}}\\f0 a\\f1 b}")
+            << QByteArray("{\\fonttbl{\\f0\\fnil A;}}\n{\\colortbl;\\red0\\green0\\blue0;}\n"
+                          "\\f0\\fs24\\cf1 ab}");
+        QTest::newRow("tags alone") << read("{\\rtf1{\\fonttbl{\\f0 [x] [y];}}\\f0 t}")
+                                    << QByteArray("{\\fonttbl{\\f0\\fnil [x];}}");
+        QTest::newRow("blanks around a name in the editor")
+            << Of({Styled(QStringLiteral("t"), QStringLiteral("\u3000C059 [UKWN]\u00A0"))})
+            << QByteArray("{\\fonttbl{\\f0\\fnil C059;}}");
+    }
+
+    void fontNamesSettleOnTheFirstWrite()
+    {
+        QFETCH(StyledText, text);
+        QFETCH(QByteArray, writtenPart);
+        const QByteArray written = RtfWriter::Write(text);
+        QVERIFY2(written.contains(writtenPart), written.constData());
+        QCOMPARE(RtfWriter::Write(RtfReader::Read(written)), written);
+    }
+
     // Intended: RTF knows one break of a line of text, and the editor shows a line separator and a lone carriage
     // return as that break; they come back as the line feed that every other line end becomes.
     void lineSeparatorsAndBareCarriageReturnsComeBackAsLineFeeds()

@@ -245,6 +245,16 @@ private Q_SLOTS:
             longWide += wide;
         }
         QTest::newRow("damage beyond 64 KiB of wide text") << longWide + QStringLiteral("é\t\t").toUtf8() + good;
+        // A byte-order mark at the very start of the text is none of its characters; anywhere else it is one.
+        const QByteArray mark("\xEF\xBB\xBF");
+        QTest::newRow("mark, then a TAB at the start") << mark + "\tTRUE\t0\t0|0|0\tT\t\t" + good;
+        QTest::newRow("mark at the start of the first IDTag") << mark + good + good;
+        QTest::newRow("two marks at the start") << mark + mark + good;
+        QTest::newRow("mark at the start of a later IDTag") << good + mark + good;
+        QTest::newRow("mark at the start of a title")
+            << (IdA + QStringLiteral("\tTRUE\t2\t255|0|0\t")).toUtf8() + mark + "Title\t\t" + good;
+        QTest::newRow("mark as the whole of a field") << good + mark + "\tTRUE\t" + mark + "\t0|0|0\t" + mark + "\t\t";
+        QTest::newRow("mark at the start of a damaged piece") << good + mark + "broken\t\t" + good;
     }
 
     void utf8ReadingMatchesTheTextReading()

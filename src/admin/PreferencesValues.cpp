@@ -146,6 +146,12 @@ QString SeparatorLine(int row)
     }
 }
 
+int ShownSeparatorRow(const QVariant& storedNumber, const QString& storedLine)
+{
+    const int row = SeparatorRow(storedNumber);
+    return row != CustomSeparatorRow && SeparatorLine(row) != storedLine ? CustomSeparatorRow : row;
+}
+
 bool IsColourText(const QString& text)
 {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,3})\\|(\\d{1,3})\\|(\\d{1,3})$"));

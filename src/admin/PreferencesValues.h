@@ -47,6 +47,10 @@ inline constexpr int CustomSeparatorRow = 6;
 int SeparatorRow(const QVariant& stored);
 // The fixed line of rows 0 to 5; the custom row has none (empty).
 QString SeparatorLine(int row);
+// The row the separator popup shows for the stored number and line: SeparatorRow, unless that row's fixed line is not
+// the stored one (the factory line of 70 dashes is no row's), which shows as the custom row, so that the popup never
+// names a line that the output does not write.
+int ShownSeparatorRow(const QVariant& storedNumber, const QString& storedLine);
 
 // True for a colour text of three whole numbers from 0 to 255 joined by "|".
 bool IsColourText(const QString& text);

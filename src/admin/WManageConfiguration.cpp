@@ -689,7 +689,8 @@ void WManageConfiguration::PMRecordSeparator_Open()
                              SayRBRecordSeparatorEqualitySign(), SayRBRecordSeparatorNone(),
                              SayRBRecordSeparatorCustom()});
         },
-        PreferencesValues::SeparatorRow(Config().value(SeparatorIDKey)));
+        PreferencesValues::ShownSeparatorRow(Config().value(SeparatorIDKey),
+                                             ConfigValue::ToText(Config().value(SeparatorLineKey))));
     TFCustomRecordSeparator_Open();
 }
 

@@ -5,10 +5,9 @@
 #include "core/SayProject.h"
 #include "platform/RtfReader.h"
 #include "platform/StyledText.h"
+#include "store/DataRows.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
-
-#include <QLocale>
 
 namespace ProjectTasks {
 
@@ -61,9 +60,7 @@ StyledText Headline(const QString& title, const QColor& colour, bool completed)
 
 QString AttachmentOutputLine(qint64 size, const QString& name)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString sizeText = locale.toString(static_cast<double>(size) / 1024.0 / 1024.0, 'f', 2) + QStringLiteral(" MB | ");
+    QString sizeText = ProjectFormat::AttachmentSizeText(size) + QStringLiteral(" MB | ");
     if (sizeText.size() < AttachmentSizeWidth) {
         sizeText.prepend(QString(AttachmentSizeWidth - sizeText.size(), u' '));
     }
@@ -73,6 +70,17 @@ QString AttachmentOutputLine(qint64 size, const QString& name)
 QString HyperlinkOutputLine(const QString& url, const QString& title)
 {
     return QStringLiteral("     ") + url + QStringLiteral(" | ") + title + LineEnd;
+}
+
+// A record's stored text as output shows it: a run that names no font (a record stored before every run carried
+// one) takes the font of a new record, in which the editor shows it too.
+StyledText RecordStyledText(const QByteArray& rtf)
+{
+    StyledText text = StyledText::FromRtf(rtf);
+    if (text.HasRunWithoutFont()) {
+        text.FillMissingFont(DataRows::NewRecordStyle().fontName);
+    }
+    return text;
 }
 
 void AppendStyledText(StyledText& target, const StyledText& block)
@@ -96,7 +104,7 @@ public:
     void RecordText(const QByteArray& rtf, bool plain)
     {
         // Plain-text output drops every style, so the record's RTF is read for its text alone, which is much faster.
-        AppendStyledText(m_block, plain ? Piece(RtfReader::ReadPlainText(rtf)) : StyledText::FromRtf(rtf));
+        AppendStyledText(m_block, plain ? Piece(RtfReader::ReadPlainText(rtf)) : RecordStyledText(rtf));
     }
     StyledText Take() { return std::move(m_block); }
 
@@ -132,7 +140,7 @@ public:
         if (plain) {
             m_target.AppendRun(StandardRun(RtfReader::ReadPlainText(rtf)));
         } else {
-            Append(RtfReader::Read(rtf));
+            Append(RecordStyledText(rtf));
         }
     }
 

@@ -172,8 +172,10 @@ ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
     if (asRtf) {
         text = StyledText::FromRtf(bytes);
     } else {
+        // Plain text has no style of its own: it takes the one a new record begins with.
         text = StyledText();
         text.SetText(DecodeText(bytes));
+        text.SetStyle(0, text.Length(), DataRows::NewRecordStyle());
     }
     return ReadStatus::Read;
 }
@@ -181,7 +183,13 @@ ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
 QByteArray StoredRtf(const StyledText& text)
 {
     // An empty text would carry no font, so that what the user types into it later would be stored without one.
-    return text.PlainText().isEmpty() ? DataRows::NewRecordRtf().toLatin1() : text.Rtf();
+    if (text.PlainText().isEmpty()) {
+        return DataRows::NewRecordRtf().toLatin1();
+    }
+    // A run without a font (RTF without a font table) would show in whatever font the viewer happens to use.
+    StyledText stored = text;
+    stored.FillMissingFont(DataRows::NewRecordStyle().fontName);
+    return stored.Rtf();
 }
 
 ReadStatus ReadForRecord(const QString& path, bool asRtf, QByteArray& storedRtf)
@@ -203,7 +211,7 @@ QString ReasonText(ReadStatus status)
     case ReadStatus::NotRegularFile:
         return QStringLiteral("is not a regular file");
     case ReadStatus::TooLarge:
-        return QStringLiteral("is larger than %1 bytes").arg(MaximumSize);
+        return QStringLiteral("is larger than %1 MB").arg(MaximumSize / (1024 * 1024));
     case ReadStatus::Unreadable:
         break;
     }

@@ -34,15 +34,17 @@ bool IsFolderRtfName(const QString& fileName);
 // becomes U+FFFD. Line ends CR LF and CR become LF, the line end of styled text.
 QString DecodeText(const QByteArray& bytes);
 
-// The stored text of an imported styled text: its RTF, or for an empty text the text of a new record.
+// The stored text of an imported styled text: its RTF with the default font of a new record wherever a run names
+// none, or for an empty text the text of a new record.
 QByteArray StoredRtf(const StyledText& text);
 
-// Reads the regular file at path, up to MaximumSize, into text: as RTF with asRtf, else as plain text.
+// Reads the regular file at path, up to MaximumSize, into text: as RTF with asRtf, else as plain text in the style
+// of a new record (DataRows::NewRecordStyle).
 ReadStatus Read(const QString& path, bool asRtf, StyledText& text);
 // Read, and then the text to store for it, which must stay within MaximumSize as well (TooLarge otherwise).
 ReadStatus ReadForRecord(const QString& path, bool asRtf, QByteArray& storedRtf);
 
-// The reason of a status for the log: "is not a regular file", "is larger than ... bytes", "cannot be read".
+// The reason of a status for the log: "is not a regular file", "is larger than 8 MB", "cannot be read".
 QString ReasonText(ReadStatus status);
 
 } // namespace TextFileImport

@@ -178,6 +178,27 @@ void StyledText::SetColour(qsizetype start, qsizetype length, const QColor& colo
     ChangeRange(start, length, [&colour](StyleRun& run) { run.colour = colour; });
 }
 
+bool StyledText::HasRunWithoutFont() const
+{
+    return std::any_of(m_runs.cbegin(), m_runs.cend(), [](const StyleRun& run) { return run.fontName.isEmpty(); });
+}
+
+void StyledText::FillMissingFont(const QString& fontName)
+{
+    if (!HasRunWithoutFont()) {
+        return;
+    }
+    QList<StyleRun> previous;
+    previous.swap(m_runs);
+    m_runs.reserve(previous.size());
+    for (StyleRun& run : previous) {
+        if (run.fontName.isEmpty()) {
+            run.fontName = fontName;
+        }
+        AppendRun(std::move(run));
+    }
+}
+
 void StyledText::ToDocument(QTextDocument& document) const
 {
     // The old content is cleared inside the same edit block as the new one is inserted, so that the document's

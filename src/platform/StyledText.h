@@ -44,6 +44,9 @@ public:
     void SetItalic(qsizetype start, qsizetype length, bool on);
     void SetUnderline(qsizetype start, qsizetype length, bool on);
     void SetColour(qsizetype start, qsizetype length, const QColor& colour);
+    // Whether a run names no font; FillMissingFont gives every such run the font fontName.
+    bool HasRunWithoutFont() const;
+    void FillMissingFont(const QString& fontName);
 
     // The editor's form. ToDocument replaces the document's content; every run's six attributes are set
     // explicitly (an empty font name leaves the document's default font). FromDocument reads them back; what the

@@ -133,6 +133,8 @@ void CRecordIndexHandlers::LBRecordIndex_Change()
 
     const int selected = list->FirstSelectedRow();
     if (selected < 0) {
+        // The window shows its help instead of the record from now on.
+        ProjectTasks::ForgetShownRecord(m_window);
         m_window.ProjectData.insert(KeyPosition, -1);
         m_window.UpdateGUI();
         return;

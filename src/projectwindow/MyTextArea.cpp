@@ -5,7 +5,10 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
 
 MyTextArea::MyTextArea(QWidget* parent) : QTextEdit(parent)
 {
@@ -20,6 +23,23 @@ bool MyTextArea::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QTextEdit::eventFilter(watched, event);
+}
+
+void MyTextArea::keyPressEvent(QKeyEvent* event)
+{
+    // The framework starts the paragraph after an empty one without any character format, so that Return twice ends
+    // a list; a record has no lists, and what is typed after an empty line would lose its font and size.
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        QTextCursor cursor = textCursor();
+        if (!cursor.hasSelection() && cursor.block().length() == 1) {
+            cursor.insertBlock(cursor.blockFormat(), cursor.charFormat());
+            setTextCursor(cursor);
+            ensureCursorVisible();
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 bool MyTextArea::_EditPaste_Action()

@@ -3,7 +3,8 @@
 #include <QTextEdit>
 
 // The record editor: a rich-text area whose additions are that pasting brings plain text alone into a record,
-// whatever styles, pictures or files the clipboard carries, and that its text can be scrolled while it is disabled.
+// whatever styles, pictures or files the clipboard carries, that its text can be scrolled while it is disabled, and
+// that a paragraph begun after an empty one keeps the style typed so far.
 class MyTextArea : public QTextEdit
 {
     Q_OBJECT
@@ -25,4 +26,6 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     // The wheel over the disabled area scrolls it.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Return in an empty paragraph starts the next one in the style of the empty one.
+    void keyPressEvent(QKeyEvent* event) override;
 };

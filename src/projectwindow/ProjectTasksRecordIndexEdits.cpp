@@ -2,6 +2,7 @@
 
 #include "ProjectTasksRecordIndexRows.h"
 #include "ProjectTasksRecordIndexSave.h"
+#include "ProjectTasksRecordLoad.h"
 #include "ProjectTasksWindowLabels.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
@@ -135,9 +136,7 @@ bool DeleteRecords(WProjectView& window)
         if (deleted) {
             // Only the shown record's unsaved changes go with it; another record's deletion keeps them.
             if (IDTags.contains(window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString())) {
-                window.ProjectData.insert(QStringLiteral("CurrentRecordIDTag"), QString());
-                window.ProjectData.insert(QStringLiteral("CurrentRecordModifiedFlag"), false);
-                window.ProjectData.insert(QStringLiteral("CurrentRecordAttachmentsModifiedFlag"), false);
+                ForgetShownRecord(window);
             }
             window.BBRecordsDelete->setEnabled(false);
             BeginRowChange(window);

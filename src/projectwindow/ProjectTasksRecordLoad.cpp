@@ -20,7 +20,9 @@
 #include "store/RecordWorkspace.h"
 #include "store/SayProjectFile.h"
 
+#include <QFont>
 #include <QListWidget>
+#include <QTextDocument>
 
 namespace ProjectTasks {
 
@@ -140,7 +142,16 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     }
 
     window.TARecordContents->setEnabled(true);
-    text.ToDocument(*window.TARecordContents->document());
+    // Text that names no font or size of its own shows in those of a new record, not in the editor's small one; the
+    // save stores it so (an older record may hold such text).
+    QTextDocument& document = *window.TARecordContents->document();
+    const StyleRun newRecord = DataRows::NewRecordStyle();
+    QFont recordFont(newRecord.fontName);
+    recordFont.setPointSizeF(newRecord.size);
+    if (document.defaultFont() != recordFont) {
+        document.setDefaultFont(recordFont);
+    }
+    text.ToDocument(document);
     window.TARecordContents->document()->clearUndoRedoStacks();
     window.TARecordContents->moveCursor(QTextCursor::Start);
 
@@ -166,6 +177,17 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     // The record is drawn with the lamp once the event loop runs, in one pass with everything the load changed.
     window.UpdateGUI();
     return true;
+}
+
+void ForgetShownRecord(WProjectView& window)
+{
+    const QString shown = window.ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString();
+    if (!shown.isEmpty()) {
+        GeneralTasks::DeleteRecordWorkspace(window.RecordWorkspaces, shown);
+    }
+    window.ProjectData.insert(QStringLiteral("CurrentRecordIDTag"), QString());
+    window.ProjectData.insert(KeyModified, false);
+    window.ProjectData.insert(KeyAttachmentsModified, false);
 }
 
 } // namespace ProjectTasks

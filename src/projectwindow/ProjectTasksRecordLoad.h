@@ -12,4 +12,8 @@ namespace ProjectTasks {
 // a note names) the shown record stays shown and selected and the result is False.
 bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt);
 
+// Ends the showing of the shown record without saving it, when its record is deleted or its row no longer selected:
+// its workspace, where its attachments lie decrypted, is removed, and no record counts as shown (no key, no changes).
+void ForgetShownRecord(WProjectView& window);
+
 } // namespace ProjectTasks

@@ -12,6 +12,7 @@
 #include "projectwindow/ProjectDatabaseJob.h"
 #include "projectwindow/WProjectView.h"
 #include "store/DataRows.h"
+#include "store/ProjectFileSaving.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordWorkspace.h"
 #include "store/SayProjectFile.h"
@@ -42,6 +43,22 @@ bool Fail(WProjectView& window, const QString& message, bool engineFailed = fals
     return false;
 }
 
+// Ends a save that the file refused because it, or its folder, cannot be written: the window said so when it
+// opened the project, so this is no software fault but a note that the text is kept.
+bool FailReadOnly(WProjectView& window)
+{
+    LogEngineError(QStringLiteral("ProjectTasks.SaveCurrentRecord"), window.ProjectDatabase.ErrorCode(),
+                   window.ProjectDatabase.ErrorMessage());
+    MyLog::WriteEntry(QStringLiteral("Warning"),
+                      QStringLiteral("ProjectTasks.SaveCurrentRecord: The project file cannot be written to; the "
+                                     "record is not saved and its changes stay in the window."));
+    WGenericOneButtonDialogue::Instance()->ShowMe(&window, SayProject::WindowImportantInformationHeadline(),
+                                                  WProjectView::SayNoteReadOnlyProjectFile() + QStringLiteral("\n\n") +
+                                                      WProjectView::SayNoteChangesKept(),
+                                                  Say1::Okay());
+    return Fail(window, QString());
+}
+
 } // namespace
 
 bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
@@ -66,7 +83,10 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
         return Fail(window, QString());
     }
 
-    const QByteArray rtf = StyledText::FromDocument(*window.TARecordContents->document()).Rtf();
+    StyledText written = StyledText::FromDocument(*window.TARecordContents->document());
+    // Text without a font of its own was shown in the font of a new record (the editor's default), so it is stored so.
+    written.FillMissingFont(DataRows::NewRecordStyle().fontName);
+    const QByteArray rtf = written.Rtf();
     QStringList rowTags;
     for (int row = 0; row < window.LBHyperlinks->count(); ++row) {
         rowTags.append(window.LBHyperlinks->item(row)->data(WProjectView::RowTagRole).toString());
@@ -116,6 +136,9 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     const DataRows::UpdateResult updated =
         DataRows::UpdateRecord(database, key, text, hyperlinks, attachmentsChanged ? &packed : nullptr, now, changed);
     if (updated != DataRows::UpdateResult::Written) {
+        if (!ProjectFile::ChangesCanBeSaved(database)) {
+            return FailReadOnly(window);
+        }
         return Fail(window, updated == DataRows::UpdateResult::NotPrepared ? readError : writeError, true);
     }
 
@@ -125,7 +148,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
             return packFailure();
         }
         if (!DataRows::InsertRecord(database, currentIDTag, text, packed, hyperlinks, now)) {
-            return Fail(window, writeError, true);
+            return ProjectFile::ChangesCanBeSaved(database) ? Fail(window, writeError, true) : FailReadOnly(window);
         }
     }
 

@@ -147,6 +147,8 @@ BWK_LOCALIZED_TEXT(WProjectView, SayInfoTextBoxInitialHelp,
 BWK_LOCALIZED_TEXT(WProjectView, SayNoteReadOnlyProjectFile,
                    "This project file cannot be written to (it is read-only, or its folder is). You can read it, but "
                    "changes cannot be saved.")
+BWK_LOCALIZED_TEXT(WProjectView, SayNoteChangesKept,
+                   "Your changes to this record are not saved; they stay in the window until you reload the record.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoTextBoxInitialHelpSetKeyNote,
                    "★ Important security note !\n"
                    "By default, your project file is encrypted using a hard-coded key. If not already done, you "

@@ -122,6 +122,7 @@ public:
     static QString SayInfoTextBoxInitialHelp(const QString& language = QString());
     static QString SayInfoTextBoxInitialHelpSetKeyNote(const QString& language = QString());
     static QString SayNoteReadOnlyProjectFile(const QString& language = QString());
+    static QString SayNoteChangesKept(const QString& language = QString());
 
     // The folder of this window's record workspaces, inside this program's part of "Workspace"; no other window or
     // program uses it. Empty when the program has no workspace folder (records are then not loaded).

@@ -74,15 +74,21 @@ std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys)
 
 } // namespace
 
-QString NewRecordRtf()
+StyleRun NewRecordStyle()
 {
     const App* app = App::Instance();
-    StyleRun run;
-    run.text = QStringLiteral(" ");
-    run.fontName = app->ConfigText(QStringLiteral("DefaultFont"));
+    StyleRun style;
+    style.fontName = app->ConfigText(QStringLiteral("DefaultFont"));
     const double size = app->ConfigNumber(QStringLiteral("DefaultFontSize"));
-    run.size = size > 0 ? size : StyleRun().size;
-    run.colour = GeneralTasks::StringToColor(app->ConfigText(QStringLiteral("DefaultTextColour")));
+    style.size = size > 0 ? size : StyleRun().size;
+    style.colour = GeneralTasks::StringToColor(app->ConfigText(QStringLiteral("DefaultTextColour")));
+    return style;
+}
+
+QString NewRecordRtf()
+{
+    StyleRun run = NewRecordStyle();
+    run.text = QStringLiteral(" ");
     StyledText text;
     text.AppendRun(run);
     return QString::fromLatin1(text.Rtf());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/StyleRun.h"
 #include "store/RecordWorkspace.h"
 
 #include <QByteArray>
@@ -21,7 +22,10 @@ namespace DataRows {
 // the window for minutes and takes gigabytes. No record the editor makes comes near it (its paste takes plain text).
 inline constexpr qint64 MaxShownRecordTextBytes = 8 * 1024 * 1024;
 
-// The stored text (RTF) of a new record: one blank in the default font, size and text colour of the configuration.
+// The style in which a new record's text begins: the default font, size and text colour of the configuration (no
+// text, no bold, italic or underline).
+StyleRun NewRecordStyle();
+// The stored text (RTF) of a new record: one blank in NewRecordStyle.
 QString NewRecordRtf();
 
 // What is stored of one record to show it. The container, which may be many megabytes, is not copied out of the

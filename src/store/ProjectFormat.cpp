@@ -136,10 +136,20 @@ QList<AttachmentFile> ParseAttachmentsListing(const QString& listing)
     return files;
 }
 
-QString AttachmentRowText(qint64 size, const QString& name)
+QString AttachmentSizeText(qint64 size)
 {
+    constexpr double Smallest = 0.01;
+    double megabytes = static_cast<double>(size) / 1024.0 / 1024.0;
+    if (size > 0 && megabytes < Smallest) {
+        megabytes = Smallest;
+    }
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>(size) / 1024.0 / 1024.0, 'f', 2) + QStringLiteral(" MB | ") + name;
+    return locale.toString(megabytes, 'f', 2);
+}
+
+QString AttachmentRowText(qint64 size, const QString& name)
+{
+    return AttachmentSizeText(size) + QStringLiteral(" MB | ") + name;
 }
 } // namespace ProjectFormat

@@ -64,6 +64,9 @@ struct AttachmentFile
 // Per file its size in bytes, TAB, its name, TAB, TAB.
 QString AttachmentsListing(const QList<AttachmentFile>& files);
 QList<AttachmentFile> ParseAttachmentsListing(const QString& listing);
-// The text of a row of the attachment list: the size in MB (bytes / 1,048,576) with two decimals, " MB | ", the name.
+// An attachment's size in MB (bytes / 1,048,576) with two decimals in the user's locale; a file that is not empty
+// shows at least 0.01, so that it never reads as empty.
+QString AttachmentSizeText(qint64 size);
+// The text of a row of the attachment list: AttachmentSizeText, " MB | ", the name.
 QString AttachmentRowText(qint64 size, const QString& name);
 } // namespace ProjectFormat

@@ -118,6 +118,27 @@ private Q_SLOTS:
         QCOMPARE(SeparatorLine(6), QString());
     }
 
+    void shownSeparatorRowIsTheLineTheOutputWrites_data()
+    {
+        QTest::addColumn<QVariant>("number");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("row");
+        QTest::newRow("dashed row, its own line") << QVariant(0) << QString(60, u'-') << 0;
+        QTest::newRow("factory: dashed row, 70 dashes") << QVariant(0) << QString(70, u'-') << CustomSeparatorRow;
+        QTest::newRow("stars as text, its own line") << QVariant(QStringLiteral("2")) << QString(60, u'*') << 2;
+        QTest::newRow("hashes, another row's line") << QVariant(3) << QString(60, u'*') << CustomSeparatorRow;
+        QTest::newRow("custom, any line") << QVariant(6) << QString(60, u'-') << CustomSeparatorRow;
+        QTest::newRow("not a number, the dashed line") << QVariant(QStringLiteral("x")) << QString(60, u'-') << 0;
+    }
+
+    void shownSeparatorRowIsTheLineTheOutputWrites()
+    {
+        QFETCH(QVariant, number);
+        QFETCH(QString, line);
+        QFETCH(int, row);
+        QCOMPARE(ShownSeparatorRow(number, line), row);
+    }
+
     void colourTexts_data()
     {
         QTest::addColumn<QString>("text");

@@ -4,6 +4,7 @@
 #include "TestWaits.h"
 #include "admin/CSignCanvas.h"
 #include "admin/ConfigurationSheet.h"
+#include "admin/PreferencesValues.h"
 #include "admin/SayConfiguration.h"
 #include "admin/SettingsFileTransfer.h"
 #include "admin/WManageConfiguration.h"
@@ -202,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(window->TabPanel1->tabText(0), QStringLiteral("✔ General Behaviour"));
         QCOMPARE(window->TabPanel1->tabText(1), QStringLiteral("✔ Global Preferences"));
         QVERIFY(!window->BBSave->isEnabled());
-        QVERIFY(!window->TFCustomRecordSeparator->isEnabled());
+        // The factory separator line is no fixed row's: it shows in the custom field.
+        QVERIFY(window->TFCustomRecordSeparator->isEnabled());
         QVERIFY(!window->TAPrintConfigHelper->isVisible());
         QCOMPARE(window->TAPrintConfigHelper->focusPolicy(), Qt::NoFocus);
         QVERIFY(!window->LPerformanceInfo->isEnabled());
@@ -251,7 +253,11 @@ private Q_SLOTS:
         QCOMPARE(window->PMDefaultFont->currentText(), QStringLiteral("Helvetica"));
         QCOMPARE(window->PMDefaultExportFont->currentText(), QStringLiteral("Courier New"));
         QCOMPARE(window->PMDefaultFontSize->currentText(), QStringLiteral("12"));
-        QCOMPARE(window->PMRecordSeparator->currentIndex(), 0);
+        // The factory line of 70 dashes is none of the fixed rows' (the dashed row writes 60): it shows as what the
+        // output writes.
+        QCOMPARE(window->PMRecordSeparator->currentIndex(), PreferencesValues::CustomSeparatorRow);
+        QVERIFY(window->TFCustomRecordSeparator->isEnabled());
+        QCOMPARE(window->TFCustomRecordSeparator->text(), QString(70, u'-'));
         QVERIFY(window->CBProjectBackup->isChecked());
         QCOMPARE(window->TAFontDemo->font().pointSize(), 12);
         QCOMPARE(window->TAExportFontDemo->font().pointSize(), 11);
@@ -285,6 +291,7 @@ private Q_SLOTS:
         TheApp().ConfigDetails.insert(QStringLiteral("DefaultFontSize"), QStringLiteral("300"));
         TheApp().ConfigDetails.insert(QStringLiteral("DefaultExportFontSize"), QStringLiteral("tiny"));
         TheApp().ConfigDetails.insert(QStringLiteral("DefaultRecordSeparatorID"), QStringLiteral("9"));
+        TheApp().ConfigDetails.insert(QStringLiteral("DefaultRecordSeparatorLine"), QString(60, u'-'));
         TheApp().ConfigDetails.insert(QStringLiteral("DefaultTextColour"), QStringLiteral("red"));
         WManageConfiguration* window = Open();
         QCOMPARE(window->PMDefaultFontSize->currentText(), QStringLiteral("12"));

@@ -1,10 +1,12 @@
 #include "StyledTextFixtures.h"
 #include "TestMain.h"
+#include "core/App.h"
 #include "output/OutputOptionKeys.h"
 #include "output/OutputSettings.h"
 #include "output/ProjectTasksRecordOutput.h"
 #include "output/RtfConcatenation.h"
 #include "output/TextFileImport.h"
+#include "platform/FontFamilies.h"
 #include "platform/StyledText.h"
 #include "store/ProjectFormat.h"
 
@@ -54,7 +56,12 @@ class TestRecordOutput : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // The configuration as at start-up: a record text without a font is output in its "DefaultFont".
+        App::Instance()->ConfigDetails = App::Instance()->BuildConfiguration();
+    }
 
     void attachmentLines_data()
     {
@@ -63,6 +70,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::newRow("0 B") << qint64(0) << "en_US"
                              << "    0.00 MB | \tf\n";
+        QTest::newRow("17 B, not shown as empty") << qint64(17) << "en_US"
+                                                  << "    0.01 MB | \tf\n";
         QTest::newRow("1 MiB") << qint64(1048576) << "en_US"
                                << "    1.00 MB | \tf\n";
         QTest::newRow("123,456,789 B") << qint64(123456789) << "en_US"
@@ -310,6 +319,32 @@ private Q_SLOTS:
                 fromBlocks.Append(part);
             }
             QCOMPARE(streamed.Take(), fromBlocks.Take());
+        }
+    }
+
+    // A record stored before every run named a font is output in the font of a new record, in which the editor
+    // shows it too: every paragraph of it, in the styled block and in the RTF alike.
+    void recordTextWithoutAFontTakesTheFontOfANewRecord()
+    {
+        const QStringList families = FontFamilies::Installed();
+        QVERIFY(!families.isEmpty());
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultFont"), families.constLast());
+        const RecordOutputRow row{QByteArray("{\\rtf1\\ansi\\fs20 old\\par\\par text}"), QString(), QString()};
+        const StyledText block = ProjectTasks::BuildRecordOutput(row, QStringLiteral("T"), QStringLiteral("0|0|0"),
+                                                                 false, Options(false, false, false), Separator);
+        RtfConcatenation concatenation;
+        ProjectTasks::AppendRecordRtfOutput(concatenation, row, QStringLiteral("T"), QStringLiteral("0|0|0"), false,
+                                            Options(false, false, false), Separator);
+        concatenation.EndPart();
+        const StyledText written = StyledText::FromRtf(concatenation.Take());
+
+        for (const StyledText& output : {block, written}) {
+            const qsizetype start = output.PlainText().indexOf(QStringLiteral("old\n\ntext"));
+            QVERIFY(start > 0);
+            for (const qsizetype position : {start, start + 3, start + 5}) {
+                QCOMPARE(RunAt(output, position).fontName, families.constLast());
+                QCOMPARE(RunAt(output, position).size, 10.0);
+            }
         }
     }
 

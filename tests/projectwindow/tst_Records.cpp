@@ -1,9 +1,12 @@
 #include "ContainerFixtures.h"
 #include "LogReading.h"
 #include "RecordWindowFixture.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "core/SayProject.h"
+#include "platform/FontFamilies.h"
 #include "platform/VirtualVolume.h"
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/ProjectTasksAttachments.h"
@@ -314,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(folder + QStringLiteral("/a.pdf")), binary);
         QCOMPARE(ReadFile(folder + QStringLiteral("/b.txt")), text);
         QCOMPARE(AttachmentTags(*window), (QStringList{"a.pdf", "b.txt"}));
-        QCOMPARE(window->LBAttachments->item(0)->text(), QStringLiteral("0.00 MB | a.pdf"));
+        QCOMPARE(window->LBAttachments->item(0)->text(), QStringLiteral("0.01 MB | a.pdf"));
         QCOMPARE(window->LBAttachments->item(0)->data(WProjectView::CellTagRole).toULongLong(), 1000ULL);
         QCOMPARE(window->LBHyperlinks->count(), 2);
         QCOMPARE(window->LBHyperlinks->item(0)->text(), QStringLiteral("Home | https://example.org"));
@@ -460,6 +463,9 @@ private Q_SLOTS:
         }
 
         ErrorCapture errors;
+        // A project that cannot be written is no software fault: a note says so.
+        const bool readOnly = fault == QLatin1String("read-only");
+        const std::shared_ptr<Shown> note = readOnly ? QueueClick(QStringLiteral("BBAction")) : nullptr;
         Click(*window, {1});
         if (!cause.isEmpty()) {
             QVERIFY2(LogMessages().contains(
@@ -467,8 +473,13 @@ private Q_SLOTS:
                      qPrintable(LogMessages().join(u'\n')));
         }
         holder.Close();
-        QCOMPARE(errors.Messages.size(), 1);
-        QVERIFY(errors.Messages.first().startsWith(QStringLiteral("ProjectTasks.SaveCurrentRecord: ")));
+        if (readOnly) {
+            QCOMPARE(errors.Messages, QStringList());
+            QCOMPARE(note->Headline, SayProject::WindowImportantInformationHeadline());
+        } else {
+            QCOMPARE(errors.Messages.size(), 1);
+            QVERIFY(errors.Messages.first().startsWith(QStringLiteral("ProjectTasks.SaveCurrentRecord: ")));
+        }
         QCOMPARE(Text(*window), QStringLiteral("precious"));
         QVERIFY(Modified(*window));
         QVERIFY(window->ProjectData.value(QStringLiteral("CurrentRecordAttachmentsModifiedFlag")).toBool());
@@ -587,6 +598,162 @@ private Q_SLOTS:
         QVERIFY(!Stored(m_path, IDTag(1)).Exists);
         QVERIFY(Text(*window).contains(QStringLiteral("Click on the button")));
         QCOMPARE(StoredIndex(m_path), IDTag(0) + QStringLiteral("\tFALSE\t0\t0|0|0\tR0\t\t"));
+    }
+
+    // A shown record's attachments lie decrypted in its workspace: deleting the record, or taking the selection off
+    // its row, removes them at once rather than when the window closes.
+    void aRecordNoLongerShownLeavesNoAttachmentsOnDisk_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("record deleted") << true;
+        QTest::newRow("row no longer selected") << false;
+    }
+
+    void aRecordNoLongerShownLeavesNoAttachmentsOnDisk()
+    {
+        QFETCH(bool, deleted);
+        const QPointer<WProjectView> window = OpenNew(2);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QString name = QStringLiteral("private %1.txt").arg(m_number);
+        QVERIFY(WriteFile(m_dir.filePath(name), "secret"));
+        QVERIFY(ProjectTasks::AddAttachmentFile(*window, m_dir.filePath(name)));
+        QVERIFY(ProjectTasks::SaveCurrentRecord(*window));
+        // Shown anew from the project file, which unpacks the attachment from its container.
+        Click(*window, {1});
+        Click(*window, {0});
+        const QString workspace = GeneralTasks::RecordWorkspaceFolder(window->RecordWorkspaces, IDTag(0));
+        const QString unpacked =
+            QDir(GeneralTasks::RecordAttachmentsFolder(window->RecordWorkspaces, IDTag(0))).filePath(name);
+        QCOMPARE(ReadFile(unpacked), QByteArray("secret"));
+
+        CRecordIndexList& list = *window->LBRecordIndex;
+        const QPoint row = list.visualItemRect(list.topLevelItem(0)).center();
+        if (deleted) {
+            QueueClick(QStringLiteral("BBAction1"));
+            QTest::mouseClick(window->BBRecordsDelete, Qt::LeftButton);
+            QCOMPARE(Titles(*window), QStringList{"R1"});
+        } else {
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, row);
+            QCOMPARE(list.SelectedRows(), QList<int>());
+        }
+        QVERIFY(!QFileInfo::exists(unpacked));
+        QVERIFY(!QFileInfo::exists(workspace));
+        QCOMPARE(ShownIDTag(*window), QString());
+        QCOMPARE(window->LBAttachments->count(), 0);
+        if (!deleted) {
+            // Selected again, the record comes back with its attachment.
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+            QCOMPARE(ShownIDTag(*window), IDTag(0));
+            QCOMPARE(ReadFile(unpacked), QByteArray("secret"));
+            QCOMPARE(AttachmentTags(*window), QStringList{name});
+        }
+    }
+
+    // Typed with the keys into a new record, text after an empty line keeps the font and size in which the record
+    // began (those of the preferences), in the editor and in the project file.
+    void typedTextKeepsTheRecordsFontAfterAnEmptyLine()
+    {
+        const QStringList families = FontFamilies::Installed();
+        QVERIFY(!families.isEmpty());
+        const QString family = families.constLast();
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultFont"), family);
+        // As the preferences store it.
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultFontSize"), QStringLiteral("17"));
+        QPointer<WProjectView> window = OpenNew(1);
+        QVERIFY(window);
+        CRecordIndexList& list = *window->LBRecordIndex;
+        QTest::mouseClick(window->BBRecordsAdd, Qt::LeftButton);
+        QCOMPARE(list.topLevelItemCount(), 2);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(1)).center());
+        const QString added = list.IDTag(1);
+        QCOMPARE(ShownIDTag(*window), added);
+
+        MyTextArea& editor = *window->TARecordContents;
+        // Below the new record's one blank, which puts the caret after it.
+        QTest::mouseClick(editor.viewport(), Qt::LeftButton, {},
+                          editor.viewport()->rect().bottomRight() - QPoint(5, 5));
+        QTest::keyClicks(&editor, QStringLiteral("One"));
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClicks(&editor, QStringLiteral("Two"));
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTest::keyClicks(&editor, QStringLiteral("Four"));
+        // The text, and each run that is not in the record's font and size.
+        const auto fontsOf = [&family](const StyledText& text) {
+            QStringList found{text.PlainText().trimmed()};
+            for (const StyleRun& run : text.Runs()) {
+                if (run.fontName != family || run.size != 17.0) {
+                    found.append(QStringLiteral("\"%1\" in \"%2\" %3 pt").arg(run.text, run.fontName).arg(run.size));
+                }
+            }
+            return found;
+        };
+        const QStringList typed{QStringLiteral("One\nTwo\n\nFour")};
+        QCOMPARE(fontsOf(StyledText::FromDocument(*editor.document())), typed);
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QVERIFY(!Modified(*window));
+        QCOMPARE(fontsOf(StoredStyledText(m_path, added)), typed);
+
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = Open(m_path);
+        QVERIFY(window);
+        Click(*window, {1});
+        QCOMPARE(ShownIDTag(*window), added);
+        QCOMPARE(fontsOf(StyledText::FromDocument(*window->TARecordContents->document())), typed);
+    }
+
+    // A save that the file refuses because the project, or only its folder, cannot be written (a read-only disk,
+    // which refuses root as well) says so, as the window did on opening, and keeps the text; it is no software fault.
+    void aReadOnlyProjectKeepsTheTextAndSaysWhy_data()
+    {
+        QTest::addColumn<bool>("folderOnly");
+        QTest::newRow("project file read-only") << false;
+        QTest::newRow("only its folder read-only") << true;
+    }
+
+    void aReadOnlyProjectKeepsTheTextAndSaysWhy()
+    {
+        QFETCH(bool, folderOnly);
+        SmallDisk disk(4 * 1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        const QString shownPath = QDir(disk.Path()).filePath(QStringLiteral("Project.burrow"));
+        m_path = folderOnly ? m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number)) : shownPath;
+        QVERIFY(MakeProject(m_path, {Record{QStringLiteral("R0")}, Record{QStringLiteral("R1")}}));
+        if (folderOnly) {
+            QVERIFY(WriteFile(shownPath, QByteArray()));
+        }
+        QVERIFY2(disk.MakeReadOnly(), qPrintable(disk.Reason()));
+        if (folderOnly) {
+            QVERIFY2(disk.BindFile(m_path, shownPath), qPrintable(disk.Reason()));
+        }
+
+        const std::shared_ptr<Shown> opening = QueueClick(QStringLiteral("BBAction"));
+        const QPointer<WProjectView> window = Open(shownPath);
+        QVERIFY(window);
+        QCOMPARE(opening->Message, WProjectView::SayNoteReadOnlyProjectFile());
+        Click(*window, {0});
+        MyTextArea& editor = *window->TARecordContents;
+        editor.moveCursor(QTextCursor::End);
+        QTest::keyClicks(&editor, QStringLiteral(" kept"));
+        QVERIFY(Modified(*window));
+
+        ErrorCapture errors;
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QCOMPARE(errors.Messages, QStringList());
+        QCOMPARE(note->Headline, SayProject::WindowImportantInformationHeadline());
+        QVERIFY2(note->Message.startsWith(WProjectView::SayNoteReadOnlyProjectFile()), qPrintable(note->Message));
+        QVERIFY2(note->Message.endsWith(WProjectView::SayNoteChangesKept()), qPrintable(note->Message));
+        QCOMPARE(Text(*window), QStringLiteral("Body 0 kept"));
+        QVERIFY(Modified(*window));
+        QVERIFY(window->BBUpdateRecord->isEnabled());
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("Body 0"));
+        // Closed before the disk goes.
+        CloseAll();
     }
 
     void everythingIsThereAfterReopening()

@@ -130,7 +130,8 @@ private Q_SLOTS:
         const QLocale previous;
         QLocale::setDefault(QLocale::c());
         QCOMPARE(ProjectFormat::AttachmentRowText(0, QStringLiteral("e.txt")), QStringLiteral("0.00 MB | e.txt"));
-        QCOMPARE(ProjectFormat::AttachmentRowText(1572864, QStringLiteral("f.pdf")), QStringLiteral("1.50 MB | f.pdf"));
+        // A file of a few bytes is not shown as empty.
+        QCOMPARE(ProjectFormat::AttachmentRowText(17, QStringLiteral("s.txt")), QStringLiteral("0.01 MB | s.txt"));
         QCOMPARE(ProjectFormat::AttachmentRowText(qint64(5000) * 1048576, QStringLiteral("g")),
                  QStringLiteral("5000.00 MB | g"));
         QLocale::setDefault(previous);

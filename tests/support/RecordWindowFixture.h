@@ -110,6 +110,20 @@ inline StoredRecord Stored(const QString& path, const QString& IDTag)
     return record;
 }
 
+// The stored styled text of a record; empty when it cannot be read.
+inline StyledText StoredStyledText(const QString& path, const QString& IDTag)
+{
+    Database database;
+    if (!ProjectTemplate::Connect(database, path)) {
+        return {};
+    }
+    Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
+    if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
+        return {};
+    }
+    return StyledText::FromRtf(select.ColumnBytes(0));
+}
+
 inline int DataRowCount(const QString& path)
 {
     Database database;

@@ -84,3 +84,33 @@ void SmallDisk::Unfill()
 {
     QFile::remove(FillerPath(Path()));
 }
+
+bool SmallDisk::MakeReadOnly()
+{
+#ifdef Q_OS_LINUX
+    if (m_mounted &&
+        ::mount(nullptr, QFile::encodeName(Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) {
+        return true;
+    }
+    m_reason = QStringLiteral("mounting read-only was refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+#else
+    m_reason = QStringLiteral("a tmpfs is mounted on Linux only");
+#endif
+    return false;
+}
+
+bool SmallDisk::BindFile(const QString& source, const QString& target)
+{
+#ifdef Q_OS_LINUX
+    if (m_mounted && ::mount(QFile::encodeName(source).constData(), QFile::encodeName(target).constData(), nullptr,
+                             MS_BIND, nullptr) == 0) {
+        return true;
+    }
+    m_reason = QStringLiteral("binding a file was refused: ") + QString::fromLocal8Bit(std::strerror(errno));
+#else
+    Q_UNUSED(source)
+    Q_UNUSED(target)
+    m_reason = QStringLiteral("a tmpfs is mounted on Linux only");
+#endif
+    return false;
+}

@@ -27,6 +27,13 @@ public:
     // Gives back the room the filler took.
     void Unfill();
 
+    // Mounts the disk again read-only, so that every write to it fails with the kernel's own error, root's too. No
+    // file on it may be open for writing. False (with Reason) when refused.
+    bool MakeReadOnly();
+    // Puts the file source over the file target on the disk (a bind mount, which stays writable on a read-only disk):
+    // target's folder refuses new files while target itself can be written. False (with Reason) when refused.
+    bool BindFile(const QString& source, const QString& target);
+
 private:
     QTemporaryDir m_mountPoint;
     bool m_mounted = false;

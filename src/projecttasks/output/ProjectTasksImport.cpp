@@ -6,6 +6,7 @@
 #include "core/MyStaticBasisTools.h"
 #include "core/Say1.h"
 #include "core/SayProject.h"
+#include "dialogs/CMessageWindow.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "output/SayOutput.h"
 #include "output/TextFileImport.h"
@@ -21,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace ProjectTasks {
@@ -64,6 +67,28 @@ constexpr qint64 ProgressIntervalMs = 100;
 constexpr qsizetype ProgressShownFrom = 200;
 // Items that the note of skipped items names one by one; the log names them all.
 constexpr int SkippedItemsNamed = 20;
+
+// How long the progress window is given to be mapped by the window system and draw its first frame.
+constexpr int FirstFrameWaitMs = 500;
+
+// Shows the progress window drawn: the window system maps it a moment after it is shown, and until it is drawn it
+// would stand blank while the import keeps the event loop busy.
+void ShowDrawn(QProgressDialog& progress)
+{
+    progress.show();
+    QWindow* shown = progress.windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    // Wakes the wait below at the latest when its time is up.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(FirstFrameWaitMs);
+    while (shown != nullptr && !shown->isExposed() && waited.elapsed() < FirstFrameWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    progress.repaint();
+    QCoreApplication::processEvents();
+}
 
 // An item of a folder: its name and its path as the folder's listing gives them.
 struct FolderItem
@@ -199,14 +224,14 @@ bool ImportTextFolder(WProjectView& window)
         QProgressDialog progress(SayOutput::ImportProgress().arg(0).arg(total), Say1::Cancel(), 0,
                                  static_cast<int>(total), &window);
         progress.setObjectName(QStringLiteral("ImportProgress"));
+        progress.setWindowTitle(CMessageWindow::TitlePrefix() + SayProject::WindowNotificationImportHeadline());
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
         const bool showProgress = total > ProgressShownFrom;
         if (showProgress) {
-            progress.show();
-            QCoreApplication::processEvents();
+            ShowDrawn(progress);
         }
         QList<ImportedRecord> batch;
         qsizetype batchBytes = 0;

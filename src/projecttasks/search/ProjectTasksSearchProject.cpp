@@ -222,6 +222,8 @@ bool SearchProject(WProjectView& window, const QString& query, WExtendedSearch* 
     window.ProjectData.insert(Keys::LastSearchFoundRecords, static_cast<int>(rows.size()));
     window.UpdateGUI();
     UpdateRecordCount(window);
+    // A hit far down the list would be counted but not seen.
+    window.LBRecordIndex->scrollToItem(window.LBRecordIndex->topLevelItem(rows.constFirst()));
 
     const QDateTime moment = QDateTime::currentDateTime();
     if (selectRecords) {

@@ -4,8 +4,10 @@
 #include "TestMain.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/SayProject.h"
+#include "dialogs/CMessageWindow.h"
 #include "output/SayOutput.h"
 #include "output/TextFileImport.h"
+#include "platform/FontFamilies.h"
 #include "projecttasks/output/ProjectTasksImport.h"
 #include "projecttasks/output/ProjectTasksImportInterfaceFile.h"
 
@@ -66,18 +68,7 @@ private:
         return QDir().mkpath(folder) ? folder : QString();
     }
 
-    StyledText StoredStyled(const QString& IDTag) const
-    {
-        Database database;
-        if (!database.Connect(m_path, MyIdentity::DefaultDatabaseKey())) {
-            return {};
-        }
-        Statement select(database, QStringLiteral("SELECT Text FROM Data WHERE IDTag = ?"));
-        if (!select.BindText(0, IDTag) || select.Step() != Statement::StepResult::Row) {
-            return {};
-        }
-        return StyledText::FromRtf(select.ColumnBytes(0));
-    }
+    StyledText StoredStyled(const QString& IDTag) const { return StoredStyledText(m_path, IDTag); }
 
     static bool Saving(const WProjectView& window)
     {
@@ -143,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(warnings.filter(QStringLiteral("pipe.txt is skipped: it is not a regular file.")).size() == 1);
         QVERIFY(warnings.filter(QStringLiteral("folder.txt is skipped: it is not a regular file.")).size() == 1);
         QVERIFY(warnings.filter(QStringLiteral("loop.txt is skipped: it is not a regular file.")).size() == 1);
-        QVERIFY(warnings.filter(QStringLiteral("huge.txt is skipped: it is larger than")).size() == 1);
+        QVERIFY(warnings.filter(QStringLiteral("huge.txt is skipped: it is larger than 8 MB.")).size() == 1);
         // One note names them all, rather than an error window each.
         QCOMPARE(errors.Messages.size(), 0);
         QCOMPARE(note->Headline, SayProject::WindowNotificationImportHeadline());
@@ -189,6 +180,71 @@ private Q_SLOTS:
         QVERIFY2(errors.Messages.at(1).contains(QStringLiteral("loop.txt is skipped: it is not a regular file")),
                  qPrintable(errors.Messages.at(1)));
         QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 4);
+    }
+
+    // Plain text has no style of its own: every run of it, the lines after an empty one too, takes the font, size
+    // and colour of a new record from the preferences; an RTF file without a font table takes their font.
+    void importedTextTakesTheFontOfThePreferencesWhereItHasNone()
+    {
+        const QStringList families = FontFamilies::Installed();
+        QVERIFY(!families.isEmpty());
+        const QString family = families.constLast();
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultFont"), family);
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultFontSize"), QStringLiteral("15"));
+        App::Instance()->ConfigDetails.insert(QStringLiteral("DefaultTextColour"), QStringLiteral("0|0|128"));
+        QPointer<WProjectView> window = OpenProject({Record{"R0"}});
+        QVERIFY(window);
+        const QString folder = NewFolder(QStringLiteral("styles"));
+        QVERIFY(WriteFile(folder + QStringLiteral("/plain.txt"), "first\n\nafter an empty line\n"));
+        QVERIFY(WriteFile(folder + QStringLiteral("/bare.rtf"), "{\\rtf1\\ansi\\fs20 small\\par\\par \\b bold}"));
+        for (const char* name : {"plain.txt", "bare.rtf"}) {
+            ModalSeam::QueueFileName(folder + u'/' + QLatin1String(name));
+            QVERIFY2(ProjectTasks::ImportTextFile(*window), name);
+        }
+
+        const StyledText plain = StoredStyled(window->LBRecordIndex->IDTag(1));
+        QCOMPARE(plain.PlainText(), QStringLiteral("first\n\nafter an empty line\n"));
+        QCOMPARE(plain.RunCount(), 1);
+        QCOMPARE(plain.Run(0).fontName, family);
+        QCOMPARE(plain.Run(0).size, 15.0);
+        QCOMPARE(plain.Run(0).colour, QColor(0, 0, 128));
+
+        // The RTF file keeps its own size and styles.
+        const StyledText rtf = StoredStyled(window->LBRecordIndex->IDTag(2));
+        QCOMPARE(rtf.PlainText(), QStringLiteral("small\n\nbold"));
+        for (const StyleRun& run : rtf.Runs()) {
+            QCOMPARE(run.fontName, family);
+            QCOMPARE(run.size, 10.0);
+        }
+        QVERIFY(rtf.Runs().constLast().bold);
+    }
+
+    // The progress window of a large folder bears the program's title, as every other window does.
+    void theProgressWindowBearsTheProgramsTitle()
+    {
+        QPointer<WProjectView> window = OpenProject({Record{"R0"}});
+        QVERIFY(window);
+        const QString folder = NewFolder(QStringLiteral("titled"));
+        for (int i = 0; i < 250; ++i) {
+            QVERIFY(WriteFile(folder + QStringLiteral("/n%1.txt").arg(i, 3, 10, QLatin1Char('0')), "x"));
+        }
+        QString title;
+        QTimer cancelWhenShown;
+        cancelWhenShown.setInterval(0);
+        connect(&cancelWhenShown, &QTimer::timeout, &cancelWhenShown, [&] {
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
+            if (progress == nullptr || !progress->isVisible()) {
+                return;
+            }
+            title = progress->windowTitle();
+            cancelWhenShown.stop();
+            progress->cancel();
+        });
+        cancelWhenShown.start();
+        ModalSeam::QueueFileName(folder);
+        QVERIFY(ProjectTasks::ImportTextFolder(*window));
+        cancelWhenShown.stop();
+        QCOMPARE(title, CMessageWindow::TitlePrefix() + SayProject::WindowNotificationImportHeadline());
     }
 
     // Thousands of files show a progress window; Cancel stops the import, and what was read before it is stored and

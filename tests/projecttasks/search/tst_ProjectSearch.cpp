@@ -98,6 +98,28 @@ private Q_SLOTS:
         QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("report\troses"));
     }
 
+    // Found far below the rows the list shows: the list scrolls the first hit into view.
+    void theFirstHitIsScrolledIntoView()
+    {
+        QList<Entry> records;
+        for (int i = 0; i < 400; ++i) {
+            records.append(Entry{QStringLiteral("Record %1").arg(i), QStringLiteral("text")});
+        }
+        records[390].Text = QStringLiteral("the needle");
+        records[395].Text = QStringLiteral("another needle");
+        const QString path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        QVERIFY(MakeSearchProject(path, records));
+        m_window = Open(path);
+        QVERIFY(m_window);
+        CRecordIndexList& list = *m_window->LBRecordIndex;
+        const QRect shown = list.viewport()->rect();
+        QVERIFY(!shown.intersects(list.visualItemRect(list.topLevelItem(390))));
+
+        SearchFromField(QStringLiteral("needle"));
+        QCOMPARE(m_window->LastSearchResults, QList<int>({390, 395}));
+        QVERIFY(shown.contains(list.visualItemRect(list.topLevelItem(390))));
+    }
+
     void searchWithoutHits()
     {
         OpenProject(QStringLiteral("old"));

@@ -118,6 +118,15 @@ bool WriteAttachmentFiles(const QString& windowFolder, const QString& IDTag, qin
 
 } // namespace
 
+QString MeanRecordSize(const Project& project)
+{
+    const double mean = project.IDTags.isEmpty()
+                            ? 0.0
+                            : static_cast<double>(project.TextBytes) / static_cast<double>(project.IDTags.size());
+    return mean >= 1000 ? QStringLiteral("about %1 KB").arg(mean / 1000, 0, 'f', 1)
+                        : QStringLiteral("about %1 bytes").arg(qRound(mean / 10) * 10);
+}
+
 QByteArray RecordRtf(quint32 seed, int targetBytes)
 {
     QRandomGenerator random(seed);

@@ -22,6 +22,9 @@ struct Project
     qint64 TextBytes = 0;
 };
 
+// The mean size of a record's stored RTF, as the tables name it: "about 620 bytes" or "about 5.3 KB".
+QString MeanRecordSize(const Project& project);
+
 // One record's text: paragraphs of words in changing fonts, sizes, styles and colours (with some characters beyond
 // ASCII) written as RTF by our writer, grown paragraph by paragraph until it reaches targetBytes.
 QByteArray RecordRtf(quint32 seed, int targetBytes);

@@ -8,7 +8,8 @@
 //                                             memory, growth)
 //
 // growth runs only when it is named: its own table of the roads that read or rewrite every record, on projects of
-// 1,000, 10,000 and 100,000 records (scripts/bench runs it once, offscreen).
+// 1,000, 10,000 and 100,000 records, in three rounds whose verdicts must agree (--growth-rounds=N for another count;
+// scripts/bench runs it offscreen).
 
 #include "BenchData.h"
 #include "BenchTable.h"
@@ -16,6 +17,7 @@
 #include "ProcessMeasures.h"
 #include "RawSqlCipher.h"
 #include "RoadMeasures.h"
+#include "TimedBackups.h"
 #include "app/ProgramParts.h"
 #include "core/App.h"
 #include "core/MyIdentity.h"
@@ -51,6 +53,7 @@ using namespace RoadMeasures;
 constexpr int RecordCount = 10000;
 // The large project for the rows that must stay flat as the record index grows.
 constexpr int LargeRecordCount = 100000;
+// The least RTF a record of the large project is written with; with its header a record comes to about twice that.
 constexpr int LargeRecordTextBytes = 300;
 constexpr int RecordTextBytes = 5000;
 constexpr qint64 AttachmentBytes = 20 * 1024 * 1024;
@@ -252,6 +255,7 @@ int main(int argc, char** argv)
     ModalSeam::SetScripted(true);
     LocalizedText::SetTranslationFolder(QDir(app.ResourcesFolder()).filePath(QStringLiteral("translations")));
     app.Event_Open();
+    TimedBackups::TurnOff(app);
 
     QTextStream& out = Out();
     out << "Measured " << QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << " UTC on "
@@ -261,10 +265,13 @@ int main(int argc, char** argv)
 
     // Each road has a name; --only=NAME,NAME runs just those (to measure a changed row again, or to profile one).
     QStringList only;
+    int growthRounds = 3;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument.startsWith(QLatin1String("--only="))) {
             only = argument.mid(7).split(u',', Qt::SkipEmptyParts);
+        } else if (argument.startsWith(QLatin1String("--growth-rounds="))) {
+            growthRounds = std::max(1, argument.mid(16).toInt());
         }
     }
     const auto wanted = [&only](const QStringList& roads) {
@@ -281,7 +288,7 @@ int main(int argc, char** argv)
     bool failed = false;
     if (only.contains(QStringLiteral("growth"))) {
         Progress(QStringLiteral("Measuring the growth from 1,000 to 100,000 records…"));
-        failed = !GrowthTable::MeasureAndPrint(app, dataFolder, childRoot, childTemporary);
+        failed = !GrowthTable::MeasureAndPrint(app, dataFolder, childRoot, childTemporary, growthRounds);
     }
 
     QList<Row> rows;
@@ -360,6 +367,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot make the large project: %s\n", qPrintable(error));
             return 1;
         }
+        out << "Large project: " << QLocale::system().toString(largeProject.IDTags.size()) << " records, "
+            << QString::number(static_cast<double>(largeProject.TextBytes) / 1e6, 'f', 1) << " MB of RTF ("
+            << BenchData::MeanRecordSize(largeProject) << " each); project file "
+            << QString::number(static_cast<double>(QFileInfo(largeProject.Path).size()) / 1e6, 'f', 1) << " MB.\n\n";
+        out.flush();
     }
     if (wanted({QStringLiteral("large-open")})) {
         Progress(QStringLiteral("Opening the large project…"));

@@ -14,6 +14,7 @@
 // "peak-kb <kB>" (its peak resident memory), on standard output.
 
 #include "PaintWatcher.h"
+#include "TimedBackups.h"
 #include "app/ProgramParts.h"
 #include "app/ProgramStart.h"
 #include "core/App.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
                                  });
                              });
         ProgramStart::Begin(app, {});
+        TimedBackups::TurnOff(app);
         return app.exec();
     }
 
@@ -157,6 +159,7 @@ int main(int argc, char** argv)
                 reportOnceBoth();
             });
         ProgramStart::Begin(app, {projectPath});
+        TimedBackups::TurnOff(app);
         return app.exec();
     }
 
@@ -193,5 +196,6 @@ int main(int argc, char** argv)
         });
     });
     ProgramStart::Begin(app, {projectPath});
+    TimedBackups::TurnOff(app);
     return app.exec();
 }

@@ -20,7 +20,8 @@ using namespace BenchTable;
 
 namespace {
 
-// The shape of the large project: small records, so that the record count rather than the bytes decides the cost.
+// The shape of the large project: small records, so that the record count rather than the bytes decides the cost
+// (the least RTF a record is written with; a record's header alone makes it about twice that).
 constexpr int TextBytes = 300;
 const QList<int> RecordCounts = {1000, 10000, 100000};
 // The folder import makes a file per record; 100,000 files would take the road well past its share of the run.
@@ -201,13 +202,36 @@ QString ResultText(const Road& road)
     return road.Kind == Measure::FlatTime ? QStringLiteral("flat") : QStringLiteral("linear");
 }
 
-void PrintRoads(const QList<Road>& roads)
+// The verdicts of one road over the rounds: one verdict where every round gave it, otherwise within the noise, with
+// how many rounds gave each.
+QString VerdictText(const QStringList& verdicts)
+{
+    QMap<QString, int> counts;
+    for (const QString& verdict : verdicts) {
+        ++counts[verdict];
+    }
+    if (counts.size() == 1) {
+        return verdicts.size() == 1
+                   ? verdicts.constFirst()
+                   : QStringLiteral("%1 (%2 of %2 rounds)").arg(verdicts.constFirst()).arg(verdicts.size());
+    }
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        parts.append(QStringLiteral("%1 in %2").arg(it.key()).arg(it.value()));
+    }
+    return QStringLiteral("within the noise (%1 of %2 rounds)")
+        .arg(parts.join(QStringLiteral(", ")))
+        .arg(verdicts.size());
+}
+
+void PrintRoads(const QList<Road>& roads, const QList<QStringList>& verdicts)
 {
     QTextStream& out = Out();
     out << "| operation | records | ours (median, fastest–slowest) | raw floor | ratio | per record | growth of ours "
            "| result |\n";
     out << "|---|---|---|---|---|---|---|---|\n";
-    for (const Road& road : roads) {
+    for (qsizetype index = 0; index < roads.size(); ++index) {
+        const Road& road = roads.at(index);
         bool failed = false;
         for (const Sample& sample : road.BySize) {
             failed = failed || !sample.Failure.isEmpty();
@@ -226,7 +250,7 @@ void PrintRoads(const QList<Road>& roads)
                 << (sample.Raw.isEmpty() ? QStringLiteral("—") : Milliseconds(Median(sample.Raw))) << " | "
                 << RatioText(sample) << " | " << JudgedText(road, it.key()) << " | "
                 << (first ? QStringLiteral("—") : GrowthText(road, it.key())) << " | "
-                << (last && !failed ? ResultText(road) : QString()) << " |\n";
+                << (last && !failed ? VerdictText(verdicts.at(index)) : QString()) << " |\n";
         }
     }
     out.flush();
@@ -240,17 +264,17 @@ bool AnyFailed(const QList<Road>& roads)
     });
 }
 
-} // namespace
-
-bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& programRoot, const QString& temporaryFolder)
+// One round: every road at every size, each project made afresh. Empty when a project cannot be made; recordSize
+// receives the mean size of a record.
+QList<Road> MeasureRound(App& app, const QString& dataFolder, const QString& programRoot,
+                         const QString& temporaryFolder, QString& recordSize)
 {
     Road open{QStringLiteral("open the project (to the record index list's first drawing)"), Measure::TimePerRecord};
     Road mark{QStringLiteral("mark one record (the whole index stored), a later edit"), Measure::TimePerRecord};
     Road firstMark{QStringLiteral("mark one record, the first edit after opening (every listed record's `Data` row "
                                   "checked once)"),
                    Measure::TimePerRecord};
-    Road recordSwitch{QStringLiteral("switch records: save a modified 300-byte record and load the next, database "
-                                     "only"),
+    Road recordSwitch{QStringLiteral("switch records: save a modified record and load the next, database only"),
                       Measure::FlatTime};
     Road search{QStringLiteral("quick search for a word in one record in ten"), Measure::TimePerRecord};
     Road exportText{QStringLiteral("export all records as plain text"), Measure::TimePerRecord};
@@ -270,8 +294,9 @@ bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& program
         if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("Growth-%1.burrow").arg(records)), records,
                                  TextBytes, 0, project, error)) {
             std::fprintf(stderr, "cannot make the project of %d records: %s\n", records, qPrintable(error));
-            return false;
+            return {};
         }
+        recordSize = BenchData::MeanRecordSize(project);
         Progress(QStringLiteral("Growth: measuring the project of %L1 records…").arg(records));
         open.BySize.insert(records, FromRow(RoadMeasures::MeasureOpen(app, project, runs, 2.0)));
         mark.BySize.insert(records, FromRow(RoadMeasures::MeasureIndexEdit(app, project, runs)));
@@ -300,34 +325,77 @@ bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& program
     if (!BenchData::Generate(QDir(dataFolder).filePath(QStringLiteral("GrowthImportInto.burrow")), 1, TextBytes, 0,
                              importInto, error)) {
         std::fprintf(stderr, "cannot make the project to import into: %s\n", qPrintable(error));
-        return false;
+        return {};
     }
     for (const int files : ImportFileCounts) {
         Progress(QStringLiteral("Growth: importing a folder of %L1 text files…").arg(files));
         const QString textFolder = QDir(dataFolder).filePath(QStringLiteral("growth-files-%1").arg(files));
         if (!RoadMeasures::MakeTextFolder(textFolder, files, TextBytes)) {
             std::fprintf(stderr, "cannot make a folder of %d text files\n", files);
-            return false;
+            return {};
         }
         import.BySize.insert(files, FromRow(RoadMeasures::MeasureFolderImport(app, importInto.Path, textFolder, files,
                                                                               dataFolder, RunsAt(files))));
         QDir(textFolder).removeRecursively();
     }
+    QFile::remove(importInto.Path);
 
-    const QList<Road> roads = {open,      mark,    firstMark, recordSwitch, search,      exportText,
-                               exportRtf, replace, import,    openMemory,   exportMemory};
-    Out() << "Projects of " << TextBytes << "-byte records (the large project's shape) at "
+    return {open,      mark,    firstMark, recordSwitch, search,      exportText,
+            exportRtf, replace, import,    openMemory,   exportMemory};
+}
+
+} // namespace
+
+bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& programRoot, const QString& temporaryFolder,
+                     int rounds)
+{
+    // The runs of every round together make each size's median; each round also gives its own verdict, since a
+    // verdict that one run of the whole table gives and the next does not is noise, not growth.
+    QList<Road> roads;
+    QList<QStringList> verdicts;
+    QString recordSize;
+    for (int round = 1; round <= rounds; ++round) {
+        Progress(QStringLiteral("Growth: round %1 of %2…").arg(round).arg(rounds));
+        const QList<Road> measured = MeasureRound(app, dataFolder, programRoot, temporaryFolder, recordSize);
+        if (measured.isEmpty()) {
+            return false;
+        }
+        if (roads.isEmpty()) {
+            roads = measured;
+            verdicts.resize(roads.size());
+        } else {
+            for (qsizetype index = 0; index < roads.size(); ++index) {
+                for (auto it = measured.at(index).BySize.cbegin(); it != measured.at(index).BySize.cend(); ++it) {
+                    Sample& sample = roads[index].BySize[it.key()];
+                    sample.Ours.append(it.value().Ours);
+                    sample.Raw.append(it.value().Raw);
+                    sample.Failure = sample.Failure.isEmpty() ? it.value().Failure : sample.Failure;
+                }
+            }
+        }
+        for (qsizetype index = 0; index < roads.size(); ++index) {
+            verdicts[index].append(ResultText(measured.at(index)));
+        }
+        if (AnyFailed(measured)) {
+            break;
+        }
+    }
+
+    Out() << "Projects of records of " << recordSize << " of RTF each (the large project's shape) at "
           << QStringLiteral("%L1, %L2 and %L3").arg(RecordCounts.at(0)).arg(RecordCounts.at(1)).arg(RecordCounts.at(2))
-          << " records, each road beside its raw floor. Per record: the median time divided by the record count (for "
-             "memory, what each record adds beyond the smallest project's peak). Growth: the median at this size "
-             "against the median at each smaller size, beside the growth of the project and of the floor. Result, "
-             "judged at the largest size: linear when the time per record there is at most "
+          << " records, each road beside its raw floor, in " << verdicts.constFirst().size()
+          << " rounds; each round makes its projects afresh and measures every road at every size, and the runs of "
+             "all rounds make the medians. Per record: the median time divided by the record count (for memory, what "
+             "each record adds beyond the smallest project's peak). Growth: the median at this size against the "
+             "median at each smaller size, beside the growth of the project and of the floor. Result, judged at the "
+             "largest size in each round: linear when the time per record there is at most "
           << NoiseFactor
           << " × that at every smaller size, times what the floor's own time per record grew by where it grew (for "
              "memory, what each record adds at most "
           << NoiseFactor
-          << " × what it adds at the middle size; for the record switch, the time itself); grows otherwise.\n\n";
-    PrintRoads(roads);
+          << " × what it adds at the middle size; for the record switch, the time itself); grows otherwise; a road "
+             "whose rounds disagree is within the noise.\n\n";
+    PrintRoads(roads, verdicts);
     Out() << "\n";
     Out().flush();
     return !AnyFailed(roads);

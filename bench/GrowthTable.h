@@ -10,7 +10,9 @@ class App;
 namespace GrowthTable {
 
 // Makes the projects in dataFolder, measures the roads (whole-process rows in a program laid out under programRoot,
-// with temporaryFolder as its temporary folder) and prints the table. False when a row failed.
-bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& programRoot, const QString& temporaryFolder);
+// with temporaryFolder as its temporary folder) in the given number of rounds and prints the table. False when a row
+// failed.
+bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& programRoot, const QString& temporaryFolder,
+                     int rounds);
 
 } // namespace GrowthTable

@@ -227,6 +227,9 @@ Row MeasureFolderImport(App& app, const QString& templatePath, const QString& te
 
 namespace {
 
+// The counted record switches of a road.
+constexpr int SwitchRuns = 31;
+
 // The display part of a record switch's raw cost: the loaded text read as styled text, set into a bare editor and
 // painted once.
 qint64 RawShow(QTextEdit& editor, const QByteArray& loadedText)
@@ -242,11 +245,9 @@ qint64 RawShow(QTextEdit& editor, const QByteArray& loadedText)
 
 QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project, int textBytes)
 {
-    const QString textSize =
-        textBytes >= 1000 ? QStringLiteral("%1 KB").arg(textBytes / 1000) : QStringLiteral("%1-byte").arg(textBytes);
-    const QString switchOperation =
-        QStringLiteral("switch records: save a modified %1 record and load the next (until the event loop is idle)")
-            .arg(textSize);
+    const QString switchOperation = QStringLiteral("switch records: save a modified record (%1 of RTF) and load the "
+                                                   "next (until the event loop is idle)")
+                                        .arg(BenchData::MeanRecordSize(project));
     const QString largeOperation = QStringLiteral("save and load the record with %1 MB of attachments in three files")
                                        .arg(project.AttachmentFileBytes / (1024 * 1024));
     const QString missing = RecordRoad::Missing();
@@ -256,14 +257,16 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project, int te
         window = ProjectWindows::OpenThroughWindow(app, project.Path, openNs);
     }
     sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
-    if (db == nullptr || (missing.isEmpty() && window == nullptr)) {
+    // The key is derived on the connection's first read, which the program did when it opened the project: it is
+    // done here before the clock starts as well.
+    if (db == nullptr || RawSqlCipher::ReadIndexText(db).isEmpty() || (missing.isEmpty() && window == nullptr)) {
         RawSqlCipher::Close(db);
         ProjectWindows::CloseAll();
         return {FailedRow(switchOperation, QStringLiteral("ratio ≤ 2"), QStringLiteral("cannot open the project")),
                 FailedRow(largeOperation, QStringLiteral("ratio ≤ 1.2"), QStringLiteral("cannot open the project"))};
     }
-    // Ours and raw take turns, so that both see the same state of the machine. Records 1 and up: the first one
-    // carries the large attachments.
+    // Ours and raw take turns, so that both see the same state of the machine; the first round warms the caches and
+    // is not counted. Records 1 and up: the first one carries the large attachments.
     QList<qint64> oursSwitch;
     QList<qint64> rawSwitch;
     QList<qint64> rawShown;
@@ -279,23 +282,28 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project, int te
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };
-    for (int i = 0; i < 31; ++i) {
+    for (int i = 0; i < 1 + SwitchRuns; ++i) {
+        const bool counted = i > 0;
         const QString IDTag = project.IDTags.at(1 + i);
         const QString nextIDTag = project.IDTags.at(2 + i);
         // Both show the next record's text in its fonts and sizes; whichever came first would also pay for loading
         // those fonts and drawing their glyphs for the first time, so that is done beforehand, for both alike.
         RawShow(warmEditor, BenchData::RecordRtf(static_cast<quint32>(1000 + 2 + i), textBytes));
         settle();
-        if (window != nullptr) {
-            oursSwitch.append(RecordRoad::SaveAndLoadNext(*window, IDTag, nextIDTag));
-        }
+        const qint64 oursNs = window != nullptr ? RecordRoad::SaveAndLoadNext(*window, IDTag, nextIDTag) : 0;
         QByteArray text = BenchData::RecordRtf(static_cast<quint32>(1000 + 1 + i), textBytes);
         text.insert(text.lastIndexOf('}'), " edited");
         QByteArray loadedText;
         const qint64 rawNs =
             RawSqlCipher::SaveTextAndLoadNext(db, IDTag.toUtf8(), text, nextIDTag.toUtf8(), &loadedText);
-        rawSwitch.append(rawNs);
-        rawShown.append(rawNs < 0 ? -1 : rawNs + RawShow(bareEditor, loadedText));
+        const qint64 shownNs = rawNs < 0 ? -1 : rawNs + RawShow(bareEditor, loadedText);
+        if (counted || oursNs < 0 || rawNs < 0) {
+            if (window != nullptr) {
+                oursSwitch.append(oursNs);
+            }
+            rawSwitch.append(rawNs);
+            rawShown.append(shownNs);
+        }
         // What the bare editor leaves for the event loop (the rest of its layout) must not run on the next switch's
         // clock.
         settle();
@@ -304,12 +312,18 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project, int te
     QList<qint64> rawLarge;
     // A project without attachments has no container to measure.
     const int largeRuns = project.AttachmentsIDTag.isEmpty() ? 0 : 5;
-    for (int run = 0; run < largeRuns; ++run) {
-        if (window != nullptr) {
-            oursLarge.append(RecordRoad::SaveAndLoadWithAttachments(*window, project.AttachmentsIDTag));
+    // The first round warms the caches and is not counted.
+    for (int run = largeRuns > 0 ? -1 : 0; run < largeRuns; ++run) {
+        const qint64 oursNs =
+            window != nullptr ? RecordRoad::SaveAndLoadWithAttachments(*window, project.AttachmentsIDTag) : 0;
+        const qint64 rawNs = RawSqlCipher::WriteAndReadContainer(
+            db, project.AttachmentsIDTag.toUtf8(), project.AttachmentsContainer, project.AttachmentsListing.toUtf8());
+        if (run >= 0 || oursNs < 0 || rawNs < 0) {
+            if (window != nullptr) {
+                oursLarge.append(oursNs);
+            }
+            rawLarge.append(rawNs);
         }
-        rawLarge.append(RawSqlCipher::WriteAndReadContainer(
-            db, project.AttachmentsIDTag.toUtf8(), project.AttachmentsContainer, project.AttachmentsListing.toUtf8()));
     }
     RawSqlCipher::Close(db);
     ProjectWindows::CloseAll();

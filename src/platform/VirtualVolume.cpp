@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 // A file is read into the container in steps of this size, each handed on to the archive library at once: large
@@ -377,8 +379,14 @@ bool VirtualVolume::AddFile(const QString& name, const QString& sourcePath, qint
         return Fail(QStringLiteral("\"%1\" cannot be read: %2").arg(name, file.errorString()));
     }
     const qint64 size = file.size();
-    const QFileInfo info(file);
-    if (!BeginEntry(name, size, info.lastModified().toSecsSinceEpoch())) {
+    // The time as the file system keeps it, in seconds since the epoch: the file information's local date and time
+    // turn some old times (a file dated at the epoch, in a zone whose offset has changed since) into others.
+    struct stat status = {};
+    if (::fstat(file.handle(), &status) != 0) {
+        return Fail(
+            QStringLiteral("\"%1\" cannot be read: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!BeginEntry(name, size, static_cast<qint64>(status.st_mtime))) {
         return false;
     }
     qint64 written = 0;

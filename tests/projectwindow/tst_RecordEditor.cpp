@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "platform/FontFamilies.h"
 #include "platform/MenuHandlers.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
@@ -12,7 +13,6 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -99,6 +99,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        FontFamilies::SetInstalledForTests(std::nullopt);
         CloseAll();
         QCOMPARE(ModalSeam::UnansweredCount(), 0);
         QCOMPARE(ModalSeam::PendingCount(), 0);
@@ -111,28 +112,30 @@ private Q_SLOTS:
         QCOMPARE(sizes.itemText(0), QStringLiteral("8"));
         QCOMPARE(sizes.itemText(92), QStringLiteral("100"));
 
-        // The installed preferred fonts, a separator, then every installed font (so a preferred one comes twice).
-        const QStringList installed = QFontDatabase::families();
-        QStringList preferred;
-        for (const QString& name : CRecordEditorTools::PreferredFonts()) {
-            if (installed.contains(name, Qt::CaseInsensitive)) {
-                preferred.append(name);
-            }
-        }
+        // The installed preferred fonts in the preferred order, a separator, then every installed font in the
+        // system's order (so a preferred one comes twice), as the program names them: a family that two foundries
+        // make is listed once, without the font database's tag. A fixed list, so that the machine's fonts do not
+        // decide the rows.
+        FontFamilies::SetInstalledForTests(QStringList{QStringLiteral("Zapf [URW]"), QStringLiteral("Times [UKWN]"),
+                                                       QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"),
+                                                       QStringLiteral("Times [URW]"), QStringLiteral("helvetica")});
+        m_tools->PMFont_Open();
         const QComboBox& fonts = *m_window->PMFont;
-        QCOMPARE(fonts.count(), static_cast<int>(preferred.size() + 1 + installed.size()));
-        for (int row = 0; row < preferred.size(); ++row) {
-            QCOMPARE(fonts.itemText(row), preferred.at(row));
+        QStringList rows;
+        for (int row = 0; row < fonts.count(); ++row) {
+            rows.append(fonts.itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")
+                            ? QStringLiteral("-")
+                            : fonts.itemText(row));
         }
-        const int separator = static_cast<int>(preferred.size());
-        QCOMPARE(fonts.itemData(separator, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
-        QCOMPARE(fonts.itemText(separator + 1), installed.constFirst());
-        QCOMPARE(fonts.itemText(fonts.count() - 1), installed.constLast());
+        QCOMPARE(rows,
+                 (QStringList{QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("Times"),
+                              QStringLiteral("-"), QStringLiteral("Zapf"), QStringLiteral("Times"),
+                              QStringLiteral("DejaVu Sans"), QStringLiteral("Arial"), QStringLiteral("helvetica")}));
     }
 
     void popupsFollowTheSelection()
     {
-        const QString family = QFontDatabase::families().constLast();
+        const QString family = FontFamilies::Installed().constLast();
         StyledText styled;
         for (const auto& [text, size] :
              {std::pair{QStringLiteral("fourteen "), 14.0}, std::pair{QStringLiteral("half "), 12.5},
@@ -184,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(Modified());
         QVERIFY(!m_window->PMFontSizeMouseActionFlag);
 
-        const QString family = QFontDatabase::families().constFirst();
+        const QString family = FontFamilies::Installed().constFirst();
         m_tools->PMFont_MouseDown();
         m_tools->PMFont_Change(m_window->PMFont->findText(family));
         QCOMPARE(FormatAt(1).fontFamilies().toStringList().value(0), family);
@@ -428,7 +431,7 @@ private Q_SLOTS:
 
     void stylesSurviveSaveAndReopen()
     {
-        const QString family = QFontDatabase::families().constFirst();
+        const QString family = FontFamilies::Installed().constFirst();
         SetText(QStringLiteral("plain bold red large"), family, 12);
         Select(6, 4);
         m_window->BBToggleBold->click();

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -317,7 +318,9 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(folder + QStringLiteral("/a.pdf")), binary);
         QCOMPARE(ReadFile(folder + QStringLiteral("/b.txt")), text);
         QCOMPARE(AttachmentTags(*window), (QStringList{"a.pdf", "b.txt"}));
-        QCOMPARE(window->LBAttachments->item(0)->text(), QStringLiteral("0.01 MB | a.pdf"));
+        // The size in the user's own notation.
+        QCOMPARE(window->LBAttachments->item(0)->text(),
+                 QStringLiteral("0") + QLocale().decimalPoint() + QStringLiteral("01 MB | a.pdf"));
         QCOMPARE(window->LBAttachments->item(0)->data(WProjectView::CellTagRole).toULongLong(), 1000ULL);
         QCOMPARE(window->LBHyperlinks->count(), 2);
         QCOMPARE(window->LBHyperlinks->item(0)->text(), QStringLiteral("Home | https://example.org"));

@@ -124,6 +124,15 @@ private Q_SLOTS:
         typeHere(Qt::Key_S);
         QCOMPARE(Field().text(), QStringLiteral("cats"));
         QCOMPARE(Selection(), qMakePair(9, 3));
+
+        // The find button pressed from the keyboard disables itself during the step; the keyboard goes back to the
+        // field rather than on to the next control.
+        typeHere(Qt::Key_Backspace);
+        FindButton().setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(FindButton().hasFocus(), TestWaits::EventLoopMs);
+        typeHere(Qt::Key_Space);
+        QCOMPARE(Selection(), qMakePair(1, 3));
+        QCOMPARE(QApplication::focusWidget(), &Field());
     }
 
     void overlappingHits()

@@ -499,21 +499,19 @@ bool CRecordEditorTools::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool commandOrControl = (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
-            if (MenuUsesShortcut(*key)) {
-                // A menu's shortcut wins over the style keys (Control-Shift-I is not italic).
-                return QObject::eventFilter(watched, event);
-            }
+            // A menu's shortcut wins over the style keys (Control-Shift-I is not italic).
+            const bool styleKey = commandOrControl && !MenuUsesShortcut(*key);
             if (type == QEvent::ShortcutOverride) {
                 // The style shortcuts belong to the editor, not to a shortcut of another control.
                 const int code = key->key();
-                if (commandOrControl && (code == Qt::Key_B || code == Qt::Key_I || code == Qt::Key_U ||
-                                         code == Qt::Key_Tab || code == Qt::Key_Backtab)) {
+                if (styleKey && (code == Qt::Key_B || code == Qt::Key_I || code == Qt::Key_U || code == Qt::Key_Tab ||
+                                 code == Qt::Key_Backtab)) {
                     event->accept();
                     return true;
                 }
             } else {
                 m_keysDown.insert(key->key());
-                if (TARecordContents_KeyDown(KeyCharacters::Of(*key), commandOrControl)) {
+                if (styleKey && TARecordContents_KeyDown(KeyCharacters::Of(*key), commandOrControl)) {
                     return true;
                 }
             }

@@ -10,10 +10,22 @@
 #include <QMimeData>
 #include <QTextDocumentFragment>
 #include <QUuid>
+#include <algorithm>
 
 namespace {
 
 const QString OwnDataMarkType = QStringLiteral("application/x-burrowkeep-editor-mark");
+
+QStringList RtfTypes()
+{
+    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+}
+
+bool HoldsRtf(const QMimeData& data)
+{
+    const QStringList types = RtfTypes();
+    return std::any_of(types.cbegin(), types.cend(), [&data](const QString& type) { return data.hasFormat(type); });
+}
 
 } // namespace
 
@@ -41,7 +53,7 @@ QString MyTextArea::PlainTextOf(const QMimeData& data)
     if (data.hasHtml()) {
         return QTextDocumentFragment::fromHtml(data.html()).toPlainText();
     }
-    for (const QString& rtfType : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+    for (const QString& rtfType : RtfTypes()) {
         if (data.hasFormat(rtfType)) {
             return StyledText::FromRtf(data.data(rtfType)).PlainText();
         }
@@ -60,7 +72,8 @@ bool MyTextArea::_EditPaste_Action()
 
 bool MyTextArea::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source != nullptr && !PlainTextOf(*source).isNull();
+    // Asked at every move of a drag: the formats tell, without reading the data.
+    return source != nullptr && (source->hasText() || source->hasHtml() || HoldsRtf(*source));
 }
 
 void MyTextArea::insertFromMimeData(const QMimeData* source)

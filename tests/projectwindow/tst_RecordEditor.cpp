@@ -442,24 +442,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("marks");
-        QTest::newRow("left") << int(Qt::Key_Left) << false;
-        QTest::newRow("right") << int(Qt::Key_Right) << false;
-        QTest::newRow("up") << int(Qt::Key_Up) << false;
-        QTest::newRow("down") << int(Qt::Key_Down) << false;
-        QTest::newRow("a letter") << int(Qt::Key_X) << true;
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << true;
-        QTest::newRow("home") << int(Qt::Key_Home) << true;
-        QTest::newRow("end") << int(Qt::Key_End) << true;
-        QTest::newRow("page down") << int(Qt::Key_PageDown) << true;
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("left") << int(Qt::Key_Left) << false << 0;
+        QTest::newRow("right") << int(Qt::Key_Right) << false << 0;
+        QTest::newRow("up") << int(Qt::Key_Up) << false << 0;
+        QTest::newRow("down") << int(Qt::Key_Down) << false << 0;
+        QTest::newRow("a letter") << int(Qt::Key_X) << true << 0;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << true << 0;
+        QTest::newRow("home") << int(Qt::Key_Home) << true << 0;
+        QTest::newRow("end") << int(Qt::Key_End) << true << 0;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << true << 0;
+        // A combination that a menu item also has still counts as a key of the editor.
+        QTest::newRow("Control-X") << int(Qt::Key_X) << true << int(Qt::ControlModifier);
     }
 
     void keysMarkTheRecordModified()
     {
         QFETCH(int, key);
         QFETCH(bool, marks);
+        QFETCH(int, modifiers);
         SetText(QStringLiteral("line one\nline two"));
         Select(3, 0);
-        QTest::keyClick(&Editor(), static_cast<Qt::Key>(key));
+        QTest::keyClick(&Editor(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Modified(), marks);
         QCOMPARE(m_window->BBUpdateRecord->isEnabled(), marks);
         QCOMPARE(m_window->BBResetRecord->isEnabled(), marks);

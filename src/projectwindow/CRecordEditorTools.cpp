@@ -5,6 +5,7 @@
 #include "ProjectWindowParts.h"
 #include "WProjectView.h"
 #include "core/App.h"
+#include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "core/Say1.h"
 #include "platform/FontFamilies.h"
@@ -15,12 +16,15 @@
 #include "projectwindow/ProjectTasksRecordSave.h"
 #include "store/GeneralTasks.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -29,6 +33,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -55,6 +60,30 @@ int RowOfText(const QComboBox& popup, const QString& text)
         }
     }
     return -1;
+}
+
+// True when an item of the menu bar has the pressed combination as its shortcut: the menu then takes the key, even
+// where the editor would read it as a style key.
+bool MenuUsesShortcut(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key.key())));
+    const QList<QAction*> items = MenuBarMain::Instance()->findChildren<QAction*>();
+    return std::any_of(items.cbegin(), items.cend(),
+                       [&pressed](const QAction* item) { return item->shortcuts().contains(pressed); });
+}
+
+// Opening a popup's list hands the keyboard to the list; that is no loss of the focus. The first opening does so
+// with a reason other than the popup reason, so the new focus holder tells.
+bool FocusWentToOwnList(const QComboBox& popup, const QFocusEvent& event)
+{
+    if (event.reason() == Qt::PopupFocusReason) {
+        return true;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* list = popup.view();
+    return focus != nullptr && list != nullptr && focus->window() == list->window();
 }
 
 } // namespace
@@ -85,7 +114,7 @@ CRecordEditorTools::CRecordEditorTools(WProjectView& window) : QObject(&window),
     editor->installEventFilter(this);
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this] { TARecordContents_SelChange(); });
     connect(editor, &QTextEdit::selectionChanged, this, [this] { TARecordContents_SelChange(); });
-    connect(editor, &MyTextArea::PlainTextInserted, this, [this] { m_window.UpdateGUIRecordModified(); });
+    connect(editor, &MyTextArea::TextInserted, this, [this] { m_window.UpdateGUIRecordModified(); });
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowContextMenu(position); });
@@ -133,6 +162,7 @@ bool CRecordEditorTools::PMFont_MouseDown()
 void CRecordEditorTools::PMFont_Change(int row)
 {
     if (!m_window.PMFontTypeMouseActionFlag) {
+        ShowSelectionAgain(*m_window.PMFont);
         return;
     }
     const QString family = m_window.PMFont->itemText(row);
@@ -169,6 +199,7 @@ bool CRecordEditorTools::PMFontSize_MouseDown()
 void CRecordEditorTools::PMFontSize_Change(int row)
 {
     if (!m_window.PMFontSizeMouseActionFlag) {
+        ShowSelectionAgain(*m_window.PMFontSize);
         return;
     }
     bool number = false;
@@ -185,6 +216,14 @@ void CRecordEditorTools::PMFontSize_Change(int row)
 void CRecordEditorTools::PMFontSize_LostFocus()
 {
     m_window.PMFontSizeMouseActionFlag = false;
+}
+
+void CRecordEditorTools::ShowSelectionAgain(QComboBox& popup)
+{
+    // A row the user chose that was not applied must not stay shown: the popup would name a font or size the text
+    // does not have. Shown blank when no row names the selection's.
+    popup.setCurrentIndex(-1);
+    TARecordContents_SelChange();
 }
 
 QTextCharFormat CRecordEditorTools::SelectionFormat() const
@@ -412,6 +451,11 @@ void CRecordEditorTools::ShowContextMenu(const QPoint& position)
 
 void CRecordEditorTools::BBUpdateRecord_Action()
 {
+    // Disabled while it holds the keyboard (pressed from the keyboard), the button would pass it on to the next
+    // control of the window; the record's text is where the user goes on typing.
+    if (m_window.BBUpdateRecord->hasFocus() && m_window.TARecordContents->isEnabled()) {
+        m_window.TARecordContents->setFocus(Qt::OtherFocusReason);
+    }
     m_window.BBUpdateRecord->setEnabled(false);
     m_window.BBUpdateRecord->setText(Say1::PleaseWait());
     m_window.BBResetRecord->setEnabled(false);
@@ -455,17 +499,19 @@ bool CRecordEditorTools::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const bool commandOrControl = (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+            // A menu's shortcut wins over the style keys (Control-Shift-I is not italic).
+            const bool styleKey = commandOrControl && !MenuUsesShortcut(*key);
             if (type == QEvent::ShortcutOverride) {
-                // The style shortcuts belong to the editor, not to a menu that might claim the same keys.
+                // The style shortcuts belong to the editor, not to a shortcut of another control.
                 const int code = key->key();
-                if (commandOrControl && (code == Qt::Key_B || code == Qt::Key_I || code == Qt::Key_U ||
-                                         code == Qt::Key_Tab || code == Qt::Key_Backtab)) {
+                if (styleKey && (code == Qt::Key_B || code == Qt::Key_I || code == Qt::Key_U || code == Qt::Key_Tab ||
+                                 code == Qt::Key_Backtab)) {
                     event->accept();
                     return true;
                 }
             } else {
                 m_keysDown.insert(key->key());
-                if (TARecordContents_KeyDown(KeyCharacters::Of(*key), commandOrControl)) {
+                if (styleKey && TARecordContents_KeyDown(KeyCharacters::Of(*key), commandOrControl)) {
                     return true;
                 }
             }
@@ -480,7 +526,8 @@ bool CRecordEditorTools::eventFilter(QObject* watched, QEvent* event)
         const bool font = watched == m_window.PMFont;
         if (type == QEvent::MouseButtonPress) {
             font ? PMFont_MouseDown() : PMFontSize_MouseDown();
-        } else if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        } else if (type == QEvent::FocusOut &&
+                   !FocusWentToOwnList(*static_cast<QComboBox*>(watched), *static_cast<QFocusEvent*>(event))) {
             // Its own list opening takes the focus for a moment; only a real loss of the focus counts.
             font ? PMFont_LostFocus() : PMFontSize_LostFocus();
         }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextCharFormat>
 
+class QComboBox;
 class QMenu;
 class WProjectView;
 
@@ -60,6 +61,7 @@ private:
     // point, which the text typed next takes.
     QTextCharFormat SelectionFormat() const;
     void ApplyToSelection(const QTextCharFormat& change);
+    void ShowSelectionAgain(QComboBox& popup);
     void ReplaceSelection(const QString& text);
     void InsertSuggestedPassword(const QString& password);
     void ShowContextMenu(const QPoint& position);

@@ -1,16 +1,38 @@
 #include "MyTextArea.h"
 
 #include "CScrollBarWhileDisabled.h"
+#include "platform/StyledText.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QUuid>
+#include <algorithm>
 
-MyTextArea::MyTextArea(QWidget* parent) : QTextEdit(parent)
+namespace {
+
+const QString OwnDataMarkType = QStringLiteral("application/x-burrowkeep-editor-mark");
+
+QStringList RtfTypes()
+{
+    return {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
+}
+
+bool HoldsRtf(const QMimeData& data)
+{
+    const QStringList types = RtfTypes();
+    return std::any_of(types.cbegin(), types.cend(), [&data](const QString& type) { return data.hasFormat(type); });
+}
+
+} // namespace
+
+MyTextArea::MyTextArea(QWidget* parent) : QTextEdit(parent), m_ownDataMark(QUuid::createUuid().toByteArray())
 {
     setVerticalScrollBar(new CScrollBarWhileDisabled(Qt::Vertical, this));
     viewport()->installEventFilter(this);
@@ -42,25 +64,68 @@ void MyTextArea::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
+QString MyTextArea::PlainTextOf(const QMimeData& data)
+{
+    if (data.hasText()) {
+        return data.text();
+    }
+    // Some programs put only styled text on the clipboard; its characters are what a paste brings.
+    if (data.hasHtml()) {
+        return QTextDocumentFragment::fromHtml(data.html()).toPlainText();
+    }
+    for (const QString& rtfType : RtfTypes()) {
+        if (data.hasFormat(rtfType)) {
+            return StyledText::FromRtf(data.data(rtfType)).PlainText();
+        }
+    }
+    return QString();
+}
+
 bool MyTextArea::_EditPaste_Action()
 {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (data != nullptr && data->hasText()) {
-        insertPlainText(data->text());
-        Q_EMIT PlainTextInserted();
+    if (data != nullptr) {
+        insertFromMimeData(data);
     }
     return true;
 }
 
 bool MyTextArea::canInsertFromMimeData(const QMimeData* source) const
 {
-    return source != nullptr && source->hasText();
+    // Asked at every move of a drag: the formats tell, without reading the data.
+    return source != nullptr && (source->hasText() || source->hasHtml() || HoldsRtf(*source));
 }
 
 void MyTextArea::insertFromMimeData(const QMimeData* source)
 {
-    if (source != nullptr && source->hasText()) {
-        insertPlainText(source->text());
-        Q_EMIT PlainTextInserted();
+    if (source == nullptr) {
+        return;
     }
+    if (m_droppingOwnText) {
+        // Text moved or copied within the record keeps its fonts and styles.
+        QTextEdit::insertFromMimeData(source);
+        Q_EMIT TextInserted();
+        return;
+    }
+    const QString text = PlainTextOf(*source);
+    if (!text.isNull()) {
+        insertPlainText(text);
+        Q_EMIT TextInserted();
+    }
+}
+
+QMimeData* MyTextArea::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    data->setData(OwnDataMarkType, m_ownDataMark);
+    return data;
+}
+
+void MyTextArea::dropEvent(QDropEvent* event)
+{
+    // The data of the editor's own drag lists only its text formats; the mark is read directly.
+    const QMimeData* data = event->mimeData();
+    m_droppingOwnText = data != nullptr && data->data(OwnDataMarkType) == m_ownDataMark;
+    QTextEdit::dropEvent(event);
+    m_droppingOwnText = false;
 }

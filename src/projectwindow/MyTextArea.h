@@ -2,9 +2,10 @@
 
 #include <QTextEdit>
 
-// The record editor: a rich-text area whose additions are that pasting brings plain text alone into a record,
-// whatever styles, pictures or files the clipboard carries, that its text can be scrolled while it is disabled, and
-// that a paragraph begun after an empty one keeps the style typed so far.
+// The record editor: a rich-text area whose additions are that pasting and dropping from elsewhere bring plain text
+// alone into a record, whatever styles, pictures or files the clipboard carries, while text dragged inside the editor
+// keeps its styles; that its text can be scrolled while it is disabled; and that a paragraph begun after an empty one
+// keeps the style typed so far.
 class MyTextArea : public QTextEdit
 {
     Q_OBJECT
@@ -13,19 +14,32 @@ public:
     explicit MyTextArea(QWidget* parent = nullptr);
 
     // The Edit menu's paste while the editor has the focus: inserts the clipboard's plain text at the caret (or over
-    // the selection); a clipboard without text changes nothing. Always handled.
+    // the selection), read from its HTML or RTF when it holds no plain text; a clipboard without text changes
+    // nothing. Always handled.
     bool _EditPaste_Action();
 
 Q_SIGNALS:
     // Text arrived through a paste or a drop rather than through typing; the record counts as edited.
-    void PlainTextInserted();
+    void TextInserted();
 
 protected:
-    // Keyboard paste and drops take the same road as the menu item: characters only.
+    // Keyboard paste and drops from elsewhere take the same road as the menu item: characters only.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    // What the editor copies or drags carries a mark of this editor, by which its own drops are known.
+    QMimeData* createMimeDataFromSelection() const override;
+    void dropEvent(QDropEvent* event) override;
     // The wheel over the disabled area scrolls it.
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Return in an empty paragraph starts the next one in the style of the empty one.
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The characters of data: its plain text, else the text of its HTML or RTF; null when it holds none of them.
+    static QString PlainTextOf(const QMimeData& data);
+
+    // Marks the data this editor makes; unique to the editor.
+    const QByteArray m_ownDataMark;
+    // A drop of text that this editor made is under way.
+    bool m_droppingOwnText = false;
 };

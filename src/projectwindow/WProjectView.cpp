@@ -241,7 +241,9 @@ MyBevelButton* WProjectView::MakeButton(const char* name, const QRect& design, i
 {
     auto* button = Place(new MyBevelButton(m_content), name, design, locks);
     button->setFont(DesignFonts::Sized(font(), fontSize));
-    button->setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click leaves the keyboard where the user was typing (a button that disables itself, as
+    // Save does, would otherwise hand it on to an unrelated control).
+    button->setFocusPolicy(Qt::TabFocus);
     // The two wide pictures are the button's whole face with the caption drawn over them; every other picture is an
     // icon at the leading edge.
     const bool face =
@@ -281,7 +283,8 @@ void WProjectView::_CreateControls0()
     PMFont = Place(new QComboBox(m_content), "PMFont", QRect(609, 13, 221, 18), LockTop | LockRight);
     PMFontSize = Place(new QComboBox(m_content), "PMFontSize", QRect(538, 13, 61, 18), LockTop | LockRight);
     for (QComboBox* popup : {PMFont, PMFontSize}) {
-        popup->setFocusPolicy(Qt::StrongFocus);
+        // A font chosen with the mouse leaves the keyboard in the text it was chosen for.
+        popup->setFocusPolicy(Qt::TabFocus);
     }
 
     LInformation =

@@ -9,12 +9,15 @@
 #include "projectwindow/CRecordEditorTools.h"
 #include "projectwindow/ProjectTasksRecordSave.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDrag>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -70,6 +73,31 @@ private:
         QTextCursor cursor(Editor().document());
         cursor.setPosition(position + 1);
         return cursor.charFormat();
+    }
+
+    // The window in front and the keyboard in the text, put there with a click as a user does.
+    void ClickIntoTheText()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::mouseClick(Editor().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QTRY_VERIFY_WITH_TIMEOUT(Editor().hasFocus(), TestWaits::EventLoopMs);
+    }
+
+    // A press on the popup opens its list and a click on the row chooses it. The list ignores a release that comes
+    // too soon after the press that opened it (a slow click), so the click on the row is repeated until it closes.
+    static void ChooseWithTheMouse(QComboBox& popup, int row)
+    {
+        QTest::mouseClick(&popup, Qt::LeftButton);
+        QAbstractItemView* list = popup.view();
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWaits::EventLoopMs);
+        const QModelIndex index = popup.model()->index(row, popup.modelColumn());
+        list->scrollTo(index);
+        // A narrow list's rows reach beyond its right edge.
+        const QPoint onRow = list->visualRect(index).intersected(list->viewport()->rect()).center();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, onRow), !list->isVisible()),
+            TestWaits::EventLoopMs);
     }
 
     static QStringList Texts(const QMenu& menu)
@@ -197,6 +225,92 @@ private Q_SLOTS:
         QVERIFY(!m_window->PMFontTypeMouseActionFlag);
     }
 
+    // Each test has a window of its own, so the popups' lists open here for the first time.
+    void firstMouseChoiceInANewWindowApplies_data()
+    {
+        QTest::addColumn<bool>("font");
+        QTest::addColumn<bool>("popupHasTheKeyboard");
+        QTest::newRow("size, typing in the text") << false << false;
+        QTest::newRow("font, typing in the text") << true << false;
+        QTest::newRow("size, popup reached with Tab") << false << true;
+        QTest::newRow("font, popup reached with Tab") << true << true;
+    }
+
+    void firstMouseChoiceInANewWindowApplies()
+    {
+        QFETCH(bool, font);
+        QFETCH(bool, popupHasTheKeyboard);
+        const QStringList families = FontFamilies::Installed();
+        if (font && families.size() < 2) {
+            QSKIP("A font choice needs two font families.");
+        }
+        SetText(QStringLiteral("abcdef"), families.constFirst(), 12);
+        ClickIntoTheText();
+        Select(0, 3);
+        QComboBox& popup = font ? *m_window->PMFont : *m_window->PMFontSize;
+        if (popupHasTheKeyboard) {
+            popup.setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(popup.hasFocus(), TestWaits::EventLoopMs);
+        }
+        const QString choice = font ? families.constLast() : QStringLiteral("30");
+        ChooseWithTheMouse(popup, popup.findText(choice));
+
+        if (font) {
+            QCOMPARE(FormatAt(0).fontFamilies().toStringList().value(0), choice);
+            QCOMPARE(FormatAt(3).fontFamilies().toStringList().value(0), families.constFirst());
+        } else {
+            QCOMPARE(FormatAt(0).fontPointSize(), 30.0);
+            QCOMPARE(FormatAt(3).fontPointSize(), 12.0);
+        }
+        QCOMPARE(popup.currentText(), choice);
+        QVERIFY(Modified());
+        // The keyboard is back where the user was: typing goes on in the text.
+        QCOMPARE(QApplication::focusWidget(), popupHasTheKeyboard ? static_cast<QWidget*>(&popup) : &Editor());
+    }
+
+    void keyboardChoiceIsNeitherAppliedNorShown_data()
+    {
+        QTest::addColumn<bool>("font");
+        QTest::addColumn<bool>("openTheList");
+        QTest::newRow("size, arrow key") << false << false;
+        QTest::newRow("font, arrow key") << true << false;
+        QTest::newRow("size, list opened from the keyboard") << false << true;
+        QTest::newRow("font, list opened from the keyboard") << true << true;
+    }
+
+    void keyboardChoiceIsNeitherAppliedNorShown()
+    {
+        QFETCH(bool, font);
+        QFETCH(bool, openTheList);
+        const QString family = FontFamilies::Installed().constFirst();
+        SetText(QStringLiteral("abcdef"), family, 12);
+        ClickIntoTheText();
+        Select(0, 3);
+        QComboBox& popup = font ? *m_window->PMFont : *m_window->PMFontSize;
+        const QString shown = font ? family : QStringLiteral("12");
+        QCOMPARE(popup.currentText(), shown);
+        const int firstRow = popup.currentIndex();
+
+        popup.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(popup.hasFocus(), TestWaits::EventLoopMs);
+        if (openTheList) {
+            QTest::keyClick(&popup, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* list = popup.view();
+            QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), TestWaits::EventLoopMs);
+            QTest::keyClick(list, Qt::Key_Down);
+            QVERIFY(list->currentIndex().row() != firstRow);
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), TestWaits::EventLoopMs);
+        } else {
+            QTest::keyClick(&popup, Qt::Key_Down);
+        }
+
+        QCOMPARE(popup.currentText(), shown);
+        QCOMPARE(FormatAt(0).fontFamilies().toStringList().value(0), family);
+        QCOMPARE(FormatAt(0).fontPointSize(), 12.0);
+        QVERIFY(!Modified());
+    }
+
     void stylesToggleOnTheSelection_data()
     {
         QTest::addColumn<QString>("tool");
@@ -313,31 +427,166 @@ private Q_SLOTS:
         QCOMPARE(Editor().toPlainText(), QStringLiteral("x abc\t\t y"));
     }
 
+    // Control-Shift-I opens the project information from the menu; Control-I stays italic (see above).
+    void menuShortcutWinsOverTheStyleKeys()
+    {
+        SetText(QStringLiteral("one two"));
+        ClickIntoTheText();
+        Select(0, 3);
+        std::shared_ptr<Shown> sheet = QueueClick(QStringLiteral("BBClose"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(sheet->WindowName, QStringLiteral("WProjectInformation"));
+        QVERIFY(!FormatAt(0).fontItalic());
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("one two"));
+    }
+
     void keysMarkTheRecordModified_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("marks");
-        QTest::newRow("left") << int(Qt::Key_Left) << false;
-        QTest::newRow("right") << int(Qt::Key_Right) << false;
-        QTest::newRow("up") << int(Qt::Key_Up) << false;
-        QTest::newRow("down") << int(Qt::Key_Down) << false;
-        QTest::newRow("a letter") << int(Qt::Key_X) << true;
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << true;
-        QTest::newRow("home") << int(Qt::Key_Home) << true;
-        QTest::newRow("end") << int(Qt::Key_End) << true;
-        QTest::newRow("page down") << int(Qt::Key_PageDown) << true;
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("left") << int(Qt::Key_Left) << false << 0;
+        QTest::newRow("right") << int(Qt::Key_Right) << false << 0;
+        QTest::newRow("up") << int(Qt::Key_Up) << false << 0;
+        QTest::newRow("down") << int(Qt::Key_Down) << false << 0;
+        QTest::newRow("a letter") << int(Qt::Key_X) << true << 0;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << true << 0;
+        QTest::newRow("home") << int(Qt::Key_Home) << true << 0;
+        QTest::newRow("end") << int(Qt::Key_End) << true << 0;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << true << 0;
+        // A combination that a menu item also has still counts as a key of the editor.
+        QTest::newRow("Control-X") << int(Qt::Key_X) << true << int(Qt::ControlModifier);
     }
 
     void keysMarkTheRecordModified()
     {
         QFETCH(int, key);
         QFETCH(bool, marks);
+        QFETCH(int, modifiers);
         SetText(QStringLiteral("line one\nline two"));
         Select(3, 0);
-        QTest::keyClick(&Editor(), static_cast<Qt::Key>(key));
+        QTest::keyClick(&Editor(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(Modified(), marks);
         QCOMPARE(m_window->BBUpdateRecord->isEnabled(), marks);
         QCOMPARE(m_window->BBResetRecord->isEnabled(), marks);
+    }
+
+    // Delivers data at a point of the editor as a drag that ends there does: enter, move, drop.
+    void DropAt(const QMimeData& data, const QPoint& at)
+    {
+        QWidget* viewport = Editor().viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+
+    // Styled text dragged to another place of the record keeps its styles; only what comes from elsewhere is plain.
+    // The test platform ends every drag at once, so the data that the editor's own drag carries is dropped the way a
+    // desktop's drag delivers it.
+    void draggedTextKeepsItsStyles()
+    {
+        const QString family = FontFamilies::Installed().constFirst();
+        SetText(QStringLiteral("bold plain"), family, 12);
+        Select(0, 4);
+        m_window->BBToggleBold->click();
+        ClearModified();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+
+        // A press on the selected word and a move past the drag distance start the editor's drag.
+        QWidget* viewport = Editor().viewport();
+        QTextCursor inWord(Editor().document());
+        inWord.setPosition(2);
+        const QPoint from = Editor().cursorRect(inWord).center();
+        QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(viewport, from + QPoint(QApplication::startDragDistance() + 8, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton);
+        const QPointer<QDrag> drag = viewport->findChild<QDrag*>();
+        QVERIFY(drag && drag->mimeData() != nullptr);
+
+        QTextCursor end(Editor().document());
+        end.movePosition(QTextCursor::End);
+        const QPoint atTheEnd = Editor().cursorRect(end).center() + QPoint(4, 0);
+        DropAt(*drag->mimeData(), atTheEnd);
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("bold plainbold"));
+        for (int position = 10; position < 14; ++position) {
+            QVERIFY(FormatAt(position).fontWeight() >= QFont::DemiBold);
+            QCOMPARE(FormatAt(position).fontFamilies().toStringList().value(0), family);
+            QCOMPARE(FormatAt(position).fontPointSize(), 12.0);
+        }
+        QVERIFY(Modified());
+
+        // Styled text from elsewhere arrives plain, in the style of the place it is dropped at.
+        QMimeData outside;
+        outside.setHtml(QStringLiteral("<b>out</b>"));
+        outside.setText(QStringLiteral("out"));
+        QTextCursor inPlain(Editor().document());
+        inPlain.setPosition(7);
+        DropAt(outside, Editor().cursorRect(inPlain).center());
+        const int out = static_cast<int>(Editor().toPlainText().indexOf(QStringLiteral("out")));
+        QVERIFY(out > 5 && out < 10);
+        QVERIFY(FormatAt(out).fontWeight() < QFont::DemiBold);
+        QVERIFY(FormatAt(out + 2).fontWeight() < QFont::DemiBold);
+    }
+
+    // Some programs put only styled text on the clipboard; a paste brings its characters.
+    void pasteOfStyledTextOnlyBringsItsCharacters_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("HTML") << "text/html" << QByteArray("<p>rich <b>bold</b> text</p>");
+        QTest::newRow("RTF") << "text/rtf"
+                             << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}\\f0\\fs24 rich {\\b bold} text}");
+    }
+
+    void pasteOfStyledTextOnlyBringsItsCharacters()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, data);
+        SetText(QStringLiteral("[]"));
+        ClickIntoTheText();
+        Select(1, 0);
+        auto* clipboard = new QMimeData;
+        clipboard->setData(type, data);
+        QGuiApplication::clipboard()->setMimeData(clipboard);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("[rich bold text]"));
+        QVERIFY(FormatAt(6).fontWeight() < QFont::DemiBold);
+        QVERIFY(Modified());
+    }
+
+    // A click on Save leaves the keyboard in the text, and so does Save pressed from the keyboard: the button
+    // disables itself while the record is written and would hand the keyboard on.
+    void saveLeavesTheKeyboardInTheText_data()
+    {
+        QTest::addColumn<bool>("fromTheKeyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("space on the button") << true;
+    }
+
+    void saveLeavesTheKeyboardInTheText()
+    {
+        QFETCH(bool, fromTheKeyboard);
+        SetText(QStringLiteral("Body"));
+        ClickIntoTheText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" one"));
+        QVERIFY(m_window->BBUpdateRecord->isEnabled());
+        if (fromTheKeyboard) {
+            m_window->BBUpdateRecord->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(m_window->BBUpdateRecord->hasFocus(), TestWaits::EventLoopMs);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(m_window->BBUpdateRecord, Qt::LeftButton);
+        }
+        QVERIFY(!Modified());
+        QCOMPARE(QApplication::focusWidget(), &Editor());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" two"));
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("Body one two"));
     }
 
     void pasteAndCutFromTheMenuMarkTheRecord()

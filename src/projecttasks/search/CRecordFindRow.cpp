@@ -39,6 +39,11 @@ void CRecordFindRow::TFSearchRecord_KeyUp(const QString& key)
 
 void CRecordFindRow::BBSearchRecord_Action()
 {
+    // Pressed from the keyboard, the button would hand the keyboard on to the next control when it disables itself;
+    // the find field is where the next step is asked for.
+    if (m_window.BBSearchRecord->hasFocus()) {
+        m_window.TFSearchRecord->setFocus(Qt::OtherFocusReason);
+    }
     m_window.BBSearchRecord->setEnabled(false);
     m_window.BBSearchRecord->setText(SayProject::Wait());
     m_window.BBSearchRecordClear->setEnabled(true);

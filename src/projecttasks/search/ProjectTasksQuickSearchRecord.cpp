@@ -73,7 +73,8 @@ bool QuickSearchRecord(WProjectView& window)
     ScrollLineToTop(*window.TARecordContents, match + 1);
     window.BBSearchRecord->setEnabled(true);
     window.BBSearchRecord->setText(SayProject::QuickSearchRecordContinue());
-    window.TARecordContents->setFocus();
+    // The keyboard stays where the search was started: Return there goes on to the next hit, where in the editor it
+    // would replace the selected hit with a line break.
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyBevelButton.h"
 #include "core/SayProject.h"
 #include "projecttasks/search/ProjectTasksQuickSearchRecord.h"
@@ -96,6 +97,42 @@ private Q_SLOTS:
         // Finding neither changes the record nor marks it.
         QCOMPARE(Editor().toPlainText(), QStringLiteral("Alpha beta alpha"));
         QVERIFY(!m_window->ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool());
+    }
+
+    // Keys go where the keyboard is, as a user's do: Return after a hit must not reach the editor, where it would
+    // replace the selected hit with a line break.
+    void returnAgainGoesOnFromTheField()
+    {
+        Editor().setPlainText(QStringLiteral("Cat and cat"));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::mouseClick(&Field(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Field().hasFocus(), TestWaits::EventLoopMs);
+        const auto typeHere = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+        };
+
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cat"));
+        typeHere(Qt::Key_Return);
+        QCOMPARE(Selection(), qMakePair(1, 3));
+        typeHere(Qt::Key_Return);
+        QCOMPARE(Selection(), qMakePair(9, 3));
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("Cat and cat"));
+        QVERIFY(!m_window->ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool());
+
+        // Typing goes on in the find text, and the hit stays selected meanwhile.
+        typeHere(Qt::Key_S);
+        QCOMPARE(Field().text(), QStringLiteral("cats"));
+        QCOMPARE(Selection(), qMakePair(9, 3));
+
+        // The find button pressed from the keyboard disables itself during the step; the keyboard goes back to the
+        // field rather than on to the next control.
+        typeHere(Qt::Key_Backspace);
+        FindButton().setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(FindButton().hasFocus(), TestWaits::EventLoopMs);
+        typeHere(Qt::Key_Space);
+        QCOMPARE(Selection(), qMakePair(1, 3));
+        QCOMPARE(QApplication::focusWidget(), &Field());
     }
 
     void overlappingHits()

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,31 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace {
+
+// A one-line field with the key bindings of a Unix desktop, where Ctrl+E moves to the end of the line. The offscreen
+// platform's keyboard scheme lacks them, so the field claims the key before the shortcut map, as such a field does.
+class DesktopLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
+};
+
+} // namespace
 
 class TestMenuBar : public QObject
 {
@@ -198,8 +224,13 @@ private Q_SLOTS:
         auto* layout = new QVBoxLayout(&window);
         layout->setMenuBar(MenuBarMain::Instance()->CreateBarFor(&window));
         auto* field = new QLineEdit(QStringLiteral("burrow"), &window);
+        auto* desktopField = new DesktopLineEdit(QStringLiteral("burrow"), &window);
         auto* area = new QTextEdit(QStringLiteral("burrow"), &window);
+        field->setObjectName(QStringLiteral("one-line field"));
+        desktopField->setObjectName(QStringLiteral("one-line field of a desktop"));
+        area->setObjectName(QStringLiteral("text area"));
         layout->addWidget(field);
+        layout->addWidget(desktopField);
         layout->addWidget(area);
         int calls = 0;
         MenuHandlers::Register(&window, item, [&calls] {
@@ -210,12 +241,12 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         const QKeyCombination shortcut = MenuBarMain::Instance()->Item(item)->shortcut()[0];
-        for (QWidget* control : {static_cast<QWidget*>(field), static_cast<QWidget*>(area)}) {
+        for (QWidget* control : QList<QWidget*>{field, desktopField, area}) {
             control->setFocus();
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), control, TestWaits::EventLoopMs);
             calls = 0;
             QTest::keyClick(control, shortcut.key(), shortcut.keyboardModifiers());
-            QVERIFY2(calls == 1, control->metaObject()->className());
+            QVERIFY2(calls == 1, qPrintable(control->objectName()));
         }
         QCOMPARE(field->text(), QStringLiteral("burrow"));
         QCOMPARE(area->toPlainText(), QStringLiteral("burrow"));

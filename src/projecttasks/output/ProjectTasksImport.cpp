@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace ProjectTasks {
 
@@ -260,9 +261,11 @@ bool ImportTextFolder(WProjectView& window)
         };
         QObject::disconnect(&progress, SIGNAL(canceled()), &progress, SLOT(cancel()));
         QObject::connect(&progress, &QProgressDialog::canceled, &progress, stop);
-        const WindowHold hold(window, stop);
         const bool showProgress = total > ProgressShownFrom;
+        // Only an import that shows its progress lets events, and so the user, in while it runs.
+        std::optional<WindowHold> hold;
         if (showProgress) {
+            hold.emplace(window, stop);
             progress.show();
             QCoreApplication::processEvents();
         }

@@ -9,8 +9,11 @@
 #include "core/MakerSite.h"
 #include "core/MyLog.h"
 #include "core/MyStaticBasisTools.h"
+#include "core/Say1.h"
 #include "core/SayMe.h"
+#include "core/SayProject.h"
 #include "dialogs/WAppQuitConfirmation.h"
+#include "dialogs/WGenericOneButtonNote.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MenuHandlers.h"
@@ -99,8 +102,10 @@ QString WriteUserGuideCopy()
 bool MIAssistanceDocumentation_Action()
 {
     const QString path = WriteUserGuideCopy();
-    if (!path.isEmpty()) {
-        DesktopOpener::Open(QUrl::fromLocalFile(path));
+    if (!path.isEmpty() && !DesktopOpener::Open(QUrl::fromLocalFile(path))) {
+        WGenericOneButtonNote::Instance()->ShowMe(
+            SayProject::WindowErrorHeadline(),
+            SayProject::WindowUserGuideOpenFailedError().arg(QDir::toNativeSeparators(path)), Say1::Okay());
     }
     return true;
 }
@@ -127,8 +132,9 @@ bool MIAssistanceAbout_Action()
 bool MIAssistanceWebHelp_Action()
 {
     const QUrl url = MakerSite::WebHelpUrl();
-    if (url.isValid()) {
-        DesktopOpener::Open(url);
+    if (url.isValid() && !DesktopOpener::Open(url)) {
+        WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowErrorHeadline(),
+                                                  SayProject::WindowHyperlinkOpenFailedError(), Say1::Okay());
     }
     return true;
 }

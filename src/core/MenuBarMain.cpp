@@ -5,13 +5,19 @@
 #include "core/SayProject.h"
 #include "platform/MenuHandlers.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -35,6 +41,15 @@ const char* EditSlot(const QString& name)
         return "selectAll";
     }
     return nullptr;
+}
+
+// The controls whose own key bindings claim keys that the menu uses.
+bool IsTextControl(const QObject* object)
+{
+    return qobject_cast<const QLineEdit*>(object) != nullptr || qobject_cast<const QTextEdit*>(object) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(object) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(object) != nullptr ||
+           qobject_cast<const QComboBox*>(object) != nullptr;
 }
 
 bool HasSlot(const QObject* object, const char* slot)
@@ -120,7 +135,10 @@ MenuBarMain::MenuBarMain() : QObject(QCoreApplication::instance())
     }
 #endif
 
+    MenuHandlers::TrackFocus();
     MenuHandlers::SetChangeListener([] { MenuBarMain::Instance()->RefreshEnabling(); });
+    // Seen before any control, so that a menu shortcut is not taken by a text field's own key binding.
+    qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this] { RefreshEnabling(); });
     RefreshEnabling();
 }
@@ -259,7 +277,7 @@ bool MenuBarMain::IsStandardEditItem(const QString& name)
 void MenuBarMain::RefreshEnabling()
 {
     const bool free = IsEnabled();
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = MenuHandlers::ChainStart();
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         QAction* action = it.value();
         if (action->isSeparator()) {
@@ -278,13 +296,45 @@ void MenuBarMain::RefreshEnabling()
     }
 }
 
+bool MenuBarMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    // A text control claims keys of its own bindings, such as Ctrl+E (end of line) in a one-line field, before the
+    // shortcut map sees them. Every menu command but the standard edit items keeps its shortcut in every control of
+    // a window that shows the menu; the edit items are the controls' own keys anyway.
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (!IsTextControl(control) || !ShowsMenuBar(*control->window())) {
+        return false;
+    }
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        QAction* action = it.value();
+        if (action->isEnabled() && !IsStandardEditItem(it.key()) && !action->shortcut().isEmpty() &&
+            action->shortcut() == pressed) {
+            // Not accepted: the shortcut map gets the key and triggers the item.
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MenuBarMain::ShowsMenuBar(const QWidget& window) const
+{
+    return m_globalBar != nullptr ||
+           window.findChild<QMenuBar*>(QStringLiteral("MenuBarMain"), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 void MenuBarMain::ItemTriggered(const QString& name)
 {
     if (MenuHandlers::Dispatch(name)) {
         return;
     }
     if (const char* slot = EditSlot(name)) {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = MenuHandlers::ChainStart();
         if (HasSlot(focus, slot)) {
             QMetaObject::invokeMethod(focus, slot);
         }

@@ -40,6 +40,9 @@ public:
 
     static bool IsStandardEditItem(const QString& name);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     MenuBarMain();
 
@@ -59,6 +62,8 @@ private:
     void Fill(QMenu* menu, const QList<Entry>& entries);
     const Entry* FindEntry(const QString& name, const QList<Entry>& entries) const;
     void ItemTriggered(const QString& name);
+    // True when the window shows the menu's entries, so that their shortcuts can reach it.
+    bool ShowsMenuBar(const QWidget& window) const;
 
     QList<Entry> m_menus;
     QHash<QString, QAction*> m_actions;

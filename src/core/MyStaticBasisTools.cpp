@@ -131,11 +131,6 @@ qint64 NextMicroseconds()
     return next;
 }
 
-QString DesktopPath()
-{
-    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-}
-
 std::function<int(bool)>& WANCheckInPlace()
 {
     static std::function<int(bool)> check;
@@ -145,6 +140,21 @@ std::function<int(bool)>& WANCheckInPlace()
 bool IsFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Where a file dialogue starts when no remembered folder exists: the Desktop, or on a system without one the
+// documents folder, else the home folder. A dialogue given a folder that does not exist starts in the program's
+// working folder and offers the missing folder's name as the file name.
+QString FallbackFolder()
+{
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation, QStandardPaths::HomeLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (IsFolder(path)) {
+            return QDir::toNativeSeparators(path);
+        }
+    }
+    return QDir::toNativeSeparators(QDir::homePath());
 }
 
 } // namespace
@@ -232,7 +242,7 @@ QString LastFolderGet()
 {
     const App* app = App::Instance();
     const QString remembered = app != nullptr ? app->DataExchange.value(LastPathKey).toString() : QString();
-    return IsFolder(remembered) ? QDir::toNativeSeparators(remembered) : DesktopPath();
+    return IsFolder(remembered) ? QDir::toNativeSeparators(remembered) : FallbackFolder();
 }
 
 bool LastFolderSet(const QString& path)
@@ -251,7 +261,7 @@ bool LastFolderSet(const QString& path)
         app->DataExchange.insert(LastPathKey, QDir::toNativeSeparators(parent));
         return true;
     }
-    app->DataExchange.insert(LastPathKey, DesktopPath());
+    app->DataExchange.insert(LastPathKey, FallbackFolder());
     return false;
 }
 

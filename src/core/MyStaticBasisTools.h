@@ -30,7 +30,7 @@ QStringList PingArguments(const QString& address);
 QString UniqueStamp(bool compact, bool randomOnly, bool addMicroseconds);
 
 // The native path of the folder in which a file dialogue starts: the remembered one while it is an existing folder,
-// else the Desktop.
+// else the first existing one of the Desktop, the documents folder and the home folder.
 QString LastFolderGet();
 
 // Remembers the folder of path (a folder, or a file whose folder is taken). Empty or missing: nothing changes and

@@ -100,6 +100,9 @@ BWK_LOCALIZED_TEXT(SayProject, WindowHyperlinkNotOpenableError,
 BWK_LOCALIZED_TEXT(SayProject, WindowHyperlinkOpenFailedError,
                    "The link could not be opened: no program on this computer took it (is a web browser or mail "
                    "program set up?).")
+BWK_LOCALIZED_TEXT(SayProject, WindowUserGuideOpenFailedError,
+                   "The user guide could not be opened: no program on this computer took it (is a PDF viewer set "
+                   "up?). A copy of the guide is here: %1")
 BWK_LOCALIZED_TEXT(SayProject, WindowExecuteAttachmentError,
                    "The selected file cannot be retrieved from the project; probably it's broken. Please delete it "
                    "from the list of attachments.")

@@ -88,6 +88,8 @@ QString WindowExecuteAttachmentError(const QString& language = QString());
 // Notes when a stored hyperlink is not opened: a scheme that is never handed on, or no program took the link.
 QString WindowHyperlinkNotOpenableError(const QString& language = QString());
 QString WindowHyperlinkOpenFailedError(const QString& language = QString());
+// %1: where the copy of the user guide lies.
+QString WindowUserGuideOpenFailedError(const QString& language = QString());
 QString WindowNotificationCannotProceedHeadline(const QString& language = QString());
 QString WindowNotificationAtLeastOneRecordRequiredMessage(const QString& language = QString());
 QString SearchAndReplace(const QString& language = QString());

@@ -56,8 +56,7 @@ QString CGenericDialogue::Ask(QWidget* parent, const QString& headline, const QS
         m_buttons.at(i)->setText(captions.at(i));
     }
     if (parent != nullptr) {
-        setParent(parent->window(), windowFlags());
-        setWindowModality(Qt::WindowModal);
+        AttachAsSheet(*parent);
     } else {
         setWindowModality(Qt::ApplicationModal);
     }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 CMessageWindow::CMessageWindow(const QSize& contentSize) : QDialog(nullptr)
@@ -106,10 +107,25 @@ void CMessageWindow::SetTextColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
+void CMessageWindow::AttachAsSheet(QWidget& parent)
+{
+    QWidget* window = parent.window();
+    setParent(window, windowFlags());
+    setWindowModality(Qt::WindowModal);
+    // Hung from the window's title bar, centred across the window, and kept on the window's screen.
+    const QRect over = window->geometry();
+    QPoint place(over.center().x() - width() / 2, over.top());
+    if (const QScreen* screen = window->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+        place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+    }
+    move(place);
+}
+
 bool CMessageWindow::ExecSheetOn(QWidget& parent)
 {
-    setParent(parent.window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
+    AttachAsSheet(parent);
     const QPointer<CMessageWindow> self(this);
     ModalSeam::Exec(*this);
     return !self.isNull();

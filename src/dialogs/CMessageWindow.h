@@ -41,6 +41,10 @@ protected:
     MyLine* AddLine(const QRect& geometry);
     static void SetTextColour(QLabel* label, const QColor& colour);
 
+    // Makes the window a sheet of parent's window: modal within that window only, and placed over it, so that it
+    // opens on the window it belongs to when several are open. A window without a parent keeps its own place.
+    void AttachAsSheet(QWidget& parent);
+
     // Shows the window as a sheet, modal within parent's window, through the modal seam and waits until it has
     // closed. False when the window was destroyed meanwhile.
     bool ExecSheetOn(QWidget& parent);

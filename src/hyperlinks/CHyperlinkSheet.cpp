@@ -138,8 +138,7 @@ CHyperlinkSheet::~CHyperlinkSheet()
 QString CHyperlinkSheet::Run(QWidget* parent)
 {
     if (parent != nullptr) {
-        setParent(parent->window(), windowFlags());
-        setWindowModality(Qt::WindowModal);
+        AttachAsSheet(*parent);
     } else {
         setWindowModality(Qt::ApplicationModal);
     }

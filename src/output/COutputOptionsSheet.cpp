@@ -75,8 +75,7 @@ COutputOptionsSheet::COutputOptionsSheet(const Design& design)
 QVariantMap COutputOptionsSheet::ShowMe(QWidget& parent)
 {
     UserSettings = QVariantMap();
-    setParent(parent.window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
+    AttachAsSheet(parent);
     // The popup leads the focus order: a button that held the focus would act on the next Space.
     PMOutputFormat->setFocus(Qt::OtherFocusReason);
     const QPointer<COutputOptionsSheet> self(this);

@@ -10,6 +10,7 @@ QString TargetRefusedMessage(const QString& language = {});
 
 // The progress of a folder import; %1 files of %2 are done.
 QString ImportProgress(const QString& language = {});
+QString ImportStopping(const QString& language = {});
 // The one note after an import that skipped items; %1 is their number, a list of the items and reasons follows.
 QString ImportSkippedMessage(const QString& language = {});
 // The last line of that list when it names only some of the items; %1 is the number of the others.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QHash>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -22,12 +24,20 @@ struct Registry
     QHash<QString, QList<OwnedHandler>> owned;
     QSet<const QObject*> watched;
     std::function<void()> listener;
+    bool trackingFocus = false;
+    // The last widget that had the focus and is not part of a menu.
+    QPointer<QWidget> lastControl;
 };
 
 Registry& State()
 {
     static Registry registry;
     return registry;
+}
+
+bool IsMenu(const QWidget* widget)
+{
+    return qobject_cast<const QMenuBar*>(widget) != nullptr || qobject_cast<const QMenu*>(widget) != nullptr;
 }
 
 void NotifyChange()
@@ -132,10 +142,27 @@ void MenuHandlers::SetChangeListener(std::function<void()> listener)
     State().listener = std::move(listener);
 }
 
+void MenuHandlers::TrackFocus()
+{
+    if (State().trackingFocus || qApp == nullptr) {
+        return;
+    }
+    State().trackingFocus = true;
+    State().lastControl = QApplication::focusWidget();
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        if (now != nullptr && !IsMenu(now)) {
+            State().lastControl = now;
+        }
+    });
+}
+
 QWidget* MenuHandlers::ChainStart()
 {
-    if (QWidget* focus = QApplication::focusWidget()) {
-        return focus;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = QApplication::activeWindow();
+    if (focus != nullptr && IsMenu(focus)) {
+        const QPointer<QWidget>& before = State().lastControl;
+        return !before.isNull() && before->window() == window ? before.data() : window;
     }
-    return QApplication::activeWindow();
+    return focus != nullptr ? focus : window;
 }

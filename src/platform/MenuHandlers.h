@@ -29,6 +29,10 @@ public:
     // Called whenever the registrations change, so that menus can refresh their enabled states.
     static void SetChangeListener(std::function<void()> listener);
 
-    // The widget at which the chain starts: the focus widget, else the active window.
+    // Follows the keyboard focus from now on, so that ChainStart can look past a menu bar that holds the keyboard.
+    static void TrackFocus();
+    // The widget at which the chain starts: the focus widget, else the active window. While the user works the menu
+    // bar from the keyboard the bar holds the focus; the chain then starts at the control of the active window that
+    // had the focus before, as that is the control the user means.
     static QWidget* ChainStart();
 };

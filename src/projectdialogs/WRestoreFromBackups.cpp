@@ -111,8 +111,7 @@ bool WRestoreFromBackups::ShowMe(WProjectView& parent)
     MyParentWindow = &parent;
     SetBackupControls();
     setWindowTitle(TitlePrefix() + windowTitle());
-    setParent(parent.window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
+    AttachAsSheet(parent);
     const QPointer<WRestoreFromBackups> self(this);
     ModalSeam::Exec(*this);
     if (self.isNull()) {

@@ -61,6 +61,7 @@
 #include <QTreeWidget>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 // Texts of the window.
 BWK_LOCALIZED_TEXT(WProjectView, SayButtonRecordTasks, "Tasks...")
@@ -955,10 +956,31 @@ void WProjectView::Event_Close()
     }
 }
 
+void WProjectView::BeginStoppableTask(std::function<void()> stop)
+{
+    m_stopTask = std::move(stop);
+}
+
+void WProjectView::EndStoppableTask()
+{
+    m_stopTask = nullptr;
+    if (std::exchange(m_closeAfterTask, false)) {
+        // Queued: the task's caller is done with the window before it goes.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
 void WProjectView::closeEvent(QCloseEvent* event)
 {
     if (m_closed) {
         event->accept();
+        return;
+    }
+    if (m_stopTask) {
+        // The task still uses the project; the window closes once it has stopped and stored what it did.
+        m_closeAfterTask = true;
+        m_stopTask();
+        event->ignore();
         return;
     }
     bool keepOpen = false;

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -66,6 +67,13 @@ public:
     // The close request (True keeps the window open) and the close itself; closeEvent runs both.
     bool Event_CancelClose(bool appQuitting);
     void Event_Close();
+
+    // A task that runs in nested event loops and can stop early (a folder import). While it runs, closing the window
+    // calls stop instead, and the window closes as usual once the task has ended.
+    void BeginStoppableTask(std::function<void()> stop);
+    void EndStoppableTask();
+    // True while a close waits for the running task to end.
+    bool CloseWaitsForTask() const { return m_closeAfterTask; }
 
     // Applies the proportional layout rule of the window's width (also run by every resize).
     void Event_Resized();
@@ -240,6 +248,8 @@ private:
     AnchoredPlacements m_placements{QSize(DesignWidth, DesignHeight)};
     QHash<QObject*, QString (*)(const QString&)> m_hoverTexts;
     bool m_closed = false;
+    std::function<void()> m_stopTask;
+    bool m_closeAfterTask = false;
     bool m_placed = false;
     // The handler objects that the tasks above this window attached to it.
     QList<QPointer<QObject>> m_attachedParts;

@@ -559,7 +559,8 @@ private Q_SLOTS:
         QCOMPARE(StoredRows().value("AutoProjectBackup2").toString(), QStringLiteral("False"));
         QCOMPARE(StoredRows().value("ID").toString(), MyIdentity::MarkerValue());
         QCOMPARE(MyIdentity::SettingsDatesLoad(), dates);
-        QCOMPARE(MyStaticBasisTools::LastFolderGet(),
+        // The remembered folder is the Desktop again (where a machine has none, a dialogue falls back from it).
+        QCOMPARE(TheApp().DataExchange.value(QStringLiteral("LastNativePath")).toString(),
                  QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)));
     }
 

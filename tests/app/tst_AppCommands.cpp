@@ -7,6 +7,7 @@
 #include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "core/MyLog.h"
+#include "core/SayProject.h"
 #include "core/WMain.h"
 #include "platform/DesktopOpener.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace {
@@ -115,6 +117,39 @@ private Q_SLOTS:
         QFile copy(m_opened.first().toLocalFile());
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), bundled.readAll());
+    }
+
+    // F1 on a computer without a program for the guide tells the user where the copy lies, as a link that no
+    // program takes is reported.
+    void aUserGuideNoProgramTakesIsReported()
+    {
+        DesktopOpener::SetOpener([this](const QUrl& url) {
+            m_opened.append(url);
+            return false;
+        });
+        const auto restore = qScopeGuard([this] {
+            DesktopOpener::SetOpener([this](const QUrl& url) {
+                m_opened.append(url);
+                return true;
+            });
+        });
+        WMain* start = WMain::Instance();
+        start->show();
+        start->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(start));
+        QStringList seen;
+        ModalSeam::QueueDialogHandler([&seen](QDialog& dialog) {
+            seen << dialog.findChild<QLabel*>(QStringLiteral("LHeadline"))->text()
+                 << dialog.findChild<QLabel*>(QStringLiteral("LMessage"))->text();
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            return dialog.result();
+        });
+        QTest::keyClick(start, Qt::Key_F1);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(seen, QStringList({SayProject::WindowErrorHeadline(),
+                                    SayProject::WindowUserGuideOpenFailedError().arg(
+                                        QDir::toNativeSeparators(m_opened.first().toLocalFile()))}));
+        QVERIFY(QFileInfo::exists(m_opened.first().toLocalFile()));
     }
 
     void webHelpNeedsItsHost()

@@ -7,9 +7,40 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+// A one-line field with the key bindings of a Unix desktop, where Ctrl+E moves to the end of the line. The offscreen
+// platform's keyboard scheme lacks them, so the field claims the key before the shortcut map, as such a field does.
+class DesktopLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(event);
+    }
+};
+
+} // namespace
 
 class TestMenuBar : public QObject
 {
@@ -166,6 +197,110 @@ private Q_SLOTS:
         QVERIFY(selectAll->isEnabled());
         selectAll->trigger();
         QCOMPARE(field->selectedText(), QStringLiteral("burrow"));
+    }
+
+    // A one-line field binds Ctrl+E and Ctrl+F to its own moves, a text area other keys; every menu shortcut but
+    // the standard edit items reaches its command from every control of a window that shows the menu.
+    void menuShortcutsWorkFromEveryTextControl_data()
+    {
+        QTest::addColumn<QString>("item");
+        for (const QString& menu : MenuBarMain::Instance()->MenuNames()) {
+            QStringList entries = MenuBarMain::Instance()->EntryNames(menu);
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                entries.append(MenuBarMain::Instance()->EntryNames(entries.at(i)));
+                const QAction* action = MenuBarMain::Instance()->Item(entries.at(i));
+                if (action != nullptr && !action->shortcut().isEmpty() &&
+                    !MenuBarMain::IsStandardEditItem(entries.at(i))) {
+                    QTest::newRow(qPrintable(entries.at(i))) << entries.at(i);
+                }
+            }
+        }
+    }
+
+    void menuShortcutsWorkFromEveryTextControl()
+    {
+        QFETCH(QString, item);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setMenuBar(MenuBarMain::Instance()->CreateBarFor(&window));
+        auto* field = new QLineEdit(QStringLiteral("burrow"), &window);
+        auto* desktopField = new DesktopLineEdit(QStringLiteral("burrow"), &window);
+        auto* area = new QTextEdit(QStringLiteral("burrow"), &window);
+        field->setObjectName(QStringLiteral("one-line field"));
+        desktopField->setObjectName(QStringLiteral("one-line field of a desktop"));
+        area->setObjectName(QStringLiteral("text area"));
+        layout->addWidget(field);
+        layout->addWidget(desktopField);
+        layout->addWidget(area);
+        int calls = 0;
+        MenuHandlers::Register(&window, item, [&calls] {
+            ++calls;
+            return true;
+        });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QKeyCombination shortcut = MenuBarMain::Instance()->Item(item)->shortcut()[0];
+        for (QWidget* control : QList<QWidget*>{field, desktopField, area}) {
+            control->setFocus();
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), control, TestWaits::EventLoopMs);
+            calls = 0;
+            QTest::keyClick(control, shortcut.key(), shortcut.keyboardModifiers());
+            QVERIFY2(calls == 1, qPrintable(control->objectName()));
+        }
+        QCOMPARE(field->text(), QStringLiteral("burrow"));
+        QCOMPARE(area->toPlainText(), QStringLiteral("burrow"));
+    }
+
+    // Alt puts the keyboard into the menu bar, which then holds the focus; the edit items still serve the control
+    // the user was typing in, while the menu is worked from the keyboard and after it.
+    void editItemsServeTheControlBeforeTheKeyboardMenu()
+    {
+        // A style whose menu bar answers Alt, as most desktops' do; it outlives the window.
+        const std::unique_ptr<QStyle> altStyle(QStyleFactory::create(QStringLiteral("Windows")));
+        QVERIFY(altStyle != nullptr);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QMenuBar* bar = MenuBarMain::Instance()->CreateBarFor(&window);
+        bar->setStyle(altStyle.get());
+        layout->setMenuBar(bar);
+        auto* field = new QLineEdit(QStringLiteral("burrow"), &window);
+        layout->addWidget(field);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
+        QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+        QAction* copy = MenuBarMain::Instance()->Item(QStringLiteral("EditCopy"));
+        QAction* selectAll = MenuBarMain::Instance()->Item(QStringLiteral("EditSelectAll"));
+
+        QTest::keyClick(field, Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), bar, TestWaits::EventLoopMs);
+        QTest::keyClick(bar, Qt::Key_Right);
+        QTest::keyClick(bar, Qt::Key_Down);
+        auto* tasks = bar->findChild<QMenu*>(QStringLiteral("GeneralTasksMenu"));
+        QTRY_VERIFY_WITH_TIMEOUT(tasks->isVisible(), TestWaits::EventLoopMs);
+        QVERIFY(copy->isEnabled());
+        QVERIFY(selectAll->isEnabled());
+        QTest::keyClick(tasks, Qt::Key_Escape);
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!tasks->isVisible(), TestWaits::EventLoopMs);
+
+        // The item chosen while the bar holds the keyboard acts on the field.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), bar, TestWaits::EventLoopMs);
+        field->deselect();
+        selectAll->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("burrow"));
+        QTest::keyClick(bar, Qt::Key_Escape);
+
+        // And a menu opened with the mouse later on offers them too.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tasks->menuAction()).center());
+        QTRY_VERIFY_WITH_TIMEOUT(tasks->isVisible(), TestWaits::EventLoopMs);
+        QVERIFY(copy->isEnabled());
+        tasks->close();
     }
 
     void thePreferencesMarkIsSetOnTheMenuAndTheStartWindow()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -30,7 +31,20 @@ private:
         return App::Instance()->DataExchange.value(QStringLiteral("LastNativePath")).toString();
     }
 
+    // The user's folders live in a home of the test's own, so that no machine's folders count.
+    QTemporaryDir m_home;
+
+    static void MakeFolder(const QString& path) { QVERIFY(QDir().mkpath(path)); }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
+        MakeFolder(m_home.filePath(QStringLiteral("Desktop")));
+    }
+
     void init()
     {
         QFile::remove(IniPath());
@@ -189,6 +203,44 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.filePath(QStringLiteral("inner"))).removeRecursively());
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), DesktopPath());
         QCOMPARE(Remembered(), QDir::toNativeSeparators(dir.filePath(QStringLiteral("inner"))));
+    }
+
+    // A dialogue never starts in a folder that does not exist: one given a missing folder starts in the program's
+    // working folder with the folder's name as the file name.
+    void aMissingDesktopFallsBackToDocumentsThenHome_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Desktop") << QStringList{QStringLiteral("Desktop"), QStringLiteral("Documents")}
+                                 << QStringLiteral("Desktop");
+        QTest::newRow("no Desktop") << QStringList{QStringLiteral("Documents")} << QStringLiteral("Documents");
+        QTest::newRow("neither") << QStringList{} << QString();
+    }
+
+    void aMissingDesktopFallsBackToDocumentsThenHome()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const auto restoreHome = qScopeGuard([testHome = qgetenv("HOME")] { qputenv("HOME", testHome); });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        for (const QString& folder : std::as_const(folders)) {
+            MakeFolder(home.filePath(folder));
+        }
+        const QString start = QDir::toNativeSeparators(expected.isEmpty() ? home.path() : home.filePath(expected));
+
+        // At start the remembered folder is the Desktop, which may not exist.
+        App::Instance()->DataExchange.insert(QStringLiteral("LastNativePath"), DesktopPath());
+        QCOMPARE(MyStaticBasisTools::LastFolderGet(), start);
+
+        // A remembered folder that is gone falls back the same way.
+        const QString gone = home.filePath(QStringLiteral("gone"));
+        MakeFolder(gone);
+        QVERIFY(MyStaticBasisTools::LastFolderSet(gone));
+        QCOMPARE(MyStaticBasisTools::LastFolderGet(), QDir::toNativeSeparators(gone));
+        QVERIFY(QDir(gone).removeRecursively());
+        QCOMPARE(MyStaticBasisTools::LastFolderGet(), start);
     }
 };
 

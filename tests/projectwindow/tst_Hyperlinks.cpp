@@ -200,6 +200,32 @@ private Q_SLOTS:
     }
 
     // The edit finds its row by the identifier up to the TAB, also when the identifier is not 49 characters long.
+    // A sheet is modal within its own window, so it opens over that window, also when another project window
+    // stands elsewhere.
+    void aSheetOpensOverItsOwnWindow()
+    {
+        const QString otherPath = m_dir.filePath(QStringLiteral("Other %1.burrow").arg(m_number));
+        QVERIFY(MakeProject(otherPath, {Record{QStringLiteral("Only")}}));
+        OpenAndShowFirst();
+        QPointer<WProjectView> other = Open(otherPath);
+        QVERIFY(other);
+        Click(*other, {0});
+        m_window->move(0, 0);
+        other->move(40, 30);
+        for (WProjectView* window : {m_window.data(), other.data()}) {
+            QRect placed;
+            QueueSheet([&placed](CHyperlinkSheet& sheet) {
+                placed = sheet.geometry();
+                QTest::mouseClick(sheet.BBCancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(window->BBHyperlinksAdd, Qt::LeftButton);
+            const QRect over = window->geometry();
+            QCOMPARE(placed.top(), over.top());
+            QVERIFY2(qAbs(placed.center().x() - over.center().x()) <= 1,
+                     qPrintable(QStringLiteral("%1 over %2").arg(placed.center().x()).arg(over.center().x())));
+        }
+    }
+
     void editWritesTheRowOfItsIdentifier()
     {
         const QString loadedWithoutTitle = IDTag(7) + QStringLiteral("\thttps://b.example");

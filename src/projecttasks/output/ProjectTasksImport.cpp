@@ -16,15 +16,20 @@
 #include "projectwindow/MyStatusLamp.h"
 #include "projectwindow/WProjectView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace ProjectTasks {
 
@@ -52,6 +57,44 @@ public:
 
 private:
     WProjectView& m_window;
+};
+
+// While a folder import runs in nested event loops the window takes no input, except that its close button stays
+// live: a window-modal progress window would make the system drop the window's close too. A close stops the import
+// (the window closes once it has ended), and the keyboard goes back where it was.
+class WindowHold
+{
+public:
+    WindowHold(WProjectView& window, std::function<void()> stop)
+        : m_window(window), m_controls{window.centralWidget(), window.menuWidget()},
+          m_focus(QApplication::focusWidget())
+    {
+        for (const QPointer<QWidget>& control : m_controls) {
+            if (!control.isNull()) {
+                control->setEnabled(false);
+            }
+        }
+        m_window.BeginStoppableTask(std::move(stop));
+    }
+    ~WindowHold()
+    {
+        m_window.EndStoppableTask();
+        for (const QPointer<QWidget>& control : m_controls) {
+            if (!control.isNull()) {
+                control->setEnabled(true);
+            }
+        }
+        if (!m_focus.isNull() && m_focus->window() == &m_window) {
+            m_focus->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    WindowHold(const WindowHold&) = delete;
+    WindowHold& operator=(const WindowHold&) = delete;
+
+private:
+    WProjectView& m_window;
+    QList<QPointer<QWidget>> m_controls;
+    QPointer<QWidget> m_focus;
 };
 
 // A folder import stores what it has read in one transaction at least this often, so that a long import keeps
@@ -217,20 +260,38 @@ bool ImportTextFolder(WProjectView& window)
     const QString taskName = QStringLiteral("ProjectTasks.ImportTextFolder");
     const qsizetype total = textFiles.size() + rtfFiles.size();
     QStringList skipped;
+    bool windowCloses = false;
     {
         const SavingMark saving(window);
-        // Window-modal, so that the project is not changed meanwhile. Records read before a Cancel are stored and
-        // stay.
+        // Records read before a Cancel are stored and stay.
         QProgressDialog progress(SayOutput::ImportProgress().arg(0).arg(total), Say1::Cancel(), 0,
                                  static_cast<int>(total), &window);
         progress.setObjectName(QStringLiteral("ImportProgress"));
         progress.setWindowTitle(CMessageWindow::TitlePrefix() + SayProject::WindowNotificationImportHeadline());
-        progress.setWindowModality(Qt::WindowModal);
+        progress.setWindowModality(Qt::NonModal);
         progress.setMinimumDuration(0);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
+        // Storing what was read takes a moment after a Cancel; the window says so at once instead of vanishing.
+        bool stopping = false;
+        const auto stop = [&progress, &stopping] {
+            if (stopping) {
+                return;
+            }
+            stopping = true;
+            progress.setLabelText(SayOutput::ImportStopping());
+            if (auto* cancel = progress.findChild<QPushButton*>()) {
+                cancel->setEnabled(false);
+            }
+            progress.repaint();
+        };
+        QObject::disconnect(&progress, SIGNAL(canceled()), &progress, SLOT(cancel()));
+        QObject::connect(&progress, &QProgressDialog::canceled, &progress, stop);
         const bool showProgress = total > ProgressShownFrom;
+        // Only an import that shows its progress lets events, and so the user, in while it runs.
+        std::optional<WindowHold> hold;
         if (showProgress) {
+            hold.emplace(window, stop);
             ShowDrawn(progress);
         }
         QList<ImportedRecord> batch;
@@ -253,7 +314,7 @@ bool ImportTextFolder(WProjectView& window)
             progress.setLabelText(SayOutput::ImportProgress().arg(done).arg(total));
             QCoreApplication::processEvents();
             sinceProgress.start();
-            return !progress.wasCanceled();
+            return !stopping;
         };
         bool goOn = true;
         for (const bool asRtf : {false, true}) {
@@ -281,8 +342,12 @@ bool ImportTextFolder(WProjectView& window)
         if (!batch.isEmpty()) {
             storeBatch();
         }
+        windowCloses = window.CloseWaitsForTask();
     }
-    ReportSkipped(window, skipped);
+    // A window that is closing owes the user no note; the log names every skipped item.
+    if (!windowCloses) {
+        ReportSkipped(window, skipped);
+    }
     return true;
 }
 

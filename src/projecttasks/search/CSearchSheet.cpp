@@ -145,8 +145,7 @@ bool CSearchSheet::RunModal(WProjectView& parent, QWidget* firstFocus)
     MyParentWindow = &parent;
     OpenSheets().removeAll(QPointer<CSearchSheet>());
     OpenSheets().append(this);
-    setParent(parent.window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
+    AttachAsSheet(parent);
     // The first control of the focus order: a button that held the focus would act on the next Space.
     firstFocus->setFocus(Qt::OtherFocusReason);
     const QPointer<CSearchSheet> self(this);

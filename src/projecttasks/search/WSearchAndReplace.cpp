@@ -88,6 +88,8 @@ WSearchAndReplace::WSearchAndReplace() : CSearchSheet(QSize(650, 257), SayTitle(
     connect(BBReplace, &QAbstractButton::clicked, this, &WSearchAndReplace::BBReplace_Action);
     connect(BBCancel, &QAbstractButton::clicked, this, &WSearchAndReplace::BBCancel_Action);
     connect(TFSearchQuery, &QLineEdit::textChanged, this, &WSearchAndReplace::TFSearchQuery_TextChange);
+    // A line about the texts of an earlier run no longer holds once either text is edited.
+    connect(TFReplacementString, &QLineEdit::textEdited, this, &WSearchAndReplace::ClearStatus);
     connect(PMSearchType, &QComboBox::currentIndexChanged, this, &WSearchAndReplace::PMSearchType_Change);
     connect(CBWholeWordSearch, &QAbstractButton::clicked, this, &WSearchAndReplace::CBWholeWordSearch_Action);
     connect(CBCaseSensitivity, &QAbstractButton::clicked, this, &WSearchAndReplace::CBCaseSensitivity_Action);
@@ -157,6 +159,7 @@ void WSearchAndReplace::TFSearchQuery_KeyUp(const QString& key)
 void WSearchAndReplace::TFSearchQuery_TextChange()
 {
     BBReplace->setEnabled(!TFSearchQuery->text().isEmpty());
+    ClearStatus();
 }
 
 void WSearchAndReplace::PMSearchType_Change()
@@ -185,6 +188,8 @@ bool WSearchAndReplace::StartSearchReplace()
         return true;
     }
     WProjectView& window = *MyParentWindow;
+    // The line of an earlier run would stand beside this run's notice.
+    ClearStatus();
     BBReplace->setEnabled(false);
     BBReplace->setText(Say1::PleaseWait());
     BBCancel->setEnabled(false);

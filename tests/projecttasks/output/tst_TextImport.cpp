@@ -2,6 +2,7 @@
 #include "LogReading.h"
 #include "RecordWindowFixture.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyStaticBasisTools.h"
 #include "core/SayProject.h"
 #include "dialogs/CMessageWindow.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace ProjectFixture;
@@ -69,6 +72,43 @@ private:
     }
 
     StyledText StoredStyled(const QString& IDTag) const { return StoredStyledText(m_path, IDTag); }
+
+    // Enough files for the progress window and for a Cancel to come before the end.
+    static constexpr int NoteFiles = 3000;
+
+    // A new folder of NoteFiles files "note0000.txt" and on, each holding "text of note" and its number; empty when
+    // it cannot be made.
+    QString NoteFolder(const QString& name)
+    {
+        const QString folder = NewFolder(name);
+        for (int i = 0; i < NoteFiles && !folder.isEmpty(); ++i) {
+            if (!WriteFile(folder + QStringLiteral("/note%1.txt").arg(i, 4, 10, QLatin1Char('0')),
+                           QByteArray("text of note ") + QByteArray::number(i))) {
+                return QString();
+            }
+        }
+        return folder;
+    }
+
+    // Imports the folder into the window and runs step once, as soon as the progress window shows a file read.
+    static void ImportWhenUnderWay(WProjectView& window, const QString& folder,
+                                   const std::function<void(QProgressDialog&)>& step)
+    {
+        const QPointer<WProjectView> watched(&window);
+        QTimer underWay;
+        underWay.setInterval(0);
+        QObject::connect(&underWay, &QTimer::timeout, &underWay, [&] {
+            auto* progress = watched ? watched->findChild<QProgressDialog*>(QStringLiteral("ImportProgress")) : nullptr;
+            if (progress == nullptr || !progress->isVisible() || progress->value() < 1) {
+                return;
+            }
+            underWay.stop();
+            step(*progress);
+        });
+        underWay.start();
+        ModalSeam::QueueFileName(folder);
+        QVERIFY(ProjectTasks::ImportTextFolder(window));
+    }
 
     static bool Saving(const WProjectView& window)
     {
@@ -253,34 +293,24 @@ private Q_SLOTS:
     {
         QPointer<WProjectView> window = OpenProject({Record{"R0"}});
         QVERIFY(window);
-        const QString folder = NewFolder(QStringLiteral("many"));
-        constexpr int Files = 3000;
-        for (int i = 0; i < Files; ++i) {
-            QVERIFY(WriteFile(folder + QStringLiteral("/note%1.txt").arg(i, 4, 10, QLatin1Char('0')),
-                              QByteArray("text of note ") + QByteArray::number(i)));
-        }
+        const QString folder = NoteFolder(QStringLiteral("many"));
+        QVERIFY(!folder.isEmpty());
         int progressSeen = 0;
-        QTimer cancelWhenUnderWay;
-        cancelWhenUnderWay.setInterval(0);
-        connect(&cancelWhenUnderWay, &QTimer::timeout, &cancelWhenUnderWay, [&] {
-            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("ImportProgress"));
-            if (progress == nullptr || !progress->isVisible() || progress->value() < 1) {
-                return;
-            }
-            progressSeen = progress->value();
-            cancelWhenUnderWay.stop();
-            QPushButton* cancel = progress->findChild<QPushButton*>();
+        bool stoppingShown = false;
+        ImportWhenUnderWay(*window, folder, [&](QProgressDialog& progress) {
+            progressSeen = progress.value();
+            QPushButton* cancel = progress.findChild<QPushButton*>();
             QVERIFY(cancel != nullptr);
             QTest::mouseClick(cancel, Qt::LeftButton);
+            // Storing what was read takes a moment: the window says at once that the import is stopping.
+            stoppingShown =
+                progress.isVisible() && progress.labelText() == SayOutput::ImportStopping() && !cancel->isEnabled();
         });
-        cancelWhenUnderWay.start();
-        ModalSeam::QueueFileName(folder);
-        QVERIFY(ProjectTasks::ImportTextFolder(*window));
-        cancelWhenUnderWay.stop();
 
         QVERIFY(progressSeen > 0);
+        QVERIFY(stoppingShown);
         const int imported = window->LBRecordIndex->topLevelItemCount() - 1;
-        QVERIFY2(imported >= progressSeen && imported < Files, qPrintable(QString::number(imported)));
+        QVERIFY2(imported >= progressSeen && imported < NoteFiles, qPrintable(QString::number(imported)));
         QCOMPARE(DataRowCount(m_path), imported + 1);
         QCOMPARE(StoredIndex(m_path).count(u'\t'), 6 * (imported + 1));
         QCOMPARE(TrimmedTitles(*window).at(imported),
@@ -288,6 +318,31 @@ private Q_SLOTS:
         QCOMPARE(Stored(m_path, window->LBRecordIndex->IDTag(imported)).Text,
                  QStringLiteral("text of note %1").arg(imported - 1));
         QVERIFY(!Saving(*window));
+    }
+
+    // Closing the window during an import stops the import; what was stored stays, and the window then closes as
+    // usual. The progress window leaves the window's close button to the user.
+    void closingTheWindowStopsTheImportAndThenCloses()
+    {
+        QPointer<WProjectView> window = OpenProject({Record{"R0"}});
+        QVERIFY(window);
+        const QString folder = NoteFolder(QStringLiteral("closing"));
+        QVERIFY(!folder.isEmpty());
+        bool progressLeavesTheWindowFree = false;
+        ErrorCapture errors;
+        ImportWhenUnderWay(*window, folder, [&](QProgressDialog& progress) {
+            progressLeavesTheWindowFree = progress.windowModality() == Qt::NonModal;
+            window->windowHandle()->close();
+            QVERIFY(window);
+        });
+        QVERIFY(progressLeavesTheWindowFree);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
+        QCOMPARE(errors.Messages, QStringList());
+
+        const int rows = DataRowCount(m_path);
+        QVERIFY2(rows > 1 && rows < NoteFiles + 1, qPrintable(QString::number(rows)));
+        QCOMPARE(StoredIndex(m_path).count(u'\t'), 6 * rows);
+        QVERIFY(App::Instance()->DataExchange.value(QStringLiteral("OpenProjectFiles")).toStringList().isEmpty());
     }
 
     void folderWithoutSuitableFilesChangesNothing()

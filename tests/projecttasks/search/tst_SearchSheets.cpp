@@ -443,13 +443,49 @@ private Q_SLOTS:
             QVERIFY(IsRed(sheet.LStatus));
             QCOMPARE(sheet.BBReplace->text(), Say1::Replace());
             QVERIFY(sheet.BBReplace->isEnabled() && sheet.BBCancel->isEnabled());
-            // Typing keeps the line; another location clears it.
-            QTest::keyClicks(sheet.TFSearchQuery, QStringLiteral("!"));
-            QVERIFY(!sheet.LStatus->text().isEmpty());
-            ChooseRow(sheet.PMReplacementLocations, 2);
-            QVERIFY(sheet.LStatus->text().isEmpty());
+            // Editing either text clears the line, and so does another location.
+            const QList<std::function<void()>> clearing = {
+                [&sheet] { QTest::keyClick(sheet.TFSearchQuery, Qt::Key_Backspace); },
+                [&sheet] { QTest::keyClicks(sheet.TFReplacementString, QStringLiteral("x")); },
+                [&sheet] {
+                    ChooseRow(sheet.PMReplacementLocations, 2);
+                }};
+            for (const std::function<void()>& edit : clearing) {
+                sheet.TFSearchQuery->setText(QStringLiteral("tulips"));
+                QTest::mouseClick(sheet.BBReplace, Qt::LeftButton);
+                QCOMPARE(sheet.LStatus->text(), SayProject::NoRecordsFoundMessage());
+                edit();
+                QVERIFY(sheet.LStatus->text().isEmpty());
+                QVERIFY(!IsRed(sheet.LStatus));
+            }
         }));
         QCOMPARE(StoredText(*m_window, 5), QStringLiteral("roses"));
+    }
+
+    // A run that succeeds after a failed one shows its notice without the old red line beside it.
+    void aLaterReplacementClearsTheOldLine()
+    {
+        OpenProject();
+        ShowRecord(*m_window, 0);
+        QString lineBesideNotice = QStringLiteral("not shown");
+        QVERIFY(WithSheet<WSearchAndReplace>([this, &lineBesideNotice](WSearchAndReplace& sheet) {
+            QTest::keyClicks(sheet.TFSearchQuery, QStringLiteral("roses"));
+            QTest::mouseClick(sheet.BBReplace, Qt::LeftButton);
+            QCOMPARE(sheet.LStatus->text(), SayProject::NoRecordsFoundMessage());
+            // Meanwhile the shown record holds the word, so that the same texts now replace.
+            Statement update(m_window->ProjectDatabase, QStringLiteral("UPDATE Data SET Text = ? WHERE IDTag = ?"));
+            StyledText roses;
+            roses.SetText(QStringLiteral("roses"));
+            QVERIFY(update.BindText(0, QString::fromLatin1(roses.Rtf())) && update.BindText(1, IDTag(0)) &&
+                    update.Run());
+            ModalSeam::QueueDialogHandler([&sheet, &lineBesideNotice](QDialog&) {
+                lineBesideNotice = sheet.LStatus->text();
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(sheet.BBReplace, Qt::LeftButton);
+            QVERIFY(!sheet.isVisible());
+        }));
+        QCOMPARE(lineBesideNotice, QString());
     }
 
     void aFailedWriteChangesNothing()

@@ -113,6 +113,9 @@ private Q_SLOTS:
     {
         ProgramStart::Begin(*App::Instance(), {});
         QPointer<WMain> start = WMain::Instance();
+        // Past its own check for a project window, which would close it whatever the shortcut did.
+        QTRY_VERIFY_WITH_TIMEOUT(!start->findChild<QTimer*>(QStringLiteral("TimerAutoCloseWindow"))->isActive(),
+                                 TestWaits::EventLoopMs);
         start->activateWindow();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), start.data(), TestWaits::EventLoopMs);
         ModalSeam::QueueFileName(m_temporary.filePath(QStringLiteral("Shortcut.burrow")));

@@ -6,12 +6,14 @@
 #include "MyLog.h"
 #include "ProgramWorkspace.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/ModalSeam.h"
 #include "platform/NamedMutex.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QWidget>
 #include <exception>
@@ -170,11 +172,24 @@ bool App::RequestQuit()
     if (Event_CancelClose()) {
         return false;
     }
+    // A window whose handler waits for an answer would be deleted under that handler; the user answers first.
+    if (ModalSeam::IsWaiting()) {
+        Log(QStringLiteral("The quit waits: a question is still open."));
+        if (QWidget* question = QApplication::activeModalWidget()) {
+            if (QWidget* owner = question->parentWidget()) {
+                owner->window()->raise();
+            }
+            question->raise();
+            question->activateWindow();
+        }
+        return false;
+    }
     // Project windows may ask about unsaved work and refuse; the start window goes last, so that a refused quit
     // leaves the program as it was. A window that opens while others close is asked in the next round.
     for (int round = 0; round < 3; ++round) {
-        QList<QWidget*> windows;
-        QList<QWidget*> startWindows;
+        // Guarded: while one window asks its question, the user may close another one, which is then gone.
+        QList<QPointer<QWidget>> windows;
+        QList<QPointer<QWidget>> startWindows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (!widget->isWindow() || !widget->isVisible() || widget->windowType() == Qt::Popup ||
                 widget->windowType() == Qt::ToolTip) {
@@ -186,8 +201,8 @@ bool App::RequestQuit()
         if (windows.isEmpty()) {
             break;
         }
-        for (QWidget* window : windows) {
-            if (!window->close()) {
+        for (const QPointer<QWidget>& window : std::as_const(windows)) {
+            if (!window.isNull() && !window->close()) {
                 return false;
             }
         }

@@ -68,7 +68,8 @@ public:
     void SetDocumentOpener(std::function<void(const QString&)> opener);
 
     // Asks every window to close and, when none refuses, ends the run (Event_Close, then the event loop ends). True
-    // when the program is quitting.
+    // when the program is quitting. Refused while a question is open anywhere: the window it belongs to comes to the
+    // front, so that the user answers it first.
     bool RequestQuit();
     bool HasClosed() const { return m_closed; }
     // True when this process holds the single-instance lock.

@@ -170,14 +170,23 @@ void WMain::SetProjectCommands(ProjectCommand createProject, ProjectCommand open
 
 void WMain::BBCreateNewProject_Action()
 {
-    if (Commands().createProject && Commands().createProject()) {
-        close();
-    }
+    RunProjectCommand(Commands().createProject);
 }
 
 void WMain::BBLoadProject_Action()
 {
-    if (Commands().openProject && Commands().openProject()) {
+    RunProjectCommand(Commands().openProject);
+}
+
+void WMain::RunProjectCommand(const ProjectCommand& command)
+{
+    if (!command) {
+        return;
+    }
+    // The command waits for the user (a file dialogue, a password prompt on the new window); meanwhile this window
+    // can be closed, by its own close control or a quit, and is then gone.
+    const QPointer<WMain> self(this);
+    if (command() && self) {
         close();
     }
 }

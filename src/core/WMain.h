@@ -43,6 +43,8 @@ private:
     void TimerAutoCloseWindow_Action();
     void BBCreateNewProject_Action();
     void BBLoadProject_Action();
+    // Runs a project command of the buttons and closes the window once it has opened a project.
+    void RunProjectCommand(const ProjectCommand& command);
     void BBPreferences_Action();
     void BBQuit_Action();
     void RefreshButtonStates();

@@ -24,6 +24,19 @@ SeamState& State()
     return state;
 }
 
+// Dialogues being answered now, nested ones included; only the event loop's thread shows dialogues.
+int g_openWaits = 0;
+
+// Counts one dialogue as open for as long as it is being answered.
+class OpenWait
+{
+public:
+    OpenWait() { ++g_openWaits; }
+    ~OpenWait() { --g_openWaits; }
+    OpenWait(const OpenWait&) = delete;
+    OpenWait& operator=(const OpenWait&) = delete;
+};
+
 // Takes the next scripted file answer; false when the real dialogue is to be shown.
 bool TakeFileAnswer(QString& answer, const QString& caption)
 {
@@ -46,6 +59,7 @@ bool TakeFileAnswer(QString& answer, const QString& caption)
 QString RunFileDialogue(QWidget* parent, const QString& caption, const QString& path, const QString& filter,
                         const QString& acceptLabel, QFileDialog::AcceptMode mode, const QString& defaultSuffix = {})
 {
+    const OpenWait wait;
     QFileDialog dialogue(parent, caption, path, filter);
     dialogue.setAcceptMode(mode);
     dialogue.setDefaultSuffix(defaultSuffix);
@@ -73,6 +87,7 @@ int ModalSeam::Exec(QDialog& dialog)
             return QDialog::Rejected;
         }
     }
+    const OpenWait wait;
     if (handler) {
         return handler(dialog);
     }
@@ -87,6 +102,7 @@ QString ModalSeam::OpenFileName(QWidget* parent, const QString& caption, const Q
         return answer;
     }
     if (acceptLabel.isEmpty()) {
+        const OpenWait wait;
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
     return RunFileDialogue(parent, caption, folder, filter, acceptLabel, QFileDialog::AcceptOpen);
@@ -99,6 +115,7 @@ QStringList ModalSeam::OpenFileNames(QWidget* parent, const QString& caption, co
     if (TakeFileAnswer(answer, caption)) {
         return answer.isEmpty() ? QStringList() : answer.split(u'\n');
     }
+    const OpenWait wait;
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
 }
 
@@ -110,6 +127,7 @@ QString ModalSeam::SaveFileName(QWidget* parent, const QString& caption, const Q
         return answer;
     }
     if (acceptLabel.isEmpty() && defaultSuffix.isEmpty()) {
+        const OpenWait wait;
         return QFileDialog::getSaveFileName(parent, caption, path, filter);
     }
     return RunFileDialogue(parent, caption, path, filter, acceptLabel, QFileDialog::AcceptSave, defaultSuffix);
@@ -121,6 +139,7 @@ QString ModalSeam::ExistingFolder(QWidget* parent, const QString& caption, const
     if (TakeFileAnswer(answer, caption)) {
         return answer;
     }
+    const OpenWait wait;
     return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
@@ -157,6 +176,11 @@ int ModalSeam::PendingCount()
     SeamState& state = State();
     QMutexLocker lock(&state.mutex);
     return static_cast<int>(state.handlers.size() + state.fileNames.size());
+}
+
+bool ModalSeam::IsWaiting()
+{
+    return g_openWaits > 0;
 }
 
 int ModalSeam::UnansweredCount()

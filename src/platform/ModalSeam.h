@@ -28,6 +28,10 @@ public:
                                 const QString& acceptLabel = QString(), const QString& defaultSuffix = QString());
     static QString ExistingFolder(QWidget* parent, const QString& caption, const QString& folder);
 
+    // True while a dialogue is being answered (shown, or in the hands of a test's handler): somebody waits for it
+    // in a nested event loop, and the windows of that wait must not be closed under it.
+    static bool IsWaiting();
+
     // Test control.
     static void SetScripted(bool scripted);
     static bool IsScripted();

@@ -139,13 +139,22 @@ void WOpenRecentFile::SetControls()
 void WOpenRecentFile::BBRecentFile_Action(int index)
 {
     const QString path = ProjectFilePaths.value(index);
-    if (path.isEmpty()) {
+    // A click while a project of this window is being opened (its password prompt is up) is not a second opening.
+    if (path.isEmpty() || m_opening) {
         return;
     }
     // Claiming the path refuses a project that is open already, with the note "Project already in use !".
     if (ProjectFileCommands::ClaimProjectPath(path)) {
+        // The opening may wait for the user (a password prompt on the new window), who can close this window
+        // meanwhile; it is then gone.
+        const QPointer<WOpenRecentFile> self(this);
+        m_opening = true;
         auto* window = new WProjectView;
         window->ShowMe(path);
+        if (self.isNull()) {
+            return;
+        }
+        m_opening = false;
     }
     close();
 }

@@ -48,4 +48,7 @@ private:
     MyBevelButton* FileButton(int index) const;
     void BBRecentFile_Action(int index);
     void BBClose_Action();
+
+    // True while a button's project is being opened.
+    bool m_opening = false;
 };

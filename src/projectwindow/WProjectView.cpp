@@ -64,6 +64,7 @@
 #include <utility>
 
 // Texts of the window.
+BWK_LOCALIZED_TEXT(WProjectView, SayCloseQuestionProject, "Project: %1")
 BWK_LOCALIZED_TEXT(WProjectView, SayButtonRecordTasks, "Tasks...")
 BWK_LOCALIZED_TEXT(WProjectView, SayAttachments, "Attachments")
 BWK_LOCALIZED_TEXT(WProjectView, SayHyperlinks, "Hyperlinks")
@@ -754,6 +755,10 @@ bool WProjectView::ShowMe(const QString& filePath)
         }
 
         LBRecordIndex->setFocus();
+        // The start window gives way to a project window, whichever command opened it.
+        if (WMain::Exists()) {
+            WMain::Instance()->close();
+        }
         return true;
     } catch (const std::exception& error) {
         MyLog::WriteEntry(QStringLiteral("Error"),
@@ -909,10 +914,15 @@ bool WProjectView::Event_CancelClose(bool appQuitting)
         return false;
     }
     if (ProjectData.value(KeyCurrentRecordModifiedFlag, false).toBool()) {
+        // A quit asks every window in turn: each question comes with its own window in front and names the project,
+        // so that an answer never lands on another project than the user meant.
+        raise();
+        activateWindow();
         const QString answer = WGenericThreeButtonDialogue::Instance()->ShowMe(
             this, SayProject::WindowDiscardRecordModificationsHeadline(),
-            SayProject::WindowDiscardRecordModificationsMessage(), Say1::Save(),
-            SayProject::ButtonDiscardRecordModifications(), Say1::Cancel());
+            SayProject::WindowDiscardRecordModificationsMessage() + QStringLiteral("\n\n") +
+                SayCloseQuestionProject().arg(ProjectData.value(QStringLiteral("FileName")).toString()),
+            Say1::Save(), SayProject::ButtonDiscardRecordModifications(), Say1::Cancel());
         if (answer == QLatin1String("1")) {
             BBUpdateRecord->setEnabled(false);
             BBUpdateRecord->setText(Say1::PleaseWait());

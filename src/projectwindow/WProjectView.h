@@ -79,6 +79,8 @@ public:
     void Event_Resized();
 
     // Localized texts of the window.
+    // The line of the close question that names the project (%1: its file name).
+    static QString SayCloseQuestionProject(const QString& language = QString());
     static QString SayButtonRecordTasks(const QString& language = QString());
     static QString SayAttachments(const QString& language = QString());
     static QString SayHyperlinks(const QString& language = QString());

@@ -231,6 +231,8 @@ private Q_SLOTS:
 
     void cancellingTheQuitConfirmationKeepsTheProgramRunning()
     {
+        // An earlier case opened a project window, which the start window gave way to.
+        WMain::Instance();
         ModalSeam::QueueDialogHandler(Click(QStringLiteral("BBCancel")));
         MenuBarMain::Instance()->Item(QStringLiteral("MIAppQuit"))->trigger();
         QCOMPARE(ModalSeam::PendingCount(), 0);

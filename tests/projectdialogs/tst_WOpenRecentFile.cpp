@@ -1,3 +1,4 @@
+#include "ChildRun.h"
 #include "ProjectFixture.h"
 #include "ProjectWindowFixture.h"
 #include "TestMain.h"
@@ -7,12 +8,14 @@
 #include "core/MyBevelButton.h"
 #include "platform/MenuHandlers.h"
 #include "projectdialogs/WOpenRecentFile.h"
+#include "projectwindow/WGetPassword.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
 
 #include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace ProjectFixture;
 using namespace ProjectWindowFixture;
@@ -165,6 +168,60 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QCOMPARE(ProjectWindowCount(), 2);
         QVERIFY(GeneralTasks::IsProjectFileOpen(second));
+    }
+
+    // While the password prompt of a chosen project is up the user closes the window, or clicks its row again; then
+    // gives the password. The program goes on, with the project open. In a child: the fault ended the process.
+    void closingTheWindowDuringThePasswordPrompt_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("close button") << QStringLiteral("BBClose");
+        QTest::newRow("the row again") << QStringLiteral("BBRecentFile1");
+    }
+
+    void closingTheWindowDuringThePasswordPrompt()
+    {
+        QFETCH(QString, button);
+        const QString path = QDir::toNativeSeparators(m_dir->filePath(QStringLiteral("locked.burrow")));
+        QVERIFY(MakeProject(path, {{QStringLiteral("Only")}}, "pass word"));
+        const std::unique_ptr<QProcess> child =
+            ChildRun::Start(QStringLiteral("childClosesDuringThePrompt"),
+                            {{QStringLiteral("path"), path}, {QStringLiteral("button"), button}});
+        QVERIFY(child->waitForFinished(TestWaits::ProjectWorkMs));
+        const QByteArray output = child->readAll();
+        QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, output.constData());
+    }
+
+    void childClosesDuringThePrompt()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("Runs in the child process of closingTheWindowDuringThePasswordPrompt.");
+        }
+        const QString path = ChildRun::Argument(QStringLiteral("path"));
+        SetRecent({path});
+        const QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        const QString button = ChildRun::Argument(QStringLiteral("button"));
+        ModalSeam::QueueDialogHandler([window, button](QDialog& dialog) {
+            auto& prompt = static_cast<WGetPassword&>(dialog);
+            // The user's steps, each in its own turn of the prompt's event loop, as a user makes them.
+            QTimer::singleShot(0, &prompt, [window, button, &prompt] {
+                if (window) {
+                    QTest::mouseClick(window->findChild<MyBevelButton*>(button), Qt::LeftButton);
+                }
+                QTimer::singleShot(0, &prompt, [&prompt] {
+                    // What the closed window left for the loop is done before the user types on.
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    QTest::keyClicks(prompt.TFPassword, QStringLiteral("pass word"));
+                    QTest::mouseClick(prompt.BBAction1, Qt::LeftButton);
+                });
+            });
+            return dialog.exec();
+        });
+        QTest::mouseClick(window->BBRecentFile1, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
+        QCOMPARE(ProjectWindowCount(), 1);
+        QVERIFY(GeneralTasks::IsProjectFileOpen(path));
     }
 
     void theKeyTWritesItsParagraph()

@@ -1018,7 +1018,9 @@ private Q_SLOTS:
         const std::shared_ptr<Shown> question = QueueClick(button);
         window->close();
         QCOMPARE(question->Headline, QStringLiteral("Do you want to discard your changes ?"));
-        QCOMPARE(question->Message, QStringLiteral("Made changes to the current record have not been saved yet."));
+        QCOMPARE(question->Message, QStringLiteral("Made changes to the current record have not been saved yet.\n\n"
+                                                   "Project: ") +
+                                        QFileInfo(path).fileName());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(!window.isNull(), stillOpen);
         QCOMPARE(OpenProjectFiles().size(), stillOpen ? 1 : 0);

@@ -3,6 +3,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +29,33 @@ constexpr qsizetype RandomLimit = 13;
 constexpr qsizetype FingerprintLength = 16;
 // Links followed before the chain counts as a loop, as the system counts them.
 constexpr int LinkLimit = 40;
+
+// The temporary files of the writers alive in this process. A second writer of the same target (an RTF export keeps
+// its body in one while the file itself is written) must not take them for what a killed write left behind.
+QMutex LiveTemporariesLock;
+QSet<QString> LiveTemporaries;
+
+void MarkTemporaryLive(const QString& path, bool live)
+{
+    const QMutexLocker locker(&LiveTemporariesLock);
+    if (live) {
+        LiveTemporaries.insert(path);
+    } else {
+        LiveTemporaries.remove(path);
+    }
+}
+
+// Removes a leftover temporary file, unless a writer of this process still writes it.
+bool RemoveLeftover(const QString& path)
+{
+    {
+        const QMutexLocker locker(&LiveTemporariesLock);
+        if (LiveTemporaries.contains(path)) {
+            return false;
+        }
+    }
+    return QFile::remove(path);
+}
 
 qsizetype NameBytes(const QString& name)
 {
@@ -209,6 +239,7 @@ bool AtomicFileWriter::Open()
             TakeOverAttributes(fd, replaced);
         }
         m_temporaryPath = candidate;
+        MarkTemporaryLive(candidate, true);
         m_file.setFileName(candidate);
         if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
@@ -219,6 +250,7 @@ bool AtomicFileWriter::Open()
         m_file.setFileName(candidate);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_temporaryPath = candidate;
+            MarkTemporaryLive(candidate, true);
             if (replaced.exists()) {
                 m_file.setPermissions(replaced.permissions());
             } else if (m_access == Access::OwnerOnly) {
@@ -278,6 +310,7 @@ bool AtomicFileWriter::Commit()
     }
 #endif
     m_committed = true;
+    MarkTemporaryLive(m_temporaryPath, false);
     m_temporaryPath.clear();
     return true;
 }
@@ -289,6 +322,7 @@ void AtomicFileWriter::Discard()
     }
     if (!m_temporaryPath.isEmpty()) {
         QFile::remove(m_temporaryPath);
+        MarkTemporaryLive(m_temporaryPath, false);
         m_temporaryPath.clear();
     }
 }
@@ -334,7 +368,7 @@ int AtomicFileWriter::RemoveUnfinished(const QString& folder, const QString& nam
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (name.startsWith(namePrefix) && RandomPartStart(name) >= namePrefix.size() &&
-            QFile::remove(dir.filePath(name))) {
+            RemoveLeftover(dir.filePath(name))) {
             ++removed;
         }
     }
@@ -360,7 +394,7 @@ int AtomicFileWriter::RemoveUnfinishedOf(const QString& targetPath)
     int removed = 0;
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (IsUnfinishedOf(name, file.fileName()) && QFile::remove(dir.filePath(name))) {
+        if (IsUnfinishedOf(name, file.fileName()) && RemoveLeftover(dir.filePath(name))) {
             ++removed;
         }
     }

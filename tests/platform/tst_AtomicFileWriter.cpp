@@ -425,6 +425,26 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(FilesIn(dir.path()), expected);
     }
+
+    // A writer still at work is not a killed one: a second writer of the same target, and the leftover sweeps, leave
+    // its temporary file alone, and both can finish.
+    void aLiveWritersFileIsNoLeftover()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("out.rtf"));
+        AtomicFileWriter first(target);
+        QVERIFY(first.Open());
+        QVERIFY(first.Device().write("first") == 5);
+        AtomicFileWriter second(target);
+        QVERIFY(second.Open());
+        QCOMPARE(AtomicFileWriter::RemoveUnfinishedOf(target), 0);
+        QCOMPARE(AtomicFileWriter::RemoveUnfinished(dir.path(), QString()), 0);
+        QVERIFY(QFileInfo::exists(first.TemporaryPath()));
+        QVERIFY2(first.Commit(), qPrintable(first.ErrorString()));
+        QVERIFY(second.Device().write("second") == 6);
+        QVERIFY2(second.Commit(), qPrintable(second.ErrorString()));
+        QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("out.rtf")});
+    }
 };
 
 BWK_TEST_MAIN(TestAtomicFileWriter)

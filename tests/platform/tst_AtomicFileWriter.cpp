@@ -235,7 +235,8 @@ private Q_SLOTS:
         QCOMPARE(::symlink("a", QFile::encodeName(dir.filePath(QStringLiteral("b"))).constData()), 0);
         QString error;
         QVERIFY(!AtomicFileWriter::WriteWhole(first, "x", AtomicFileWriter::Access::AsOrdinaryFile, &error));
-        QCOMPARE(error, QStringLiteral("Too many levels of symbolic links"));
+        // The system's own reason, in the user's language.
+        QCOMPARE(error, qt_error_string(ELOOP));
         QVERIFY(S_ISLNK(StatusOf(first).st_mode));
     }
 
@@ -403,7 +404,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!AtomicFileWriter::WriteWhole(ChildRun::Argument(QStringLiteral("path")), QByteArray(256 * 1024, 'b'),
                                               AtomicFileWriter::Access::AsOrdinaryFile, &error));
-        QCOMPARE(error, QStringLiteral("File too large"));
+        QCOMPARE(error, qt_error_string(EFBIG));
     }
 
     // Leftovers are matched by their name as it stands: a name holding a pattern's characters finds its own, and

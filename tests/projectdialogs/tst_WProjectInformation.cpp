@@ -574,7 +574,10 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(made, path));
         const QPointer<WProjectView> window = OpenWindow(path);
         QVERIFY(window);
-        const QRegularExpression needs(QStringLiteral("needs \\d+\\.\\d MB of free disk space beside the project"));
+        // The size is written in the user's own notation.
+        const QRegularExpression needs(QStringLiteral("needs \\d+") +
+                                       QRegularExpression::escape(QLocale().decimalPoint()) +
+                                       QStringLiteral("\\d MB of free disk space beside the project"));
         QueueSheet([&](WProjectInformation& sheet) {
             QueueClick(QStringLiteral("BBAction1"));
             Click(sheet.BBCleanProject);

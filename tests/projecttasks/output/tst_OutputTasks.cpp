@@ -293,7 +293,10 @@ private Q_SLOTS:
         text.SetText(QStringLiteral("word ").repeated(80) + QStringLiteral("\nend"));
         view->ShowMe(QStringLiteral("Diary"), text);
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        const QString size = QString::number(text.Rtf().size() / 1024.0, 'f', 2);
+        // The size in the user's own notation.
+        QLocale decimals;
+        decimals.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString size = decimals.toString(text.Rtf().size() / 1024.0, 'f', 2);
         const auto lines = [view] {
             const QString info = view->LInformation->text();
             return info.section(u'(', 1).section(u' ', 0, 0).remove(u',').toInt();

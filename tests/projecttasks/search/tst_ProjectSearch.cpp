@@ -117,7 +117,9 @@ private Q_SLOTS:
 
         SearchFromField(QStringLiteral("needle"));
         QCOMPARE(m_window->LastSearchResults, QList<int>({390, 395}));
-        QVERIFY(shown.contains(list.visualItemRect(list.topLevelItem(390))));
+        // Its whole height is shown; the row may be wider than the list, depending on the font.
+        const QRect hit = list.visualItemRect(list.topLevelItem(390));
+        QVERIFY(hit.top() >= shown.top() && hit.bottom() <= shown.bottom());
     }
 
     void searchWithoutHits()

@@ -160,6 +160,9 @@ bool Rotate()
             return false;
         }
         folderCreated = true;
+    } else {
+        // A folder made by an earlier version may still be open to others.
+        QFile::setPermissions(folder, OwnerOnly() | QFileDevice::ExeOwner);
     }
 
     const QString created = QStringLiteral("MyLog.Rotate: Just created this log file");

@@ -80,7 +80,8 @@ QString DefaultDescription(const QString& fileName, const QDateTime& moment)
 
 bool Create(const QString& path, const QDateTime& moment, QString* error)
 {
-    const QFileInfo target(path);
+    // Through a symbolic link the new project goes into the file the link names, as every other write does.
+    const QFileInfo target(ResolvedPath(path));
     const QString fileName = target.fileName();
     const auto failed = [&](const QString& reason) {
         MyLog::WriteEntry(QStringLiteral("Error"),

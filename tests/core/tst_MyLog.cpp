@@ -95,6 +95,18 @@ private Q_SLOTS:
         }
     }
 
+    // A folder that an earlier version left open to others is closed at the next rotation.
+    void anOpenFolderIsClosed()
+    {
+        QVERIFY(MyLog::Rotate());
+        QVERIFY(QFile::setPermissions(SystemFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                          QFileDevice::ExeOther));
+        QCOMPARE(ModeOf(SystemFolder()), 0705);
+        QVERIFY(MyLog::Rotate());
+        QCOMPARE(ModeOf(SystemFolder()), 0700);
+    }
+
     void onlyAMissingGenerationIsCreated()
     {
         QVERIFY(MyLog::Rotate());

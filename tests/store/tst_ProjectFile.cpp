@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sqlcipher/sqlite3.h>
 
@@ -112,6 +113,22 @@ private Q_SLOTS:
         Statement data(db, QStringLiteral("SELECT count(*) FROM Data"));
         QCOMPARE(data.Step(), Statement::StepResult::Row);
         QCOMPARE(data.ColumnInteger(0), qint64(0));
+    }
+
+    // A project named through a symbolic link is made in the file the link names; the link stays a link.
+    void aNewProjectThroughALinkIsMadeInItsTarget()
+    {
+        const QString target = NewPath(QStringLiteral("kept.burrow"));
+        QVERIFY(ProjectFile::Create(target, m_moment, nullptr));
+        const QString link = NewPath(QStringLiteral("link.burrow"));
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(ProjectFile::Create(link, m_moment.addDays(1), nullptr));
+        QVERIFY(QFileInfo(link).isSymLink());
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, target, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        ProjectFile::ProjectInfo info;
+        QVERIFY(ProjectFile::ReadProjectInfo(db, info));
+        QCOMPARE(info.AdditionDate, QStringLiteral("2026-03-05 05:06:07"));
     }
 
     void failedCreationLeavesTheOldFile()

@@ -108,11 +108,6 @@ bool Verify(Database& connection, const QString& copyPath, const QByteArray& new
     return true;
 }
 
-bool IsCopyName(const QString& name, const QString& projectName)
-{
-    return AtomicFileWriter::IsUnfinishedOf(name, projectName);
-}
-
 std::function<void(const QString&)>& BeforeReopen()
 {
     static std::function<void(const QString&)> beforeReopen;
@@ -188,17 +183,8 @@ Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& n
 
 int RemoveLeftovers(const QString& projectPath)
 {
-    const QFileInfo project(projectPath);
-    const QDir folder = project.absoluteDir();
-    int removed = 0;
-    // Compared by hand rather than through a name pattern: a project's name may hold the pattern's own characters.
-    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (IsCopyName(name, project.fileName()) && QFile::remove(folder.filePath(name))) {
-            ++removed;
-        }
-    }
-    return removed;
+    // The change's copy is the file writer's temporary file of the project.
+    return AtomicFileWriter::RemoveUnfinishedOf(projectPath);
 }
 
 } // namespace ProjectKeyChange

@@ -180,11 +180,26 @@ QString GrowthText(const Road& road, int records)
     return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral("; "));
 }
 
+// How much of ours growing from smaller to larger records is the machine's: what the floor's own cost grew by, where
+// it grew. The floor reads the same rows with one select and writes or scans the same bytes, so its cost per record
+// (for the record switch, its time itself) grows only with the machine: the engine's page cache and the processor's
+// caches hold all of a small project, not of a large one. Memory has no floor.
+double FloorAllowance(const Road& road, int smaller, int larger)
+{
+    switch (road.Kind) {
+    case Measure::TimePerRecord:
+        return std::max(1.0, FloorGrowth(road, smaller, larger) * smaller / larger);
+    case Measure::FlatTime:
+        return std::max(1.0, FloorGrowth(road, smaller, larger));
+    case Measure::MemoryPerRecord:
+        return 1.0;
+    }
+    return 1.0;
+}
+
 // At the largest size: linear (or flat) when what the row is judged by there is within the noise of what it is at
-// every smaller size where it has a meaning. A time per record is held against its floor's where the road has one:
-// the floor reads the same rows with one select and writes or scans the same bytes, so its own cost per record grows
-// only with the machine (the engine's page cache and the processor's caches hold all of a small project, not of a
-// large one), and only what ours grows beyond that is ours.
+// every smaller size where it has a meaning, beyond what the floor's own growth allows; only what ours grows beyond
+// its floor is ours.
 QString ResultText(const Road& road)
 {
     const int largest = road.BySize.lastKey();
@@ -192,9 +207,7 @@ QString ResultText(const Road& road)
     bool grows = false;
     for (auto it = road.BySize.cbegin(); it != road.BySize.cend() && it.key() < largest; ++it) {
         const double smaller = Judged(road, it.key());
-        const double floorPerRecord =
-            road.Kind == Measure::TimePerRecord ? FloorGrowth(road, it.key(), largest) * it.key() / largest : 0;
-        grows = grows || (smaller > 0 && atLargest > NoiseFactor * std::max(1.0, floorPerRecord) * smaller);
+        grows = grows || (smaller > 0 && atLargest > NoiseFactor * FloorAllowance(road, it.key(), largest) * smaller);
     }
     if (grows) {
         return QStringLiteral("**grows**");
@@ -393,8 +406,8 @@ bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& program
           << " × that at every smaller size, times what the floor's own time per record grew by where it grew (for "
              "memory, what each record adds at most "
           << NoiseFactor
-          << " × what it adds at the middle size; for the record switch, the time itself); grows otherwise; a road "
-             "whose rounds disagree is within the noise.\n\n";
+          << " × what it adds at the middle size; for the record switch, the time itself, times what the floor's "
+             "time grew by); grows otherwise; a road whose rounds disagree is within the noise.\n\n";
     PrintRoads(roads, verdicts);
     Out() << "\n";
     Out().flush();

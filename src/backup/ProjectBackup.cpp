@@ -1,5 +1,7 @@
 #include "ProjectBackup.h"
 
+#include "platform/BoundedFileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,25 @@ QString UnfinishedSuffix()
     return QStringLiteral(".backup-unfinished");
 }
 
+// The longest tag: a tick count, which takes at most 19 digits.
+constexpr qsizetype TagLimit = 19;
+
+// What the names of fileName's copies, finished or not, start with: the name and a dot, as they always were, unless
+// the longest of them would pass the file system's limit on names; then a cut of the name and its fingerprint.
+QString NamePrefix(const QString& fileName)
+{
+    return BoundedFileName::Prefix(fileName, TagLimit + BoundedFileName::Bytes(UnfinishedSuffix()));
+}
+
+// True when name is "<prefix of fileName><tag><suffix>" for a tag without a dot: a tag holds none, so another
+// project whose name starts with this one's is never taken for it.
+bool IsNameOf(const QString& name, const QString& fileName, const QString& suffix)
+{
+    const QString prefix = NamePrefix(fileName);
+    return name.size() > prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix) &&
+           name.indexOf(u'.', prefix.size()) == name.size() - suffix.size();
+}
+
 bool Fail(QString* error, const QString& reason)
 {
     if (error != nullptr) {
@@ -44,7 +65,7 @@ QString NoTag()
 
 QString Name(const QString& fileName, const QString& tag, int number)
 {
-    return fileName + u'.' + tag + QStringLiteral(".backup") + QString::number(number);
+    return NamePrefix(fileName) + tag + QStringLiteral(".backup") + QString::number(number);
 }
 
 QString Path(const QString& folder, const QString& fileName, const QString& tag, int number)
@@ -54,7 +75,7 @@ QString Path(const QString& folder, const QString& fileName, const QString& tag,
 
 QString UnfinishedPath(const QString& folder, const QString& fileName, const QString& tag)
 {
-    return QDir(folder).filePath(fileName + u'.' + tag + UnfinishedSuffix());
+    return QDir(folder).filePath(NamePrefix(fileName) + tag + UnfinishedSuffix());
 }
 
 int RemoveLeftovers(const QString& folder, const QString& fileName)
@@ -62,13 +83,9 @@ int RemoveLeftovers(const QString& folder, const QString& fileName)
     int removed = 0;
     const QDir dir(folder);
     // Compared by hand rather than through a name pattern: a project's name may hold the pattern's own characters.
-    const QString prefix = fileName + u'.';
-    const QString suffix = UnfinishedSuffix();
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        // A tag holds no dot, so another project whose name starts with this one's is never taken for it.
-        if (name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix) ||
-            name.indexOf(u'.', prefix.size()) != name.size() - suffix.size()) {
+        if (!IsNameOf(name, fileName, UnfinishedSuffix())) {
             continue;
         }
         const QString path = dir.filePath(name);
@@ -123,8 +140,8 @@ int RemoveCopiesWithSalt(const QString& folder, const QString& fileName, const Q
     if (salt.isEmpty()) {
         return 0;
     }
-    // "<fileName>.<tag>.backup<number>", compared by hand: a file name may hold a pattern's own characters.
-    const QString prefix = fileName + u'.';
+    // The names that Name makes, compared by hand: a file name may hold a pattern's own characters.
+    const QString prefix = NamePrefix(fileName);
     const QString marker = QStringLiteral(".backup");
     const auto isCopyName = [&](const QString& name) {
         if (!name.startsWith(prefix)) {

@@ -18,7 +18,9 @@ constexpr qint64 IntervalSeconds = 600;
 // The tag that names no copy: a window before its first run.
 QString NoTag();
 
-// "<fileName>.<tag>.backup<number>", number 1 to Generations.
+// "<fileName>.<tag>.backup<number>", number 1 to Generations. For a name so long that this (or the unfinished
+// copy's name) could pass the file system's limit of 255 bytes, fileName is cut and followed by a fingerprint of
+// the whole name. A tag holds no dot and at most 19 characters.
 QString Name(const QString& fileName, const QString& tag, int number);
 QString Path(const QString& folder, const QString& fileName, const QString& tag, int number);
 // Where a run writes its copy until the copy is complete; never one of the numbered names.

@@ -8,6 +8,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/ModalSeam.h"
 #include "platform/NamedMutex.h"
+#include "platform/UnfinishedWriteJournal.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,6 +49,9 @@ void App::Event_Open()
 
     m_closed = false;
     MyLog::Rotate();
+    // Every file the program writes is recorded here while it is unfinished, so that the next start finds what a
+    // killed write left in any folder.
+    UnfinishedWriteJournal::SetFolder(QDir(SystemFolder()).filePath(QStringLiteral("UnfinishedWrites")));
     Log(QStringLiteral("Starting application. Hello :-)"));
     DataExchange = QVariantMap();
     ConfigDetails = BuildConfiguration();
@@ -112,9 +116,10 @@ void App::StartupTasks()
     // Only what no running program owns goes, so a second instance cleans up as safely as the first.
     ProgramWorkspace::RemoveAbandoned(WorkspaceFolder());
     OwnWorkspace().EnsureReady();
-    // What a killed write (a settings import, a file of the workspace) left in the program's own folders goes, unless
-    // another running program may be writing there still.
+    // What a killed write left goes, unless another running program may be writing still: the temporary files that
+    // the journal names, wherever they are (an export, a download), and whatever lies in the program's own folders.
     if (!ProgramWorkspace::OtherProgramRunning(WorkspaceFolder(), OwnWorkspace().Folder())) {
+        UnfinishedWriteJournal::RemoveLeftovers();
         AtomicFileWriter::RemoveUnfinished(SystemFolder(), QString());
         AtomicFileWriter::RemoveUnfinished(WorkspaceFolder(), QString());
     }

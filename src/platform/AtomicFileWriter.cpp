@@ -1,6 +1,8 @@
 #include "AtomicFileWriter.h"
 
-#include <QCryptographicHash>
+#include "BoundedFileName.h"
+#include "UnfinishedWriteJournal.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -21,12 +23,8 @@
 
 namespace {
 
-// Most file systems take names of at most this many bytes.
-constexpr qsizetype NameLimit = 255;
 // The random part: 64 bits in base 36 take at most 13 letters and digits.
 constexpr qsizetype RandomLimit = 13;
-// A cut name is told apart from others that start alike by this many hex digits of its whole name's hash.
-constexpr qsizetype FingerprintLength = 16;
 // Links followed before the chain counts as a loop, as the system counts them.
 constexpr int LinkLimit = 40;
 
@@ -57,27 +55,11 @@ bool RemoveLeftover(const QString& path)
     return QFile::remove(path);
 }
 
-qsizetype NameBytes(const QString& name)
-{
-    return QFile::encodeName(name).size();
-}
-
-// What every temporary name of a target starts with: the target's name and a dot, or, when the whole name would
-// leave no room for the rest within the limit, as much of the name as fits, a dot, its fingerprint and a dot.
+// What every temporary name of a target starts with, within the name limit whatever the target's name.
 QString UnfinishedPrefix(const QString& targetName)
 {
-    const qsizetype rest = RandomLimit + NameBytes(AtomicFileWriter::UnfinishedSuffix());
-    if (NameBytes(targetName) + 1 + rest <= NameLimit) {
-        return targetName + QLatin1Char('.');
-    }
-    const QByteArray fingerprint =
-        QCryptographicHash::hash(QFile::encodeName(targetName), QCryptographicHash::Sha256).toHex();
-    QString kept = targetName;
-    // Cut by whole characters, so that the name stays valid text.
-    while (NameBytes(kept) + 1 + FingerprintLength + 1 + rest > NameLimit) {
-        kept.chop(kept.size() >= 2 && kept.back().isLowSurrogate() ? 2 : 1);
-    }
-    return kept + QLatin1Char('.') + QString::fromLatin1(fingerprint.left(FingerprintLength)) + QLatin1Char('.');
+    return BoundedFileName::Prefix(targetName,
+                                   RandomLimit + BoundedFileName::Bytes(AtomicFileWriter::UnfinishedSuffix()));
 }
 
 // A name that no other writer picks: the target's prefix, a random part and the unfinished suffix.
@@ -240,6 +222,7 @@ bool AtomicFileWriter::Open()
         }
         m_temporaryPath = candidate;
         MarkTemporaryLive(candidate, true);
+        m_journalEntry = UnfinishedWriteJournal::Record(candidate, fd);
         m_file.setFileName(candidate);
         if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
@@ -312,6 +295,8 @@ bool AtomicFileWriter::Commit()
     m_committed = true;
     MarkTemporaryLive(m_temporaryPath, false);
     m_temporaryPath.clear();
+    UnfinishedWriteJournal::Forget(m_journalEntry);
+    m_journalEntry.clear();
     return true;
 }
 
@@ -325,6 +310,9 @@ void AtomicFileWriter::Discard()
         MarkTemporaryLive(m_temporaryPath, false);
         m_temporaryPath.clear();
     }
+    // Only once the file is gone: an entry must outlast the file it names.
+    UnfinishedWriteJournal::Forget(m_journalEntry);
+    m_journalEntry.clear();
 }
 
 qint64 AtomicFileWriter::CheckedFile::writeData(const char* data, qint64 length)

@@ -14,6 +14,9 @@
 // replaced file is a new file with the old one's mode, owner and group, as far as the process may set them; other
 // hard links of the old file keep the old content. A target that the user could not write with a plain open (a
 // read-only file) is refused with the system's reason.
+//
+// Each temporary file is recorded in the unfinished-write journal while it exists, so that the program's next start
+// removes what a killed writer left; the next write of the same target removes it as well.
 class AtomicFileWriter
 {
 public:
@@ -97,6 +100,8 @@ private:
 
     QString m_targetPath;
     QString m_temporaryPath;
+    // The unfinished-write journal's entry for the temporary file; empty when none was written.
+    QString m_journalEntry;
     Access m_access;
     CheckedFile m_file;
     QString m_error;

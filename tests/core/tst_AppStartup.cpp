@@ -1,3 +1,5 @@
+#include "ChildRun.h"
+#include "FileFixtures.h"
 #include "LogReading.h"
 #include "TestMain.h"
 #include "core/MyIdentity.h"
@@ -5,6 +7,7 @@
 #include "dialogs/WSoftwareErrorMessage.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/NamedMutex.h"
+#include "platform/UnfinishedWriteJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +26,6 @@ QStringList LastStart()
 {
     const QStringList messages = LogMessages();
     return messages.mid(messages.lastIndexOf(QStringLiteral("Starting application. Hello :-)")));
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 int ModeOf(const QString& path)
@@ -156,6 +153,32 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(precious));
         QVERIFY(!workspace.exists(QStringLiteral("20261217033612123456789012")));
         QVERIFY(workspace.exists(QStringLiteral("Keep")));
+    }
+
+    // An export killed among the user's documents leaves nothing there after the next start.
+    void aWriteKilledElsewhereIsRemovedAtTheNextStart()
+    {
+        const QString journal = UnfinishedWriteJournal::Folder();
+        QCOMPARE(journal, QDir(app()->SystemFolder()).filePath(QStringLiteral("UnfinishedWrites")));
+        QTemporaryDir documents;
+        QVERIFY(ChildRun::RunUntilKilled(QStringLiteral("childIsKilledWhileWriting"),
+                                         {{QStringLiteral("path"), documents.filePath(QStringLiteral("export.txt"))},
+                                          {QStringLiteral("journal"), journal}}));
+        const QDir folder(documents.path());
+        QCOMPARE(folder.entryList(QDir::Files).size(), 1);
+
+        app()->Event_Open();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        QCOMPARE(QDir(journal).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+
+    void childIsKilledWhileWriting()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        QFAIL(qPrintable(WriteUntilKilled(ChildRun::Argument(QStringLiteral("path")),
+                                          ChildRun::Argument(QStringLiteral("journal")))));
     }
 
     void anotherInstanceIsLoggedAndItsFilesAreLeftAlone()

@@ -1,14 +1,16 @@
 #include "ChildRun.h"
+#include "FileFixtures.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/UnfinishedWriteJournal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdlib>
+#include <algorithm>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -76,6 +78,9 @@ private:
     }
 
 private Q_SLOTS:
+    // Only the tests of the journal give it a folder.
+    void cleanup() { UnfinishedWriteJournal::SetFolder(QString()); }
+
     void writesAndReplacesTheTarget()
     {
         QTemporaryDir dir;
@@ -341,7 +346,8 @@ private Q_SLOTS:
         alike.back() = alike.back() == u'x' ? u'y' : u'x';
         const QString alikeTarget = dir.filePath(alike);
         for (const QString& path : {target, alikeTarget}) {
-            QVERIFY(RunChild(QStringLiteral("childIsKilledWhileWriting"), {{QStringLiteral("path"), path}}));
+            QVERIFY(ChildRun::RunUntilKilled(QStringLiteral("childIsKilledWhileWriting"),
+                                             {{QStringLiteral("path"), path}}));
         }
         QCOMPARE(FilesIn(dir.path()).size(), 3);
         for (const QString& leftover : FilesIn(dir.path())) {
@@ -357,12 +363,105 @@ private Q_SLOTS:
         if (!ChildRun::IsChild()) {
             QSKIP("runs in a child process only");
         }
-        AtomicFileWriter writer(ChildRun::Argument(QStringLiteral("path")));
-        QVERIFY2(writer.Open(), qPrintable(writer.ErrorString()));
-        writer.Device().write("torn");
-        writer.Device().flush();
-        // Ends as a killed program would: nothing cleans up.
-        std::_Exit(0);
+        QFAIL(qPrintable(WriteUntilKilled(ChildRun::Argument(QStringLiteral("path")),
+                                          ChildRun::Argument(QStringLiteral("journal")))));
+    }
+
+    // Writers killed before their commit, in a folder outside the journal's: the start's sweep removes the temporary
+    // file that an entry names and that is still the very file recorded. A file of the same form that no entry names,
+    // a leftover replaced by another file under its name, and a link put at a recorded path (naming the recorded file
+    // itself) all stay. Every entry goes, a garbled one too.
+    void theJournalRemovesWhatKilledWritersLeft()
+    {
+        QTemporaryDir system;
+        QTemporaryDir documents;
+        const QString journal = QDir(system.path()).filePath(QStringLiteral("UnfinishedWrites"));
+        const auto leftoverOf = [&](const QString& name) {
+            if (!ChildRun::RunUntilKilled(
+                    QStringLiteral("childIsKilledWhileWriting"),
+                    {{QStringLiteral("path"), documents.filePath(name)}, {QStringLiteral("journal"), journal}})) {
+                return QString();
+            }
+            const QStringList names = FilesIn(documents.path());
+            const auto own = std::find_if(names.begin(), names.end(), [&](const QString& file) {
+                return AtomicFileWriter::IsUnfinishedOf(file, name);
+            });
+            return own != names.end() ? documents.filePath(*own) : QString();
+        };
+        const QString killed = leftoverOf(QStringLiteral("export.txt"));
+        const QString replaced = leftoverOf(QStringLiteral("report.pdf"));
+        const QString linked = leftoverOf(QStringLiteral("notes.rtf"));
+        QVERIFY(!killed.isEmpty() && !replaced.isEmpty() && !linked.isEmpty());
+        QCOMPARE(FilesIn(journal).size(), 3);
+        QCOMPARE(ModeOf(journal), 0700);
+
+        const QString unnamed =
+            documents.filePath(QStringLiteral("other.txt.k2") + AtomicFileWriter::UnfinishedSuffix());
+        QVERIFY(QFile(unnamed).open(QIODevice::WriteOnly));
+        // Made while the leftover still exists, so that the newcomer cannot take over its inode.
+        const QString newcomer = documents.filePath(QStringLiteral("newcomer"));
+        QVERIFY(AtomicFileWriter::WriteWhole(newcomer, "another program's", AtomicFileWriter::Access::AsOrdinaryFile,
+                                             nullptr));
+        QCOMPARE(::rename(QFile::encodeName(newcomer).constData(), QFile::encodeName(replaced).constData()), 0);
+        const QString moved = documents.filePath(QStringLiteral("moved"));
+        QCOMPARE(::rename(QFile::encodeName(linked).constData(), QFile::encodeName(moved).constData()), 0);
+        QCOMPARE(::symlink(QFile::encodeName(moved).constData(), QFile::encodeName(linked).constData()), 0);
+        QFile garbled(QDir(journal).filePath(QStringLiteral("garbled.entry")));
+        QVERIFY(garbled.open(QIODevice::WriteOnly) && garbled.write("12 x\n") == 5);
+        garbled.close();
+        // An entry that names, by its true device and inode, a file that no writer made.
+        const QString precious = documents.filePath(QStringLiteral("precious.txt"));
+        QVERIFY(AtomicFileWriter::WriteWhole(precious, "mine", AtomicFileWriter::Access::AsOrdinaryFile, nullptr));
+        const struct stat preciousStatus = StatusOf(precious);
+        QFile forged(QDir(journal).filePath(QStringLiteral("forged.entry")));
+        QVERIFY(forged.open(QIODevice::WriteOnly));
+        forged.write(QByteArray::number(quint64(preciousStatus.st_dev)) + ' ' +
+                     QByteArray::number(quint64(preciousStatus.st_ino)) + '\n' + QFile::encodeName(precious));
+        forged.close();
+
+        UnfinishedWriteJournal::SetFolder(journal);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 1);
+        QVERIFY(!QFileInfo::exists(killed));
+        QVERIFY(QFileInfo::exists(unnamed));
+        QCOMPARE(ContentOf(replaced), QByteArrayLiteral("another program's"));
+        QVERIFY(S_ISLNK(StatusOf(linked).st_mode));
+        QCOMPARE(ContentOf(moved), QByteArrayLiteral("torn"));
+        QCOMPARE(ContentOf(precious), QByteArrayLiteral("mine"));
+        QCOMPARE(QDir(journal).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // An entry lasts exactly as long as its write: a live writer's stays through a sweep (and its file with it), a
+    // committed or discarded one leaves none. A journal that takes no entry costs the write nothing.
+    void theJournalNamesOnlyWritesAtWork()
+    {
+        QTemporaryDir dir;
+        const QString journal = dir.filePath(QStringLiteral("journal"));
+        UnfinishedWriteJournal::SetFolder(journal);
+        const QString target = dir.filePath(QStringLiteral("out.txt"));
+        AtomicFileWriter live(target);
+        QVERIFY(live.Open());
+        QVERIFY(live.Device().write("live") == 4);
+        QCOMPARE(FilesIn(journal).size(), 1);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 0);
+        QCOMPARE(FilesIn(journal).size(), 1);
+        QVERIFY(QFileInfo::exists(live.TemporaryPath()));
+        QVERIFY2(live.Commit(), qPrintable(live.ErrorString()));
+        QCOMPARE(FilesIn(journal), QStringList());
+        {
+            AtomicFileWriter discarded(target);
+            QVERIFY(discarded.Open());
+            QCOMPARE(FilesIn(journal).size(), 1);
+        }
+        QCOMPARE(FilesIn(journal), QStringList());
+
+        // A folder that cannot be made, even by root: its parent is a file.
+        UnfinishedWriteJournal::SetFolder(QDir(target).filePath(QStringLiteral("journal")));
+        QString error;
+        QVERIFY2(AtomicFileWriter::WriteWhole(target, "unrecorded", AtomicFileWriter::Access::AsOrdinaryFile, &error),
+                 qPrintable(error));
+        QCOMPARE(ContentOf(target), QByteArrayLiteral("unrecorded"));
+        QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("out.txt")});
     }
 
     // A full disk is named as the system names it, also when the whole content goes in one write.

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <functional>
+#include <limits>
 #include <sqlcipher/sqlite3.h>
 #include <sys/stat.h>
 
@@ -362,6 +363,56 @@ private Q_SLOTS:
         QStringList expected = kept;
         expected.sort();
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    // A project whose name is near the file system's limit, where a copy's name would pass it: cut inside a four-byte
+    // character, its copies are made and rotated within the limit, its own leftover goes, that of a project whose
+    // name starts alike stays, and a key change finds its copies. Ordinary names stay as they always were.
+    void aLongNamedProjectIsBackedUp()
+    {
+        QCOMPARE(ProjectBackup::Name(QStringLiteral("Notes.burrow"), QStringLiteral("77"), 1),
+                 QStringLiteral("Notes.burrow.77.backup1"));
+        QCOMPARE(
+            QFileInfo(ProjectBackup::UnfinishedPath(Folder(), QStringLiteral("Notes.burrow"), QStringLiteral("77")))
+                .fileName(),
+            QStringLiteral("Notes.burrow.77.backup-unfinished"));
+
+        const QString stem = QStringLiteral("\U0001F600\u00e9").repeated(36);
+        const QString name = stem + QString(17, u'x') + QStringLiteral(".burrow");
+        const QString alike = stem + QString(17, u'y') + QStringLiteral(".burrow");
+        QCOMPARE(name.toUtf8().size(), 240);
+        const QString path = NewProject(name);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(QDir().mkpath(Folder()));
+        const QString leftover = ProjectBackup::UnfinishedPath(Folder(), name, QStringLiteral("99"));
+        const QString othersLeftover = ProjectBackup::UnfinishedPath(Folder(), alike, QStringLiteral("98"));
+        QVERIFY(QFile(leftover).open(QIODevice::WriteOnly) && QFile(othersLeftover).open(QIODevice::WriteOnly));
+
+        Database database;
+        QVERIFY(database.Connect(path, MyIdentity::DefaultDatabaseKey()));
+        AdvisoryFileLock descriptor;
+        QCOMPARE(descriptor.TryLock(path), AdvisoryFileLock::Result::Locked);
+        ProjectBackupThread thread(database);
+        // The longest tag a tick count makes.
+        const QString tag = QString::number(std::numeric_limits<qint64>::max());
+        const ProjectBackupThread::Job job{path, name, tag, Folder(), descriptor.Descriptor()};
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::last_write_time(QFileInfo(path).filesystemAbsoluteFilePath(),
+                                             std::filesystem::file_time_type::clock::now() + std::chrono::seconds(run));
+            ProjectBackupThread::Result result;
+            RunOnce(thread, job, result);
+            QVERIFY2(result.Status == Outcome::Copied, qPrintable(result.Error));
+        }
+        QCOMPARE(Bytes(ProjectBackup::Path(Folder(), name, tag, 1)), Bytes(path));
+        QCOMPARE(Bytes(ProjectBackup::Path(Folder(), name, tag, 2)), Bytes(path));
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(othersLeftover));
+        for (const QString& file : QDir(Folder()).entryList(QDir::Files)) {
+            QVERIFY2(file.toUtf8().size() <= 255, qPrintable(file));
+        }
+        QCOMPARE(ProjectBackup::RemoveCopiesWithSalt(Folder(), alike, ProjectBackup::Salt(descriptor.Descriptor())), 0);
+        QCOMPARE(ProjectBackup::RemoveCopiesWithSalt(Folder(), name, ProjectBackup::Salt(descriptor.Descriptor())), 2);
+        QVERIFY(QFile::remove(othersLeftover));
     }
 
     // A project that another tool left in WAL mode: the window's copy holds the records that stood only in the -wal

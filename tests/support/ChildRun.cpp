@@ -1,7 +1,12 @@
 #include "ChildRun.h"
 
+#include "TestWaits.h"
+
 #include <QCoreApplication>
 #include <QProcessEnvironment>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ChildRun {
 
@@ -35,6 +40,28 @@ std::unique_ptr<QProcess> Start(const QString& testFunction, const QMap<QString,
     child->setProcessChannelMode(QProcess::MergedChannels);
     child->start(QCoreApplication::applicationFilePath(), {testFunction});
     return child;
+}
+
+bool RunUntilKilled(const QString& testFunction, const QMap<QString, QString>& arguments)
+{
+    const std::unique_ptr<QProcess> child = Start(testFunction, arguments);
+    if (!child->waitForFinished(TestWaits::EventLoopMs)) {
+        child->kill();
+        child->waitForFinished();
+    }
+    // A child ended by a signal is reported with the signal's number.
+    const bool killed = child->exitStatus() == QProcess::CrashExit && child->exitCode() == SIGKILL;
+    if (!killed) {
+        qWarning("%s", child->readAll().constData());
+    }
+    return killed;
+}
+
+void KillSelf()
+{
+    std::fflush(nullptr);
+    ::raise(SIGKILL);
+    std::abort();
 }
 
 } // namespace ChildRun

@@ -17,5 +17,10 @@ QString Argument(const QString& key);
 // Starts this program running testFunction only, with arguments handed over in its environment. The child's output
 // is merged and kept in the process for a failing test to show.
 std::unique_ptr<QProcess> Start(const QString& testFunction, const QMap<QString, QString>& arguments = {});
+// Runs testFunction in a child that kills itself with SIGKILL once it has done its part (a killed program cleans
+// nothing up). True when the child ended so; otherwise its output is shown.
+bool RunUntilKilled(const QString& testFunction, const QMap<QString, QString>& arguments = {});
+// Ends the child as the system kills a program.
+[[noreturn]] void KillSelf();
 
 } // namespace ChildRun

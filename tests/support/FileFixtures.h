@@ -7,3 +7,7 @@
 bool WriteFile(const QString& path, const QByteArray& bytes);
 // The whole content of a file, or "<missing>" when it cannot be read.
 QByteArray ContentOf(const QString& path);
+// For a child process: starts writing "torn" into path through a file writer, recorded in the unfinished-write
+// journal at journal (none when empty), and is killed with SIGKILL before the commit. Returns only when the writer
+// could not open, with the reason.
+QString WriteUntilKilled(const QString& path, const QString& journal);

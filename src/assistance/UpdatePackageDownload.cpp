@@ -50,11 +50,6 @@ void UpdatePackageDownload::Start()
     m_network = new QNetworkAccessManager(this);
     m_reply = AssistanceControls::HttpsOnlyGet(*m_network, m_url);
     connect(m_reply, &QNetworkReply::readyRead, this, &UpdatePackageDownload::Read);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (StatusIsOkay()) {
-            emit Progress(received, total);
-        }
-    });
     connect(m_reply, &QNetworkReply::finished, this, &UpdatePackageDownload::ReplyFinished);
     m_stall.start(UpdatesTiming::DownloadStallMilliseconds());
 }
@@ -105,7 +100,12 @@ void UpdatePackageDownload::Read()
         Fail(UpdateFailure{UpdateFailure::Cause::Write, m_file->WriteErrorString()},
              QStringLiteral("The software package could not be written to ") + m_targetPath + QStringLiteral(": ") +
                  m_file->WriteErrorString());
+        return;
     }
+    // Told after every portion: the reply's own progress comes at most once a tenth of a second, so a transfer that
+    // stalls right after a burst went on showing less than had arrived, or nothing when the burst came within the
+    // first tenth.
+    emit Progress(m_received, announced);
 }
 
 qint64 UpdatePackageDownload::AnnouncedSize() const

@@ -44,6 +44,7 @@ public:
     static QByteArray ZipSignature() { return QByteArrayLiteral("PK\x03\x04"); }
 
 signals:
+    // After each portion written: the bytes received so far and the announced size (-1 when none was announced).
     void Progress(qint64 received, qint64 total);
     void Completed();
     // failure: the cause that the window shows; logLine: the Warning that tells why the download failed.

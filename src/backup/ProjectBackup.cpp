@@ -1,6 +1,7 @@
 #include "ProjectBackup.h"
 
 #include "platform/BoundedFileName.h"
+#include "platform/FileTimes.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,30 +198,19 @@ bool IsDue(const QString& lastBackup, const QDateTime& now)
     return !last.isValid() || last.addSecs(IntervalSeconds) < now;
 }
 
-std::optional<std::filesystem::file_time_type> Modified(const QString& path)
-{
-    std::error_code failed;
-    const auto time = std::filesystem::last_write_time(FilesystemPath(path), failed);
-    if (failed) {
-        return std::nullopt;
-    }
-    return time;
-}
-
 bool IsUnchanged(const QString& projectPath, const QString& newestCopyPath)
 {
-    return Modified(projectPath) == Modified(newestCopyPath);
+    return FileTimes::Modified(projectPath) == FileTimes::Modified(newestCopyPath);
 }
 
 bool Install(const QString& folder, const QString& fileName, const QString& tag, const QString& unfinishedPath,
              std::filesystem::file_time_type modified, QString* error)
 {
+    if (!FileTimes::SetModified(unfinishedPath, modified, error)) {
+        return false;
+    }
     std::error_code failed;
     const std::filesystem::path unfinished = FilesystemPath(unfinishedPath);
-    std::filesystem::last_write_time(unfinished, modified, failed);
-    if (failed) {
-        return Fail(error, QString::fromStdString(failed.message()));
-    }
     // Each rename replaces the copy one number up in one step: the oldest goes as the next one takes its name.
     for (int number = Generations - 1; number >= 1; --number) {
         const QString from = Path(folder, fileName, tag, number);

@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QString>
 #include <filesystem>
-#include <optional>
 
 // The timed copies of an open project file and the rules around them, without a window: their names, when the next
 // run is due, whether the file has changed since the newest copy, and how a finished copy takes its place.
@@ -50,9 +49,6 @@ QString NewTag(const QString& folder, const QString& fileName, qint64 ticks);
 // True when the timer's next run is due: lastBackup (SQL date-time text of local time) plus IntervalSeconds is
 // strictly earlier than now. A text that is no date-time counts as due, so that backups never stop on it.
 bool IsDue(const QString& lastBackup, const QDateTime& now);
-
-// The file's modification time at full precision; nothing for a missing file.
-std::optional<std::filesystem::file_time_type> Modified(const QString& path);
 
 // True when the project file and the newest copy carry the same modification time, or neither exists.
 bool IsUnchanged(const QString& projectPath, const QString& newestCopyPath);

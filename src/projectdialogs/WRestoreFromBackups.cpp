@@ -14,6 +14,7 @@
 #include "dialogs/WGenericTwoButtonDialogue.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileCopy.h"
+#include "platform/FileTimes.h"
 #include "platform/LocalizedText.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/ProjectFileCommands.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <system_error>
 
 BWK_LOCALIZED_TEXT(WRestoreFromBackups, SayTitle, "Restore Data From Backup")
 BWK_LOCALIZED_TEXT(WRestoreFromBackups, SayRestoreBackup, "Backup (as of")
@@ -155,7 +155,7 @@ bool WRestoreFromBackups::SetBackupControls()
         MyBevelButton* button = BackupButton(n);
         const QFileInfo backup(paths.at(n - 1));
         if (!paths.at(n - 1).isEmpty() && backup.exists()) {
-            const QDateTime modified = backup.lastModified();
+            const QDateTime modified = FileTimes::ModifiedForDisplay(paths.at(n - 1));
             // The word after the time is empty in English; no blank is left for it then.
             const QString oClock = SayOClock();
             button->setText(QStringLiteral("%1. ").arg(n) + SayRestoreBackup() + u' ' +
@@ -250,10 +250,7 @@ bool WRestoreFromBackups::RestoreBackup(const QString& backupPath, int n)
         return false;
     }
     // A copy keeps the date of the state it holds, as the platform's file copy does.
-    if (const auto modified = ProjectBackup::Modified(backupPath)) {
-        std::error_code ignored;
-        std::filesystem::last_write_time(QFileInfo(target).filesystemAbsoluteFilePath(), *modified, ignored);
-    }
+    FileTimes::CopyModified(backupPath, target);
 
     if (CBOpenBackup->isChecked()) {
         if (ProjectFileCommands::OpenProjectFile(target)) {

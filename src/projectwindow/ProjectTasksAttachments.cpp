@@ -11,6 +11,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/DesktopOpener.h"
 #include "platform/FileCopy.h"
+#include "platform/FileTimes.h"
 #include "platform/ModalSeam.h"
 #include "platform/VirtualVolume.h"
 #include "projectwindow/WProjectView.h"
@@ -80,10 +81,7 @@ bool CopyWhole(const QString& source, const QString& target, QString& error,
         error = output.ErrorString();
         return false;
     }
-    QFile copied(target);
-    if (copied.open(QIODevice::Append)) {
-        copied.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);
-    }
+    FileTimes::CopyModified(source, target);
     return true;
 }
 

@@ -426,9 +426,10 @@ private slots:
         QVERIFY(window != nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(Button(window, "BBAction")->isEnabled(), TestWaits::EventLoopMs);
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
-        // Half of the package has arrived; it is not to be seen under its own name yet, only as an unfinished file.
-        QLabel* counter = Label(window, "LDownloadStatus");
-        QVERIFY(QTest::qWaitFor([counter] { return counter->text().endsWith(QLatin1String(" MB / 3.0 MB")); }, TestWaits::EventLoopMs));
+        // Half of the package has arrived, all of it counted, however fast it came before the server fell silent; it
+        // is not to be seen under its own name yet, only as an unfinished file.
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LDownloadStatus")->text(), QStringLiteral("1.5 MB / 3.0 MB"),
+                                  TestWaits::EventLoopMs);
         const QStringList unfinished = DesktopFiles();
         QCOMPARE(unfinished.size(), 1);
         QVERIFY(unfinished.constFirst().endsWith(QStringLiteral(".unfinished")));

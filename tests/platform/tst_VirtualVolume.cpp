@@ -1,3 +1,4 @@
+#include "ScopedTimeZone.h"
 #include "TestMain.h"
 #include "platform/VirtualVolume.h"
 
@@ -6,13 +7,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
-#include <ctime>
 
 namespace {
 struct RawEntry
@@ -194,18 +193,7 @@ private Q_SLOTS:
         QFETCH(qint64, hint);
         // A zone whose offset at the epoch differs from today's, where a file time read as a local date and time
         // comes back hours off; the container must carry the file system's time whatever the zone.
-        const QByteArray zone = qgetenv("TZ");
-        const bool hadZone = qEnvironmentVariableIsSet("TZ");
-        qputenv("TZ", "Pacific/Kiritimati");
-        tzset();
-        const auto restoreZone = qScopeGuard([&zone, hadZone] {
-            if (hadZone) {
-                qputenv("TZ", zone);
-            } else {
-                qunsetenv("TZ");
-            }
-            tzset();
-        });
+        const ScopedTimeZone zone("Pacific/Kiritimati");
         // Several read steps in one file, a file smaller than a block, and an empty one.
         const QList<VirtualVolume::Entry> entries = {
             {QStringLiteral("big.bin"), RandomBytes(2 * 1024 * 1024 + 777)},

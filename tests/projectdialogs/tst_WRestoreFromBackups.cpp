@@ -1,5 +1,7 @@
+#include "FileFixtures.h"
 #include "ProjectFixture.h"
 #include "ProjectWindowFixture.h"
+#include "ScopedTimeZone.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
 #include "WindowLookup.h"
@@ -128,6 +130,24 @@ private Q_SLOTS:
         // Closing copies nothing and leaves the last folder.
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), lastFolder);
         QCOMPARE(QDir(m_dir->filePath(QStringLiteral("chosen"))).count(), 2u);
+    }
+
+    void aBackupDatedAtTheEpochShowsItsDate()
+    {
+        // The file information takes a file dated exactly at the epoch for one without a date. In this zone the
+        // epoch fell at 13:20 on the last day of 1969.
+        const ScopedTimeZone zone("Pacific/Kiritimati");
+        MakeBackups();
+        QVERIFY(SetModifiedNanoseconds(Backup(2), 0));
+        QString caption;
+        QVERIFY(ShowSheet([&](WRestoreFromBackups& sheet) {
+            caption = sheet.BBRestoreBackup2->text();
+            Click(sheet.BBClose);
+        }));
+        const QLocale locale = QLocale::system();
+        QCOMPARE(caption, QStringLiteral("2. Backup (as of ") +
+                              locale.toString(QDate(1969, 12, 31), QLocale::ShortFormat) + QStringLiteral(", ") +
+                              locale.toString(QTime(13, 20), QLocale::LongFormat) + QStringLiteral(")"));
     }
 
     void aWindowWithoutBackupsOffersNone()

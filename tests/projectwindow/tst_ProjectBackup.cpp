@@ -8,6 +8,7 @@
 #include "core/MyBevelButton.h"
 #include "platform/AdvisoryFileLock.h"
 #include "platform/FileCopy.h"
+#include "platform/FileTimes.h"
 #include "projectwindow/CProjectBackupHandlers.h"
 #include "projectwindow/ProjectBackupHold.h"
 
@@ -237,8 +238,8 @@ private Q_SLOTS:
             RunOnce(thread, job, result);
             QCOMPARE(result.Status, Outcome::Copied);
             QCOMPARE(result.Attempts, 1);
-            QCOMPARE(ProjectBackup::Modified(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 1)),
-                     ProjectBackup::Modified(path));
+            QCOMPARE(FileTimes::Modified(ProjectBackup::Path(Folder(), job.FileName, job.Tag, 1)),
+                     FileTimes::Modified(path));
         }
         // Copy 1 is the newest state, copy 5 the second; the first state has dropped out. Each is the owner's only.
         for (int number = 1; number <= ProjectBackup::Generations; ++number) {

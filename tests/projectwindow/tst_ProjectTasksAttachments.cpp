@@ -1,4 +1,6 @@
+#include "FileFixtures.h"
 #include "LogReading.h"
+#include "ScopedTimeZone.h"
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
 #include "core/MyBevelButton.h"
@@ -265,6 +267,37 @@ private Q_SLOTS:
         QVERIFY(!Flag("CurrentRecordAttachmentsModifiedFlag"));
         QVERIFY(
             LogMessages().constLast().startsWith(QStringLiteral("ProjectTasks.AddAttachment: Cannot copy data.bin")));
+    }
+
+    void copiesKeepTheFileTime_data()
+    {
+        QTest::addColumn<qint64>("nanoseconds");
+        // A file dated exactly at the epoch, which the file information takes for one without a date; the others
+        // carry parts of a second finer than a millisecond, and the one before 1970 cannot be set from a date.
+        QTest::newRow("the epoch") << qint64(0);
+        QTest::newRow("1970-01-02") << qint64(86400123456789);
+        QTest::newRow("1979") << qint64(300000000987654321);
+        QTest::newRow("before 1970") << qint64(-1500000000);
+    }
+
+    void copiesKeepTheFileTime()
+    {
+        QFETCH(qint64, nanoseconds);
+        // A zone whose offset at those dates differs from today's, where a time read as a local date comes back
+        // hours off.
+        const ScopedTimeZone zone("Pacific/Kiritimati");
+        const QString source = Outside(QStringLiteral("dated.txt"), 0, "dated");
+        QVERIFY(SetModifiedNanoseconds(source, nanoseconds));
+        QVERIFY(ProjectTasks::AddAttachmentFile(*m_window, source));
+        QCOMPARE(ModifiedNanoseconds(QDir(m_folder).filePath(QStringLiteral("dated.txt"))), nanoseconds);
+
+        // And the copy saved out of the record again.
+        QVERIFY(QFile::remove(source));
+        SelectAttachment(0);
+        ModalSeam::QueueFileName(m_outside);
+        QVERIFY(ProjectTasks::DownloadAttachment(*m_window, -1));
+        QCOMPARE(Contents(source), QByteArray("dated"));
+        QCOMPARE(ModifiedNanoseconds(source), nanoseconds);
     }
 
     void deleteAttachment()

@@ -5,6 +5,12 @@
 #include "platform/UnfinishedWriteJournal.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+constexpr qint64 NanosecondsPerSecond = 1000000000;
+}
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -28,4 +34,23 @@ QString WriteUntilKilled(const QString& path, const QString& journal)
     writer.Device().write("torn");
     writer.Device().flush();
     ChildRun::KillSelf();
+}
+
+bool SetModifiedNanoseconds(const QString& path, qint64 nanoseconds)
+{
+    // Whole seconds rounded down, so that the part of a second is never negative, as the system wants it.
+    const qint64 seconds = nanoseconds / NanosecondsPerSecond - (nanoseconds % NanosecondsPerSecond < 0 ? 1 : 0);
+    const timespec time = {static_cast<time_t>(seconds),
+                           static_cast<long>(nanoseconds - seconds * NanosecondsPerSecond)};
+    const timespec times[2] = {time, time};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+qint64 ModifiedNanoseconds(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return NoModificationTime;
+    }
+    return static_cast<qint64>(status.st_mtim.tv_sec) * NanosecondsPerSecond + status.st_mtim.tv_nsec;
 }

@@ -44,8 +44,7 @@ void App::Event_Open()
         m_commandRegistration();
     }
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close, Qt::UniqueConnection);
-    connect(this, &QGuiApplication::applicationStateChanged, this, &App::ApplicationStateChanged,
-            Qt::UniqueConnection);
+    connect(this, &QGuiApplication::applicationStateChanged, this, &App::ApplicationStateChanged, Qt::UniqueConnection);
 
     m_closed = false;
     MyLog::Rotate();

@@ -10,8 +10,8 @@
 // Each writer's entry is a small file of its own, made once its temporary file exists and removed when the write
 // commits, is discarded or ends. Entries are not synced: a temporary file that a power loss interrupts was not on the
 // disk for sure either. An entry that cannot be written costs the write nothing: only the clean-up after a kill is
-// lost. A process that sets no folder (a test, a benchmark) records nothing. All functions may be called from any
-// thread.
+// lost. A process that sets no folder (a test that does not start the program) records nothing. All functions may be
+// called from any thread.
 class UnfinishedWriteJournal
 {
 public:

@@ -340,7 +340,8 @@ private slots:
         QTest::mouseClick(Button(window, "BBAction"), Qt::LeftButton, {}, QPoint(20, 10));
 
         QTRY_COMPARE_WITH_TIMEOUT(window->WorkflowStatus(), int(WUpdatesCheck::DownloadFailed), TestWaits::EventLoopMs);
-        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(), QStringLiteral("The download did not succeed..."), TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(), QStringLiteral("The download did not succeed..."),
+                                  TestWaits::EventLoopMs);
         QCOMPARE(TextColour(Label(window, "LHeadline")), QColor(255, 0, 0));
         // The window tells the cause, not a general network text.
         const QString shown = Label(window, "LMessage")->text();

@@ -10,8 +10,7 @@ namespace ConfigurationSheet {
 
 QStringList Lines(const QVariantMap& rows, const QString& headline)
 {
-    QStringList lines{ProductRelease::ProductLine(), headline,
-                      QString()};
+    QStringList lines{ProductRelease::ProductLine(), headline, QString()};
     QStringList keys = rows.keys();
     std::sort(keys.begin(), keys.end());
     for (const QString& key : keys) {

@@ -12,20 +12,20 @@ namespace SystemDataReport {
 
 struct Inputs
 {
-    QString buildDateTime;     // SQL form
-    QString productLine;       // "KEVO Burrowkeep | BWK1982"
-    QString systemLine;        // the running system's name and version
-    QString executableLine;    // name | length | native path
-    QStringList screenLines;   // "width * height | depth", in the platform's order
-    bool soundLoaded = false;  // the welcome sound could be had and played
-    bool audioOutput = false;  // the machine has an audio output to play it on
-    int reachability = -1;     // the reliable reachability check's answer
+    QString buildDateTime;      // SQL form
+    QString productLine;        // "KEVO Burrowkeep | BWK1982"
+    QString systemLine;         // the running system's name and version
+    QString executableLine;     // name | length | native path
+    QStringList screenLines;    // "width * height | depth", in the platform's order
+    bool soundLoaded = false;   // the welcome sound could be had and played
+    bool audioOutput = false;   // the machine has an audio output to play it on
+    int reachability = -1;      // the reliable reachability check's answer
     QStringList interfaceLines; // "address | hardware address | mask"
     QVariantMap configuration;
-    QString logText;           // the whole current log
-    bool logRead = true;       // false: the current log could not be read; logError says why
+    QString logText;     // the whole current log
+    bool logRead = true; // false: the current log could not be read; logError says why
     QString logError;
-    QStringList environment;   // "NAME=value", as the process has them
+    QStringList environment; // "NAME=value", as the process has them
 };
 
 struct Report

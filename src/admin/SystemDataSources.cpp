@@ -6,12 +6,12 @@
 #include "core/MyStaticBasisTools.h"
 #include "core/ProductRelease.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QNetworkInterface>
 #include <QProcessEnvironment>

@@ -164,8 +164,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name)
 
 } // namespace
 
-WSoftwareHealthReport::WSoftwareHealthReport()
-    : QWidget(nullptr), m_placements(QSize(DesignWidth, DesignHeight))
+WSoftwareHealthReport::WSoftwareHealthReport() : QWidget(nullptr), m_placements(QSize(DesignWidth, DesignHeight))
 {
     setObjectName(QStringLiteral("WSoftwareHealthReport"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -218,8 +217,8 @@ void WSoftwareHealthReport::CreateControls()
     Tab0LSummary->setAutoFillBackground(true);
     m_placements.Place(Tab0LSummary, QRect(243, 53, 317, 20), Anchor::Left | Anchor::Top | Anchor::Right);
 
-    Tab0BBRefreshView = MakeButton(m_content, "Tab0BBRefreshView", SayRefreshView(),
-                                   &BundleResources::Button_Choice_98x18, 20);
+    Tab0BBRefreshView =
+        MakeButton(m_content, "Tab0BBRefreshView", SayRefreshView(), &BundleResources::Button_Choice_98x18, 20);
     QFont small = Tab0BBRefreshView->font();
     small.setPointSize(std::max(7, small.pointSize() - 2));
     Tab0BBRefreshView->setFont(small);
@@ -233,7 +232,8 @@ void WSoftwareHealthReport::CreateControls()
     m_placements.Place(Tab0TALogContents, QRect(31, 97, 638, 303),
                        Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
 
-    Tab0BBTasks = MakeButton(m_content, "Tab0BBTasks", Say1::MoreTasks(), &BundleResources::Button_TasksMenu_138x20, 30);
+    Tab0BBTasks =
+        MakeButton(m_content, "Tab0BBTasks", Say1::MoreTasks(), &BundleResources::Button_TasksMenu_138x20, 30);
     m_placements.Place(Tab0BBTasks, QRect(31, 412, 140, 22), Anchor::Left | Anchor::Bottom);
 
     LTab1Headline = MakeLabel(m_content, "LTab1Headline");
@@ -251,7 +251,8 @@ void WSoftwareHealthReport::CreateControls()
     m_placements.Place(Tab1TASystemData, QRect(31, 84, 638, 316),
                        Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
 
-    Tab1BBTasks = MakeButton(m_content, "Tab1BBTasks", Say1::MoreTasks(), &BundleResources::Button_TasksMenu_138x20, 30);
+    Tab1BBTasks =
+        MakeButton(m_content, "Tab1BBTasks", Say1::MoreTasks(), &BundleResources::Button_TasksMenu_138x20, 30);
     Tab1BBTasks->installEventFilter(this);
     m_placements.Place(Tab1BBTasks, QRect(31, 412, 140, 22), Anchor::Left | Anchor::Bottom);
 
@@ -268,8 +269,8 @@ void WSoftwareHealthReport::CreateControls()
     BBClose = MakeButton(m_content, "BBClose", Say1::Close(), &BundleResources::Button_Cancel_138x20, 35);
     m_placements.Place(BBClose, QRect(540, 458, 140, 22), Anchor::Right | Anchor::Bottom);
 
-    m_tabControls[0] = {Tab0PMAvailableLogs, Tab0LSummary, Tab0BBRefreshView, Tab0MyLine1, Tab0TALogContents,
-                        Tab0BBTasks};
+    m_tabControls[0] = {Tab0PMAvailableLogs, Tab0LSummary,      Tab0BBRefreshView,
+                        Tab0MyLine1,         Tab0TALogContents, Tab0BBTasks};
     m_tabControls[1] = {LTab1Headline, Tab1MyLine1, Tab1TASystemData, Tab1BBTasks, Tab1LInfoMessages};
 
     connect(Tab0PMAvailableLogs, &QComboBox::currentIndexChanged, this,
@@ -409,8 +410,7 @@ void WSoftwareHealthReport::Tab0BBTasks_Open()
     menu->setObjectName(QStringLiteral("Tab0BBTasksMenu"));
     menu->addAction(Say1::Print())->setData(0);
     menu->addAction(SaySave())->setData(1);
-    connect(menu, &QMenu::triggered, this,
-            [this](QAction* action) { Tab0BBTasks_Action(action->data().toInt()); });
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) { Tab0BBTasks_Action(action->data().toInt()); });
     PopUp(menu, Tab0BBTasks);
 }
 
@@ -495,8 +495,7 @@ void WSoftwareHealthReport::Tab1BBTasks_Open()
     menu->addAction(Say1::Print())->setData(0);
     menu->addAction(SaySave())->setData(1);
     menu->addAction(SayClipboardCopy())->setData(2);
-    connect(menu, &QMenu::triggered, this,
-            [this](QAction* action) { Tab1BBTasks_Action(action->data().toInt()); });
+    connect(menu, &QMenu::triggered, this, [this](QAction* action) { Tab1BBTasks_Action(action->data().toInt()); });
     PopUp(menu, Tab1BBTasks);
 }
 

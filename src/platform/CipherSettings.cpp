@@ -11,4 +11,3 @@ QStringList CipherSettings::Pragmas(const QString& schema)
         QStringLiteral("PRAGMA %1cipher_kdf_algorithm = PBKDF2_HMAC_SHA512").arg(prefix),
     };
 }
-

@@ -2,10 +2,9 @@
 
 #include "CipherSettings.h"
 
-#include <sqlcipher/sqlite3.h>
-
 #include <QFileInfo>
 #include <atomic>
+#include <sqlcipher/sqlite3.h>
 
 static_assert(Database::RefusedCode == SQLITE_BUSY);
 
@@ -266,4 +265,3 @@ void Database::ClearError()
     m_errorCode = 0;
     m_errorMessage.clear();
 }
-

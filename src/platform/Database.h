@@ -120,4 +120,3 @@ private:
     int m_errorCode = 0;
     QString m_errorMessage;
 };
-

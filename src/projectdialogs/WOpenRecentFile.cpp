@@ -57,9 +57,8 @@ WOpenRecentFile::WOpenRecentFile() : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(SayTitle());
 
-    QWidget* content =
-        WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight), CMessageWindow::BackgroundColour(),
-                                     WindowFrame::MenuBar::Shown);
+    QWidget* content = WindowFrame::AddFixedContent(*this, QSize(ContentWidth, ContentHeight),
+                                                    CMessageWindow::BackgroundColour(), WindowFrame::MenuBar::Shown);
 
     MyBevelButton** buttons[] = {&BBRecentFile1, &BBRecentFile2, &BBRecentFile3, &BBRecentFile4, &BBRecentFile5};
     for (int index = 0; index < FileCount; ++index) {

@@ -404,7 +404,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window->WorkflowStatus() == WUpdatesCheck::NetworkError ||
                                      window->WorkflowStatus() == WUpdatesCheck::ContentsError,
                                  TestWaits::EventLoopMs);
-        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(), QStringLiteral("No update information available..."), TestWaits::EventLoopMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Label(window, "LHeadline")->text(),
+                                  QStringLiteral("No update information available..."), TestWaits::EventLoopMs);
         const QString shown = Label(window, "LMessage")->text();
         QVERIFY2(shown.startsWith(shownStart), qPrintable(shown));
         QVERIFY(!shown.contains(QLatin1String("physical network connection")));

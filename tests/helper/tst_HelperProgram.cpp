@@ -68,8 +68,8 @@ void tst_HelperProgram::endsAtOnceWithASwitchAndChangesNothing()
     for (const QString& folder : folders) {
         QVERIFY(QDir(home.path()).mkdir(folder));
     }
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner |
-                                                                         QFile::ExeOwner);
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -94,8 +94,8 @@ void tst_HelperProgram::endsAtOnceWithASwitchAndChangesNothing()
     QCOMPARE(helper.readAllStandardOutput(), QByteArray());
 
     for (const QString& folder : folders) {
-        QDirIterator entries(home.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                        QDir::NoDotAndDotDot);
+        QDirIterator entries(home.filePath(folder),
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         QVERIFY2(!entries.hasNext(), qPrintable(folder + QStringLiteral(" is no longer empty")));
     }
 }

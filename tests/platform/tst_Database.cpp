@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <sqlcipher/sqlite3.h>
 
 class TestDatabase : public QObject

@@ -170,11 +170,11 @@ private Q_SLOTS:
             "BBResetRecord",       "BBUpdateRecord",        "BBSearchRecordClear",   "BBAttachmentsAdd",
             "BBAttachmentsDelete", "BBAttachmentsDownload", "BBAttachmentsExecute",  "BBHyperlinksAdd",
             "BBHyperlinksDelete",  "BBHyperlinksEdit",      "BBHyperlinksView",      "BBSearch"};
-        const QStringList enabled = {"BBRecordsAdd",     "BBRecordTasks",  "BBSearchRecord",    "BBToggleBold",
-                                     "BBToggleItalic",   "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",
-                                     "BBTextColour",     "BBTextColourReset", "PMFont",         "PMFontSize",
-                                     "TFSearch",         "TFSearchRecord",    "LBRecordIndex",  "TARecordContents",
-                                     "LBAttachments",    "LBHyperlinks"};
+        const QStringList enabled = {"BBRecordsAdd",   "BBRecordTasks",     "BBSearchRecord", "BBToggleBold",
+                                     "BBToggleItalic", "BBToggleUnderline", "BBToggleNormal", "BBInsertTextTab",
+                                     "BBTextColour",   "BBTextColourReset", "PMFont",         "PMFontSize",
+                                     "TFSearch",       "TFSearchRecord",    "LBRecordIndex",  "TARecordContents",
+                                     "LBAttachments",  "LBHyperlinks"};
         for (const QString& name : disabled) {
             QWidget* control = window.findChild<QWidget*>(name);
             QVERIFY2(control != nullptr, qPrintable(name));

@@ -44,7 +44,9 @@ void CRecordTasksHandlers::BBRecordTasks_Open()
 {
     QMenu* menu = m_window.BBRecordTasksMenu;
     menu->clear();
-    const auto addRow = [menu](const QString& text, int value) { menu->addAction(text)->setData(value); };
+    const auto addRow = [menu](const QString& text, int value) {
+        menu->addAction(text)->setData(value);
+    };
     addRow(SayProject::ShowContextMenu1(), View);
     addRow(SayProject::PrintContextMenu1(), Print);
     addRow(SayProject::ExportContextMenu1(), Export);

@@ -41,11 +41,10 @@ QString NamePrefix(const QString& fileName)
     return BoundedFileName::Prefix(fileName, TagLimit + BoundedFileName::Bytes(UnfinishedSuffix()));
 }
 
-// True when name is "<prefix of fileName><tag><suffix>" for a tag without a dot: a tag holds none, so another
-// project whose name starts with this one's is never taken for it.
-bool IsNameOf(const QString& name, const QString& fileName, const QString& suffix)
+// True when name is "<prefix><tag><suffix>" for a tag without a dot, prefix being what NamePrefix made: a tag holds
+// none, so another project whose name starts with this one's is never taken for it.
+bool IsNameOf(const QString& name, const QString& prefix, const QString& suffix)
 {
-    const QString prefix = NamePrefix(fileName);
     return name.size() > prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix) &&
            name.indexOf(u'.', prefix.size()) == name.size() - suffix.size();
 }
@@ -84,9 +83,11 @@ int RemoveLeftovers(const QString& folder, const QString& fileName)
     int removed = 0;
     const QDir dir(folder);
     // Compared by hand rather than through a name pattern: a project's name may hold the pattern's own characters.
+    const QString prefix = NamePrefix(fileName);
+    const QString suffix = UnfinishedSuffix();
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (!IsNameOf(name, fileName, UnfinishedSuffix())) {
+        if (!IsNameOf(name, prefix, suffix)) {
             continue;
         }
         const QString path = dir.filePath(name);

@@ -16,11 +16,15 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
 #include <stdexcept>
 
 namespace {
+
+// How often a quit that the system asked for looks again whether what stood in its way has ended.
+constexpr int SystemQuitRetryMs = 100;
 
 void Log(const QString& message)
 {
@@ -47,6 +51,8 @@ void App::Event_Open()
     connect(this, &QGuiApplication::applicationStateChanged, this, &App::ApplicationStateChanged, Qt::UniqueConnection);
 
     m_closed = false;
+    m_systemQuit = false;
+    ModalSeam::SetNobodyAnswers(false);
     MyLog::Rotate();
     // Every file the program writes is recorded here while it is unfinished, so that the next start finds what a
     // killed write left in any folder.
@@ -168,16 +174,30 @@ void App::Event_Close()
     Log(QStringLiteral("Goodbye."));
 }
 
-bool App::RequestQuit()
+bool App::RequestQuit(QuitKind kind)
 {
     if (m_closed) {
         return true;
     }
+    if (kind == QuitKind::System && !m_systemQuit) {
+        m_systemQuit = true;
+        // Nobody is there to answer: from now on a question counts as closed without an answer, and none is shown.
+        ModalSeam::SetNobodyAnswers(true);
+        Log(QStringLiteral("The quit asked by the system keeps what is unsaved and asks no questions."));
+    }
     if (Event_CancelClose()) {
         return false;
     }
-    // A window whose handler waits for an answer would be deleted under that handler; the user answers first.
-    if (ModalSeam::IsWaiting()) {
+    if (m_systemQuit) {
+        // The windows of a wait must not be closed under it: what waits for an answer is ended first, and the quit
+        // goes on once its event loop has returned (and once a quit under way has returned).
+        const bool nothingWaits = EndWaitsForAnswers();
+        if (m_quitRunning || !nothingWaits) {
+            RetrySystemQuit();
+            return true;
+        }
+    } else if (ModalSeam::IsWaiting()) {
+        // A window whose handler waits for an answer would be deleted under that handler; the user answers first.
         Log(QStringLiteral("The quit waits: a question is still open."));
         if (QWidget* question = QApplication::activeModalWidget()) {
             if (QWidget* owner = question->parentWidget()) {
@@ -188,9 +208,13 @@ bool App::RequestQuit()
         }
         return false;
     }
+    m_quitRunning = true;
+    m_quitWaitsFor.clear();
+    bool refused = false;
     // Project windows may ask about unsaved work and refuse; the start window goes last, so that a refused quit
-    // leaves the program as it was. A window that opens while others close is asked in the next round.
-    for (int round = 0; round < 3; ++round) {
+    // leaves the program as it was, and it stays while a window waits for its task to stop. A window that opens while
+    // others close is asked in the next round.
+    for (int round = 0; round < 3 && !refused && m_quitWaitsFor.isEmpty(); ++round) {
         // Guarded: while one window asks its question, the user may close another one, which is then gone.
         QList<QPointer<QWidget>> windows;
         QList<QPointer<QWidget>> startWindows;
@@ -201,19 +225,99 @@ bool App::RequestQuit()
             }
             (widget->inherits("WMain") ? startWindows : windows).append(widget);
         }
-        windows.append(startWindows);
-        if (windows.isEmpty()) {
+        if (windows.isEmpty() && startWindows.isEmpty()) {
             break;
         }
-        for (const QPointer<QWidget>& window : std::as_const(windows)) {
-            if (!window.isNull() && !window->close()) {
-                return false;
+        for (const QList<QPointer<QWidget>>* group : {&windows, &startWindows}) {
+            if (group == &startWindows && !m_quitWaitsFor.isEmpty()) {
+                break;
+            }
+            for (const QPointer<QWidget>& window : *group) {
+                if (window.isNull()) {
+                    continue;
+                }
+                m_closeDeferred = false;
+                if (!window->close() && !m_closeDeferred) {
+                    refused = true;
+                    break;
+                }
+            }
+            if (refused) {
+                break;
             }
         }
+    }
+    m_quitRunning = false;
+    if (refused) {
+        m_quitWaitsFor.clear();
+        if (m_systemQuit) {
+            RetrySystemQuit();
+            return true;
+        }
+        return false;
+    }
+    if (!m_quitWaitsFor.isEmpty()) {
+        m_waitingQuit = m_systemQuit ? QuitKind::System : kind;
+        Log(QStringLiteral("The quit waits until the tasks of its windows have stopped."));
+        return true;
     }
     Event_Close();
     QCoreApplication::exit(0);
     return true;
+}
+
+void App::CloseWaitsForTask(QWidget& window)
+{
+    if (!m_quitRunning) {
+        return;
+    }
+    m_closeDeferred = true;
+    if (!m_quitWaitsFor.contains(&window)) {
+        m_quitWaitsFor.append(&window);
+    }
+}
+
+bool App::TaskStoppedForQuit(QWidget& window)
+{
+    if (!m_quitWaitsFor.contains(&window)) {
+        return false;
+    }
+    m_quitWaitsFor.removeAll(&window);
+    m_quitWaitsFor.removeAll(nullptr);
+    if (m_quitWaitsFor.isEmpty()) {
+        // Queued: the task's caller is done with the window before the quit closes it.
+        QTimer::singleShot(0, this, [this, kind = m_waitingQuit] { RequestQuit(kind); });
+    }
+    return true;
+}
+
+bool App::EndWaitsForAnswers()
+{
+    // A question may have been asked from a menu, and a question may stand over another: each in turn, newest first,
+    // with a bound for a window that will not close.
+    for (int closed = 0; closed < 32; ++closed) {
+        QWidget* waiting = QApplication::activePopupWidget();
+        if (waiting == nullptr) {
+            waiting = QApplication::activeModalWidget();
+        }
+        if (waiting == nullptr || !waiting->close()) {
+            break;
+        }
+    }
+    // A closed question's event loop returns once this call has; a drag ends when the mouse button is let go.
+    return !ModalSeam::IsWaiting() && QApplication::activeModalWidget() == nullptr &&
+           QApplication::activePopupWidget() == nullptr && QApplication::mouseButtons() == Qt::NoButton;
+}
+
+void App::RetrySystemQuit()
+{
+    if (m_systemQuitRetry == nullptr) {
+        m_systemQuitRetry = new QTimer(this);
+        m_systemQuitRetry->setSingleShot(true);
+        m_systemQuitRetry->setInterval(SystemQuitRetryMs);
+        connect(m_systemQuitRetry, &QTimer::timeout, this, [this] { RequestQuit(QuitKind::System); });
+    }
+    m_systemQuitRetry->start();
 }
 
 bool App::Event_UnhandledException(const QString& message)

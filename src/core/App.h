@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -9,6 +11,7 @@
 
 class NamedMutex;
 class ProgramWorkspace;
+class QTimer;
 
 // The one application object. It owns the configuration (ConfigDetails) and the run-time dictionary (DataExchange)
 // that every window shares, and resolves the program's folders ("System", "Workspace", the bundle's "Resources")
@@ -67,11 +70,30 @@ public:
     void SetActivationHandler(std::function<void()> handler);
     void SetDocumentOpener(std::function<void(const QString&)> opener);
 
+    // Who asked for a quit. The user is there to answer each window's question and may cancel. Nobody answers a quit
+    // that the system asks for (a signal, the end of the session): it ends what waits for an answer, keeps what is
+    // unsaved and always ends the run.
+    enum class QuitKind
+    {
+        User,
+        System
+    };
+
     // Asks every window to close and, when none refuses, ends the run (Event_Close, then the event loop ends). True
-    // when the program is quitting. Refused while a question is open anywhere: the window it belongs to comes to the
-    // front, so that the user answers it first.
-    bool RequestQuit();
+    // when the program is quitting, also when it waits for a window's task to stop first. A quit the user asks for is
+    // refused while a question is open anywhere: the window it belongs to comes to the front, so that the user
+    // answers it first. A quit the system asks for closes the open questions and menus (they count as unanswered),
+    // waits for a held mouse button, and goes on by itself until the run has ended; a further request adds nothing.
+    bool RequestQuit(QuitKind kind = QuitKind::User);
     bool HasClosed() const { return m_closed; }
+    // True from the moment the system asks for a quit: windows keep what is unsaved without asking anybody.
+    bool SystemQuitUnderWay() const { return m_systemQuit; }
+    // A window whose close has to stop a task of its own first calls this while it refuses the close: a quit under
+    // way then goes on once the window calls TaskStoppedForQuit.
+    void CloseWaitsForTask(QWidget& window);
+    // The window's task has stopped. True when a quit waited for it: the quit goes on and closes the window with the
+    // others; false when the window is to close by itself.
+    bool TaskStoppedForQuit(QWidget& window);
     // True when this process holds the single-instance lock.
     bool HoldsInstanceLock() const;
 
@@ -96,12 +118,24 @@ private:
     // Creates "Workspace/Temporary" when missing, else empties it unless another running program may still use it.
     void PrepareTemporaryFolder();
     void HandleEscapedException(const QString& message);
+    // Closes what waits for an answer that nobody gives: questions, file dialogues, menus. True when nothing that runs
+    // its own event loop is left in the quit's way.
+    bool EndWaitsForAnswers();
+    void RetrySystemQuit();
     void ApplicationStateChanged(Qt::ApplicationState state);
 
     QString m_programFolder;
     std::unique_ptr<NamedMutex> m_instanceMutex;
     std::unique_ptr<ProgramWorkspace> m_ownWorkspace;
     bool m_closed = false;
+    bool m_systemQuit = false;
+    // True while RequestQuit closes the windows; a request meanwhile adds nothing.
+    bool m_quitRunning = false;
+    // The window whose close is being asked deferred it until its task has stopped.
+    bool m_closeDeferred = false;
+    QList<QPointer<QWidget>> m_quitWaitsFor;
+    QuitKind m_waitingQuit = QuitKind::User;
+    QTimer* m_systemQuitRetry = nullptr;
     std::function<void()> m_commandRegistration;
     std::function<void()> m_activationHandler;
     std::function<void(const QString&)> m_documentOpener;

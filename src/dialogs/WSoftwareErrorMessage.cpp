@@ -48,8 +48,8 @@ WSoftwareErrorMessage::WSoftwareErrorMessage() : CMessageWindow(QSize(ContentWid
     MyBevelButton* cancel = AddButton(QStringLiteral("BBCancel"), QRect(382, 188, 140, 22),
                                       &BundleResources::Button_Cancel_138x20, false, 35);
     cancel->setText(SayContinue());
-    // Continue comes first for the keyboard focus, and Return presses the focused button: quitting, which drops
-    // unsaved work without a question, takes a deliberate click or a move of the focus.
+    // Continue comes first for the keyboard focus, and Return presses the focused button: quitting takes a
+    // deliberate click or a move of the focus.
     setTabOrder(cancel, quit);
     AddLine(QRect(20, 34, 500, 1));
     connect(quit, &QAbstractButton::clicked, this, &WSoftwareErrorMessage::BBQuit_Action);
@@ -86,15 +86,13 @@ void WSoftwareErrorMessage::ShowMe(const QString& message)
 void WSoftwareErrorMessage::BBQuit_Action()
 {
     App* app = App::Instance();
-    if (app != nullptr) {
-        app->DataExchange.insert(QStringLiteral("ForcedQuit"), true);
-    }
     MyLog::WriteEntry(QStringLiteral("Error"),
                       QStringLiteral("Runtime exception... a serious application error occurred. Please excuse, but I "
                                      "have to quit."),
                       false);
     if (app != nullptr) {
-        // The quit closes this window together with all the others.
+        // The quit closes this window together with all the others. Each window with unsaved work asks about it as
+        // at any quit: an error elsewhere is no reason to drop the user's text.
         app->RequestQuit();
     }
 }

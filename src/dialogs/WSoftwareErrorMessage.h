@@ -6,7 +6,8 @@ class QLabel;
 
 // Tells the user that an error occurred. It never waits: the operation that reported the error goes on while the
 // window is shown. Further errors reach the same window, whose message the newest one replaces. Continue closes it;
-// Quit (or Return) quits the program at once, without any further question.
+// Quit (or Return) quits the program without the quit confirmation; each window with unsaved work asks about it as at
+// any quit.
 class WSoftwareErrorMessage : public CMessageWindow
 {
     Q_OBJECT

@@ -16,6 +16,7 @@ struct SeamState
     QQueue<ModalSeam::DialogHandler> handlers;
     QQueue<QString> fileNames;
     int unanswered = 0;
+    bool nobodyAnswers = false;
 };
 
 SeamState& State()
@@ -42,6 +43,10 @@ bool TakeFileAnswer(QString& answer, const QString& caption)
 {
     SeamState& state = State();
     QMutexLocker lock(&state.mutex);
+    if (state.nobodyAnswers) {
+        answer.clear();
+        return true;
+    }
     if (!state.fileNames.isEmpty()) {
         answer = state.fileNames.dequeue();
         return true;
@@ -79,6 +84,9 @@ int ModalSeam::Exec(QDialog& dialog)
     DialogHandler handler;
     {
         QMutexLocker lock(&state.mutex);
+        if (state.nobodyAnswers) {
+            return QDialog::Rejected;
+        }
         if (!state.handlers.isEmpty()) {
             handler = state.handlers.dequeue();
         } else if (state.scripted) {
@@ -181,6 +189,13 @@ int ModalSeam::PendingCount()
 bool ModalSeam::IsWaiting()
 {
     return g_openWaits > 0;
+}
+
+void ModalSeam::SetNobodyAnswers(bool nobodyAnswers)
+{
+    SeamState& state = State();
+    QMutexLocker lock(&state.mutex);
+    state.nobodyAnswers = nobodyAnswers;
 }
 
 int ModalSeam::UnansweredCount()

@@ -32,6 +32,10 @@ public:
     // in a nested event loop, and the windows of that wait must not be closed under it.
     static bool IsWaiting();
 
+    // While set, no dialogue is shown: each one counts as closed without an answer (rejected, no file chosen), the
+    // way a dialogue ends that nobody is there to answer.
+    static void SetNobodyAnswers(bool nobodyAnswers);
+
     // Test control.
     static void SetScripted(bool scripted);
     static bool IsScripted();

@@ -599,7 +599,9 @@ void WProjectInformation::TryClose()
 bool WProjectInformation::Event_CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting)
-    if (App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit"), false).toBool()) {
+    // Nobody answers a quit that the system asked for; a running job is waited for when the project window closes.
+    if (App::Instance()->SystemQuitUnderWay() ||
+        App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit"), false).toBool()) {
         return false;
     }
     // A running job cannot be interrupted, and its outcome belongs on this sheet.

@@ -907,9 +907,34 @@ QWidget* WProjectView::OtherVisibleWindow() const
     return nullptr;
 }
 
+void WProjectView::KeepRecordAtSystemQuit()
+{
+    if (!ProjectData.value(KeyCurrentRecordModifiedFlag, false).toBool()) {
+        return;
+    }
+    const QString project = ProjectData.value(QStringLiteral("FileName")).toString();
+    if (ProjectTasks::SaveCurrentRecord(*this, QString())) {
+        MyLog::WriteEntry(
+            QStringLiteral("Info"),
+            QStringLiteral("The quit asked by the system saved the changed record of the project %1.").arg(project),
+            false);
+        return;
+    }
+    // Nobody is there to mend the cause, and the system ends the program anyway once it has waited long enough.
+    MyLog::WriteEntry(QStringLiteral("Error"),
+                      QStringLiteral("The quit asked by the system could not save the changed record of the project "
+                                     "%1; the window closes without it.")
+                          .arg(project),
+                      false);
+}
+
 bool WProjectView::Event_CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting)
+    if (App::Instance()->SystemQuitUnderWay()) {
+        KeepRecordAtSystemQuit();
+        return false;
+    }
     if (App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit"), false).toBool()) {
         return false;
     }
@@ -923,6 +948,11 @@ bool WProjectView::Event_CancelClose(bool appQuitting)
             SayProject::WindowDiscardRecordModificationsMessage() + QStringLiteral("\n\n") +
                 SayCloseQuestionProject().arg(ProjectData.value(QStringLiteral("FileName")).toString()),
             Say1::Save(), SayProject::ButtonDiscardRecordModifications(), Say1::Cancel());
+        if (App::Instance()->SystemQuitUnderWay()) {
+            // The system asked for a quit while the question waited, and closed it: nobody answers any more.
+            KeepRecordAtSystemQuit();
+            return false;
+        }
         if (answer == QLatin1String("1")) {
             BBUpdateRecord->setEnabled(false);
             BBUpdateRecord->setText(Say1::PleaseWait());
@@ -975,6 +1005,10 @@ void WProjectView::EndStoppableTask()
 {
     m_stopTask = nullptr;
     if (std::exchange(m_closeAfterTask, false)) {
+        // A quit that waited for the task goes on and closes this window with the others.
+        if (App::Instance()->TaskStoppedForQuit(*this)) {
+            return;
+        }
         // Queued: the task's caller is done with the window before it goes.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
@@ -990,6 +1024,7 @@ void WProjectView::closeEvent(QCloseEvent* event)
         // The task still uses the project; the window closes once it has stopped and stored what it did.
         m_closeAfterTask = true;
         m_stopTask();
+        App::Instance()->CloseWaitsForTask(*this);
         event->ignore();
         return;
     }

@@ -69,7 +69,7 @@ public:
     void Event_Close();
 
     // A task that runs in nested event loops and can stop early (a folder import). While it runs, closing the window
-    // calls stop instead, and the window closes as usual once the task has ended.
+    // calls stop instead, and the window closes as usual once the task has ended (a quit waits for it and goes on).
     void BeginStoppableTask(std::function<void()> stop);
     void EndStoppableTask();
     // True while a close waits for the running task to end.
@@ -229,6 +229,8 @@ private:
         LockBottom = AnchoredPlacements::Bottom
     };
 
+    // A quit that the system asked for: the changed record is saved as Save would, and the log says how it went.
+    void KeepRecordAtSystemQuit();
     void Layout();
     void CreateControls();
     void _CreateControls0();

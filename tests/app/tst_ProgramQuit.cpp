@@ -5,11 +5,17 @@
 #include "TestWaits.h"
 #include "WindowLookup.h"
 #include "app/ProgramStart.h"
+#include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
+#include "core/MyLog.h"
+#include "dialogs/WSoftwareErrorMessage.h"
+#include "projecttasks/output/ProjectTasksImport.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
@@ -17,13 +23,16 @@ using namespace ProjectFixture;
 using namespace RecordWindowFixture;
 
 // The program's quit as the user and the system start it: the question for each changed project, a quit while a
-// question waits, and the signals by which a desktop ends a program at log-out.
+// question waits, the error window's quit, the signals by which a desktop ends a program at log-out, which nobody is
+// there to answer, and a quit while a window's task runs.
 class TestProgramQuit : public QObject
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // Enough files that the import shows its progress and lets events in while it runs.
+    static constexpr int ImportedFiles = 3000;
 
     QString NewProject(const QString& name, const QByteArray& password = {})
     {
@@ -157,28 +166,77 @@ private Q_SLOTS:
         QVERIFY(LogMessages().contains(QStringLiteral("The quit waits: a question is still open.")));
     }
 
-    // TERM, HUP and INT end the program the way its Quit does: the changed record is asked about (and saved), and
-    // the run ends with "Goodbye." instead of dying with the user's text.
-    void aQuitSignalRunsTheNormalQuit_data()
+    // The error window's Quit asks about each window's unsaved record as any quit does: Save stores the text before
+    // the run ends, Cancel keeps the program running and the text in the window.
+    void theErrorWindowsQuitAsksAboutTheUnsavedRecord_data()
     {
-        QTest::addColumn<int>("signalNumber");
-        QTest::newRow("TERM") << int(SIGTERM);
-        QTest::newRow("HUP") << int(SIGHUP);
-        QTest::newRow("INT") << int(SIGINT);
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Save") << QStringLiteral("BBAction1") << true;
+        QTest::newRow("Cancel") << QStringLiteral("BBAction3") << false;
     }
 
-    void aQuitSignalRunsTheNormalQuit()
+    void theErrorWindowsQuitAsksAboutTheUnsavedRecord()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, ends);
+        const QString path = NewProject(QStringLiteral("Failing.burrow"));
+        const QPointer<WProjectView> window = Open(path);
+        QVERIFY(window);
+        QVERIFY(TypeInto(*window, QStringLiteral(" still wanted")));
+        MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("a failure elsewhere"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
+        const std::shared_ptr<Shown> question = QueueClick(answer);
+        QTest::mouseClick(WSoftwareErrorMessage::Instance()->findChild<MyBevelButton*>(QStringLiteral("BBQuit")),
+                          Qt::LeftButton);
+        QCOMPARE(question->Headline, QStringLiteral("Do you want to discard your changes ?"));
+        QVERIFY(question->Message.endsWith(QStringLiteral("Project: Failing.burrow")));
+        QCOMPARE(App::Instance()->HasClosed(), ends);
+        QCOMPARE(Stored(path, IDTag(0)).Text, ends ? QStringLiteral("Body 0 still wanted") : QStringLiteral("Body 0"));
+        if (ends) {
+            QCOMPARE(LogMessages().constLast(), QStringLiteral("Goodbye."));
+            App::Instance()->Event_Open();
+            return;
+        }
+        QVERIFY(window && window->isVisible() && Modified(*window));
+        QCOMPARE(Text(*window), QStringLiteral("Body 0 still wanted"));
+        if (WSoftwareErrorMessage::IsShown()) {
+            WSoftwareErrorMessage::Instance()->close();
+        }
+    }
+
+    // TERM, HUP and INT end the program without asking anybody: the changed record is saved as Save would, the log
+    // says so, and the run ends with "Goodbye.". What is up when the signal comes (the question of a quit the user
+    // started, the error window) is closed unanswered, and a second signal meanwhile makes the quit forget nothing.
+    void aQuitSignalSavesTheRecordAndEnds_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<int>("signalCount");
+        QTest::addColumn<QString>("shownWindow");
+        QTest::newRow("TERM") << int(SIGTERM) << 1 << QString();
+        QTest::newRow("HUP") << int(SIGHUP) << 1 << QString();
+        QTest::newRow("INT") << int(SIGINT) << 1 << QString();
+        QTest::newRow("two TERMs while a question is up") << int(SIGTERM) << 2 << QStringLiteral("question");
+        QTest::newRow("TERM while the error window is shown") << int(SIGTERM) << 1 << QStringLiteral("error");
+    }
+
+    void aQuitSignalSavesTheRecordAndEnds()
     {
         QFETCH(int, signalNumber);
+        QFETCH(int, signalCount);
+        QFETCH(QString, shownWindow);
         const QString path = NewProject(QStringLiteral("Signalled.burrow"));
         QVERIFY(!path.isEmpty());
         const std::unique_ptr<QProcess> child =
-            ChildRun::Start(QStringLiteral("childWaitsForAQuitSignal"), {{QStringLiteral("path"), path}});
+            ChildRun::Start(QStringLiteral("childWaitsForAQuitSignal"),
+                            {{QStringLiteral("path"), path}, {QStringLiteral("shown"), shownWindow}});
         QVERIFY(child->waitForStarted());
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += child->readAll()).contains("READY FOR THE SIGNAL"),
                                  TestWaits::ProjectWorkMs);
-        QCOMPARE(::kill(static_cast<pid_t>(child->processId()), signalNumber), 0);
+        for (int sent = 0; sent < signalCount; ++sent) {
+            QCOMPARE(::kill(static_cast<pid_t>(child->processId()), signalNumber), 0);
+        }
         QVERIFY(child->waitForFinished(TestWaits::ProjectWorkMs));
         output += child->readAll();
         QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, output.constData());
@@ -188,20 +246,125 @@ private Q_SLOTS:
     void childWaitsForAQuitSignal()
     {
         if (!ChildRun::IsChild()) {
-            QSKIP("Runs in the child process of aQuitSignalRunsTheNormalQuit.");
+            QSKIP("Runs in the child process of aQuitSignalSavesTheRecordAndEnds.");
         }
         const QString path = ChildRun::Argument(QStringLiteral("path"));
         ProgramStart::Begin(*App::Instance(), {path});
         QTRY_COMPARE_WITH_TIMEOUT(ProjectWindows().size(), 1, TestWaits::ProjectWorkMs);
         QVERIFY(TypeInto(*ProjectWindows().constFirst(), QStringLiteral(" typed before the signal")));
-        const std::shared_ptr<Question> question =
-            QueueAnswer([](const QString&) { return QStringLiteral("BBAction1"); });
-        std::fputs("READY FOR THE SIGNAL\n", stdout);
-        std::fflush(stdout);
+        const auto ready = [] {
+            std::fputs("READY FOR THE SIGNAL\n", stdout);
+            std::fflush(stdout);
+        };
+        const QString shown = ChildRun::Argument(QStringLiteral("shown"));
+        bool questionShown = false;
+        if (shown.isEmpty()) {
+            ready();
+        } else if (shown == QLatin1String("error")) {
+            MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("a failure elsewhere"), true);
+            QTRY_VERIFY_WITH_TIMEOUT(WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
+            ready();
+        } else {
+            // The user starts a quit and confirms it; the question about the record then waits for an answer.
+            QueueClick(QStringLiteral("BBQuit"));
+            ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+                questionShown = true;
+                ready();
+                return dialog.exec();
+            });
+            QTimer::singleShot(0, [] { MenuBarMain::Instance()->Item(QStringLiteral("MIAppQuit"))->trigger(); });
+        }
         QTRY_VERIFY_WITH_TIMEOUT(App::Instance()->HasClosed(), TestWaits::ProjectWorkMs);
-        QVERIFY(question->Message.endsWith(QStringLiteral("Project: Signalled.burrow")));
+        QCOMPARE(questionShown, shown == QLatin1String("question"));
+        QVERIFY(!WSoftwareErrorMessage::IsShown());
         const QStringList messages = LogMessages();
-        QVERIFY(messages.filter(QStringLiteral("The system asks the program to quit (signal ")).size() == 1);
+        QCOMPARE(messages
+                     .filter(QStringLiteral("The quit asked by the system saved the changed record of the "
+                                            "project Signalled.burrow."))
+                     .size(),
+                 1);
+        QCOMPARE(messages.constLast(), QStringLiteral("Goodbye."));
+        QVERIFY(ProjectWindows().isEmpty());
+    }
+
+    // A quit during a folder import of thousands of files, by a signal or by the menu's Quit while another project
+    // is open too, stops the import, keeps what it stored, and ends the program.
+    void aQuitDuringAFolderImportEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::newRow("TERM") << QStringLiteral("signal");
+        QTest::newRow("menu Quit") << QStringLiteral("menu");
+    }
+
+    void aQuitDuringAFolderImportEndsTheProgram()
+    {
+        QFETCH(QString, by);
+        const QString path = NewProject(QStringLiteral("Importing.burrow"));
+        const QString other = NewProject(QStringLiteral("Other.burrow"));
+        const QString folder = m_dir->filePath(QStringLiteral("notes"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int i = 0; i < ImportedFiles; ++i) {
+            QFile file(folder + QStringLiteral("/note%1.txt").arg(i, 4, 10, QLatin1Char('0')));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray("text of note ") + QByteArray::number(i)) > 0);
+        }
+        const std::unique_ptr<QProcess> child =
+            ChildRun::Start(QStringLiteral("childQuitsDuringAFolderImport"), {{QStringLiteral("path"), path},
+                                                                              {QStringLiteral("other"), other},
+                                                                              {QStringLiteral("folder"), folder},
+                                                                              {QStringLiteral("by"), by}});
+        QVERIFY(child->waitForStarted());
+        QVERIFY(child->waitForFinished(TestWaits::ProjectWorkMs));
+        const QByteArray output = child->readAll();
+        QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, output.constData());
+        // Stopped early, and what was stored is complete: every stored row is in the stored record index.
+        const int rows = DataRowCount(path);
+        QVERIFY2(rows > 1 && rows <= ImportedFiles, qPrintable(QString::number(rows)));
+        QCOMPARE(StoredIndex(path).count(u'\t'), 6 * rows);
+    }
+
+    void childQuitsDuringAFolderImport()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("Runs in the child process of aQuitDuringAFolderImportEndsTheProgram.");
+        }
+        const QString path = ChildRun::Argument(QStringLiteral("path"));
+        ProgramStart::Begin(*App::Instance(), {path, ChildRun::Argument(QStringLiteral("other"))});
+        QTRY_COMPARE_WITH_TIMEOUT(ProjectWindows().size(), 2, TestWaits::ProjectWorkMs);
+        QPointer<WProjectView> importing;
+        for (WProjectView* window : ProjectWindows()) {
+            if (window->ProjectData.value(QStringLiteral("FilePath")).toString() == path) {
+                importing = window;
+            }
+        }
+        QVERIFY(importing);
+        const bool bySignal = ChildRun::Argument(QStringLiteral("by")) == QLatin1String("signal");
+        QTimer underWay;
+        underWay.setInterval(0);
+        connect(&underWay, &QTimer::timeout, &underWay, [&] {
+            auto* progress =
+                importing ? importing->findChild<QProgressDialog*>(QStringLiteral("ImportProgress")) : nullptr;
+            if (progress == nullptr || !progress->isVisible() || progress->value() < 1) {
+                return;
+            }
+            underWay.stop();
+            if (bySignal) {
+                QCOMPARE(::raise(SIGTERM), 0);
+                // The event loop takes the signal in at once, as the import's next look at its progress would.
+                QCoreApplication::processEvents();
+            } else {
+                QueueClick(QStringLiteral("BBQuit"));
+                MenuBarMain::Instance()->Item(QStringLiteral("MIAppQuit"))->trigger();
+            }
+        });
+        underWay.start();
+        ModalSeam::QueueFileName(ChildRun::Argument(QStringLiteral("folder")));
+        bool imported = false;
+        QTimer::singleShot(0, importing, [&] { imported = ProjectTasks::ImportTextFolder(*importing); });
+        QTRY_VERIFY_WITH_TIMEOUT(App::Instance()->HasClosed(), TestWaits::ProjectWorkMs);
+        QVERIFY(imported);
+        const QStringList messages = LogMessages();
+        QVERIFY(messages.contains(QStringLiteral("The quit waits until the tasks of its windows have stopped.")));
         QCOMPARE(messages.constLast(), QStringLiteral("Goodbye."));
         QVERIFY(ProjectWindows().isEmpty());
     }

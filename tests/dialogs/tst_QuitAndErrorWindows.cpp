@@ -195,7 +195,8 @@ private Q_SLOTS:
         auto* quit = window->findChild<MyBevelButton*>(QStringLiteral("BBQuit"));
         quit->setFocus();
         QTest::keyClick(quit, Qt::Key_Return);
-        QCOMPARE(App::Instance()->DataExchange.value(QStringLiteral("ForcedQuit")).toBool(), true);
+        // Nothing tells the windows to skip their questions: each one asks about its unsaved work as at any quit.
+        QVERIFY(!App::Instance()->DataExchange.contains(QStringLiteral("ForcedQuit")));
         const QStringList messages = LogLevelsAndMessages();
         QVERIFY(messages.contains(QStringLiteral("Error | Runtime exception... a serious application error occurred. "
                                                  "Please excuse, but I have to quit.")));

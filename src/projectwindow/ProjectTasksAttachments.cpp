@@ -229,6 +229,9 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
             &window, SayProject::WindowConfirmReplaceAttachmentHeadline(),
             SayProject::WindowConfirmReplaceAttachmentMessage(), SayProject::ButtonConfirmProceed(), Say1::Cancel());
         if (answer == QLatin1String("1")) {
+            // A copy that was opened is read-only (ExecuteAttachment); the file written in its place is the user's
+            // new choice, so the old one is made writable for its owner to be replaced.
+            QFile::setPermissions(QDir(folder).filePath(matched), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             // The new file is complete in the folder before the old one goes, so that a failed copy loses nothing
             // (and a file chosen from this very folder is read before anything replaces it).
             if (!CopyWhole(path, target, error, WorkspaceFilePermissions)) {

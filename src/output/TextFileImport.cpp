@@ -5,6 +5,7 @@
 #include "platform/StyledText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -147,7 +148,9 @@ ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
     qint64 size = 0;
     const int descriptor = FileCopy::OpenRegularFile(path, nullptr, &notRegular, &size);
     if (descriptor < 0) {
-        return notRegular ? ReadStatus::NotRegularFile : ReadStatus::Unreadable;
+        // A link that leads nowhere or in a loop names no regular file either; only a file that is one but cannot
+        // be opened is unreadable.
+        return notRegular || !QFileInfo(path).isFile() ? ReadStatus::NotRegularFile : ReadStatus::Unreadable;
     }
     QFile file;
     // Unbuffered: the bytes go straight into the text's buffer, which is as large as the file.

@@ -21,9 +21,56 @@
 #include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace AppCommands {
+
+namespace {
+
+// A copy of the user guide that this run wrote, with the file it is, so that the quit removes exactly that file and
+// never one that took its name in the shared temporary folder since.
+struct GuideCopy
+{
+    QString Path;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+};
+
+QList<GuideCopy>& GuideCopies()
+{
+    static QList<GuideCopy> copies;
+    return copies;
+}
+
+void RemoveGuideCopies()
+{
+    for (const GuideCopy& copy : std::as_const(GuideCopies())) {
+        struct stat now = {};
+        if (::lstat(QFile::encodeName(copy.Path).constData(), &now) == 0 && S_ISREG(now.st_mode) &&
+            now.st_dev == copy.Device && now.st_ino == copy.Inode) {
+            QFile::remove(copy.Path);
+        }
+    }
+    GuideCopies().clear();
+}
+
+// Notes the copy at path for its removal when the program quits; the viewer has read it by then or holds it open.
+void RemoveAtQuit(const QString& path)
+{
+    struct stat written = {};
+    if (::lstat(QFile::encodeName(path).constData(), &written) != 0) {
+        return;
+    }
+    static const QMetaObject::Connection removal =
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &RemoveGuideCopies);
+    Q_UNUSED(removal)
+    GuideCopies().append(GuideCopy{path, written.st_dev, written.st_ino});
+}
+
+} // namespace
 
 void RegisterHandlers()
 {
@@ -96,6 +143,7 @@ QString WriteUserGuideCopy()
                           true);
         return QString();
     }
+    RemoveAtQuit(path);
     return path;
 }
 

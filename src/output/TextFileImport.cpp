@@ -1,5 +1,6 @@
 #include "TextFileImport.h"
 
+#include "platform/FileCopy.h"
 #include "platform/RtfCodePage.h"
 #include "platform/StyledText.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unistd.h>
 
 namespace TextFileImport {
 
@@ -140,22 +142,28 @@ QString DecodeText(const QByteArray& bytes)
 
 ReadStatus Read(const QString& path, bool asRtf, StyledText& text)
 {
-    const QFileInfo info(path);
-    // A FIFO or device would block the read or never end; a link is followed to what it names.
-    if (!info.isFile()) {
-        return ReadStatus::NotRegularFile;
+    // A FIFO or device would block the read or never end; what is opened is checked, and a link is followed to what
+    // it names.
+    bool notRegular = false;
+    qint64 size = 0;
+    const int descriptor = FileCopy::OpenRegularFile(path, nullptr, &notRegular, &size);
+    if (descriptor < 0) {
+        // A link that leads nowhere or in a loop names no regular file either; only a file that is one but cannot
+        // be opened is unreadable.
+        return notRegular || !QFileInfo(path).isFile() ? ReadStatus::NotRegularFile : ReadStatus::Unreadable;
     }
-    if (info.size() > MaximumSize) {
-        return ReadStatus::TooLarge;
-    }
-    QFile file(path);
+    QFile file;
     // Unbuffered: the bytes go straight into the text's buffer, which is as large as the file.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
         return ReadStatus::Unreadable;
+    }
+    if (size > MaximumSize) {
+        return ReadStatus::TooLarge;
     }
     // One byte beyond the measured size shows a file that grew since it was measured; only then is the rest read,
     // up to one byte beyond the limit, so that it is still refused when it grew too large.
-    QByteArray bytes(info.size() + 1, Qt::Uninitialized);
+    QByteArray bytes(size + 1, Qt::Uninitialized);
     qint64 got = file.read(bytes.data(), bytes.size());
     if (got == bytes.size()) {
         bytes.resize(MaximumSize + 1);

@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -48,8 +50,59 @@ bool FlushTarget(QIODevice& target, QString* error)
 }
 } // namespace
 
+int OpenRegularFile(const QString& path, QString* error, bool* notRegular, qint64* size)
+{
+    if (notRegular != nullptr) {
+        *notRegular = false;
+    }
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    int descriptor = -1;
+    do {
+        descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        Fail(error, qt_error_string(errno));
+        return -1;
+    }
+    struct stat opened = {};
+    if (::fstat(descriptor, &opened) != 0) {
+        const int reason = errno;
+        ::close(descriptor);
+        Fail(error, qt_error_string(reason));
+        return -1;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(descriptor);
+        if (notRegular != nullptr) {
+            *notRegular = true;
+        }
+        Fail(error, QStringLiteral("not a regular file"));
+        return -1;
+    }
+    if (size != nullptr) {
+        *size = static_cast<qint64>(opened.st_size);
+    }
+    return descriptor;
+#else
+    Q_UNUSED(path)
+    Q_UNUSED(size)
+    Fail(error, QStringLiteral("opening without blocking is not supported here"));
+    return -1;
+#endif
+}
+
 bool CopyContents(const QString& sourcePath, QIODevice& target, const std::atomic<bool>* cancel, QString* error)
 {
+#ifdef Q_OS_UNIX
+    const int source = OpenRegularFile(sourcePath, error);
+    if (source < 0) {
+        return false;
+    }
+    const bool copied = CopyFromDescriptor(source, target, cancel, error);
+    ::close(source);
+    return copied;
+#else
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
         return Fail(error, source.errorString());
@@ -71,6 +124,7 @@ bool CopyContents(const QString& sourcePath, QIODevice& target, const std::atomi
         }
     }
     return FlushTarget(target, error);
+#endif
 }
 
 bool CopyFromDescriptor(int sourceDescriptor, QIODevice& target, const std::atomic<bool>* cancel, QString* error)

@@ -13,8 +13,15 @@ namespace FileCopy {
 // Bytes moved per step: small enough that a cancel request is seen soon, large enough to keep the copy at disk speed.
 constexpr qint64 ChunkSize = 256 * 1024;
 
-// Copies the file at sourcePath into target and flushes it. False, with the reason in error, when the source cannot
-// be read, a write falls short or cancel (checked between chunks) becomes true.
+// Opens the file at path (a link followed) for reading, and only when it is a regular file: the open does not wait
+// (a named pipe without a writer would hold it for ever) and what was opened is checked, not the name, so that a
+// pipe, device or socket is never read. Answers the descriptor, which the caller closes, or -1 with the reason in
+// error and notRegular set when the path names anything but a regular file. size: the opened file's size.
+int OpenRegularFile(const QString& path, QString* error = nullptr, bool* notRegular = nullptr, qint64* size = nullptr);
+
+// Copies the regular file at sourcePath (OpenRegularFile) into target and flushes it. False, with the reason in
+// error, when the source is no regular file or cannot be read, a write falls short or cancel (checked between
+// chunks) becomes true.
 bool CopyContents(const QString& sourcePath, QIODevice& target, const std::atomic<bool>* cancel = nullptr,
                   QString* error = nullptr);
 

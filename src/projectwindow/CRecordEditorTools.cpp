@@ -9,7 +9,6 @@
 #include "core/MyBevelButton.h"
 #include "core/Say1.h"
 #include "platform/FontFamilies.h"
-#include "platform/MenuHandlers.h"
 #include "platform/ModalSeam.h"
 #include "projectwindow/ProjectTasksHyperlinks.h"
 #include "projectwindow/ProjectTasksRecordLoad.h"
@@ -114,11 +113,10 @@ CRecordEditorTools::CRecordEditorTools(WProjectView& window) : QObject(&window),
     editor->installEventFilter(this);
     connect(editor, &QTextEdit::cursorPositionChanged, this, [this] { TARecordContents_SelChange(); });
     connect(editor, &QTextEdit::selectionChanged, this, [this] { TARecordContents_SelChange(); });
-    connect(editor, &MyTextArea::TextInserted, this, [this] { m_window.UpdateGUIRecordModified(); });
+    connect(editor, &MyTextArea::ContentsEdited, this, [this] { m_window.UpdateGUIRecordModified(); });
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowContextMenu(position); });
-    RegisterMenuEdits();
 }
 
 QStringList CRecordEditorTools::PreferredFonts()
@@ -350,10 +348,9 @@ void CRecordEditorTools::TARecordContents_SelChange()
         }
         QComboBox* fontPopup = m_window.PMFont;
         if (fontPopup->currentText().compare(family, Qt::CaseInsensitive) != 0) {
-            const int row = RowOfText(*fontPopup, family);
-            if (row >= 0) {
-                fontPopup->setCurrentIndex(row);
-            }
+            // A family that the popup does not list (not installed) shows as none: the row shown before would name a
+            // font the text does not have.
+            fontPopup->setCurrentIndex(RowOfText(*fontPopup, family));
         }
         const double size =
             format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize() : shown.pointSizeF();
@@ -469,29 +466,6 @@ void CRecordEditorTools::BBResetRecord_Action()
     ProjectTasks::GetRecordContents(m_window, true, false);
 }
 
-void CRecordEditorTools::RegisterMenuEdits()
-{
-    // Cut and undo chosen from the Edit menu change the text without a key of the editor's own, so they mark the
-    // record here; otherwise the change would be dropped unasked when another record is shown.
-    MyTextArea* editor = m_window.TARecordContents;
-    MenuHandlers::Register(editor, QStringLiteral("EditCut"), [this, editor] {
-        const bool changes = editor->textCursor().hasSelection() && !editor->isReadOnly();
-        editor->cut();
-        if (changes) {
-            m_window.UpdateGUIRecordModified();
-        }
-        return true;
-    });
-    MenuHandlers::Register(editor, QStringLiteral("EditUndo"), [this, editor] {
-        const bool changes = editor->document()->isUndoAvailable() && !editor->isReadOnly();
-        editor->undo();
-        if (changes) {
-            m_window.UpdateGUIRecordModified();
-        }
-        return true;
-    });
-}
-
 bool CRecordEditorTools::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -511,6 +485,10 @@ bool CRecordEditorTools::eventFilter(QObject* watched, QEvent* event)
                 }
             } else {
                 m_keysDown.insert(key->key());
+                // Control-Tab gives the character of Control-I; it is no style key, and it types no tab either.
+                if (styleKey && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                    return true;
+                }
                 if (styleKey && TARecordContents_KeyDown(KeyCharacters::Of(*key), commandOrControl)) {
                     return true;
                 }

@@ -65,7 +65,6 @@ private:
     void ReplaceSelection(const QString& text);
     void InsertSuggestedPassword(const QString& password);
     void ShowContextMenu(const QPoint& position);
-    void RegisterMenuEdits();
 
     WProjectView& m_window;
     // Keys that went down in the editor and have not come up yet.

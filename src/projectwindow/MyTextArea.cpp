@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QUuid>
 #include <algorithm>
@@ -36,6 +38,21 @@ MyTextArea::MyTextArea(QWidget* parent) : QTextEdit(parent), m_ownDataMark(QUuid
 {
     setVerticalScrollBar(new CScrollBarWhileDisabled(Qt::Vertical, this));
     viewport()->installEventFilter(this);
+    // The document itself is watched, not the keys: text can leave or arrive without a key of the editor (a drag out
+    // to another program, an input method, undo from a menu), and none of it may go unnoticed.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!m_filling && (removed > 0 || added > 0)) {
+            Q_EMIT ContentsEdited();
+        }
+    });
+}
+
+void MyTextArea::FillQuietly(const std::function<void()>& fill)
+{
+    const bool outer = m_filling;
+    m_filling = true;
+    const auto restore = qScopeGuard([this, outer] { m_filling = outer; });
+    fill();
 }
 
 bool MyTextArea::eventFilter(QObject* watched, QEvent* event)
@@ -104,13 +121,11 @@ void MyTextArea::insertFromMimeData(const QMimeData* source)
     if (m_droppingOwnText) {
         // Text moved or copied within the record keeps its fonts and styles.
         QTextEdit::insertFromMimeData(source);
-        Q_EMIT TextInserted();
         return;
     }
     const QString text = PlainTextOf(*source);
     if (!text.isNull()) {
         insertPlainText(text);
-        Q_EMIT TextInserted();
     }
 }
 

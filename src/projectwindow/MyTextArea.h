@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QTextEdit>
+#include <functional>
 
 // The record editor: a rich-text area whose additions are that pasting and dropping from elsewhere bring plain text
 // alone into a record, whatever styles, pictures or files the clipboard carries, while text dragged inside the editor
-// keeps its styles; that its text can be scrolled while it is disabled; and that a paragraph begun after an empty one
-// keeps the style typed so far.
+// keeps its styles; that its text can be scrolled while it is disabled; that a paragraph begun after an empty one
+// keeps the style typed so far; and that it tells of every change of its text, whatever made it.
 class MyTextArea : public QTextEdit
 {
     Q_OBJECT
@@ -18,9 +19,14 @@ public:
     // nothing. Always handled.
     bool _EditPaste_Action();
 
+    // Runs fill, which puts a text into the editor (a record loaded, the help shown), without telling of it as an
+    // edit.
+    void FillQuietly(const std::function<void()>& fill);
+
 Q_SIGNALS:
-    // Text arrived through a paste or a drop rather than through typing; the record counts as edited.
-    void TextInserted();
+    // The text or its styles changed, by whatever road: typing, an input method, a paste, a drop, a drag that moved
+    // text out of the editor, undo and redo, a tool. Not sent while the editor is filled.
+    void ContentsEdited();
 
 protected:
     // Keyboard paste and drops from elsewhere take the same road as the menu item: characters only.
@@ -42,4 +48,6 @@ private:
     const QByteArray m_ownDataMark;
     // A drop of text that this editor made is under way.
     bool m_droppingOwnText = false;
+    // The editor is being filled (FillQuietly).
+    bool m_filling = false;
 };

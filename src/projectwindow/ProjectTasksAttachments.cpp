@@ -173,6 +173,12 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
         return false;
     }
     const QString name = source.fileName();
+    // A pipe would stop the window until something writes into it, and a device such as /dev/zero never ends. The
+    // copy checks what it opened as well, should the name be replaced meanwhile.
+    if (!source.isFile()) {
+        Refuse(window, SayAttachments::NotRegularFileMessage().arg(name));
+        return false;
+    }
     if (RecordWorkspace::IsHiddenAttachmentName(name)) {
         Refuse(window, SayProject::WindowNotificationNoSystemFileUploads());
         return false;
@@ -223,6 +229,9 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
             &window, SayProject::WindowConfirmReplaceAttachmentHeadline(),
             SayProject::WindowConfirmReplaceAttachmentMessage(), SayProject::ButtonConfirmProceed(), Say1::Cancel());
         if (answer == QLatin1String("1")) {
+            // A copy that was opened is read-only (ExecuteAttachment); the file written in its place is the user's
+            // new choice, so the old one is made writable for its owner to be replaced.
+            QFile::setPermissions(QDir(folder).filePath(matched), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             // The new file is complete in the folder before the old one goes, so that a failed copy loses nothing
             // (and a file chosen from this very folder is read before anything replaces it).
             if (!CopyWhole(path, target, error, WorkspaceFilePermissions)) {
@@ -316,7 +325,16 @@ bool ExecuteAttachment(WProjectView& window, int row)
         LogError(QStringLiteral("ProjectTasks.ExecuteAttachment: Cannot find the selected file to execute."));
         return false;
     }
+    // The copy is handed out read-only: the workspace is not packed again unless the list changes, so a program
+    // that saved into it would lose the edit without a word. It refuses to save instead, and the user saves elsewhere
+    // and attaches that file.
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    const QString name = item->data(WProjectView::RowTagRole).toString();
     const bool opened = DesktopOpener::Open(QUrl::fromLocalFile(file));
+    if (!opened) {
+        LogError(QStringLiteral("ProjectTasks.ExecuteAttachment: No program took the file %1.").arg(name));
+        Note(window, SayProject::WindowErrorHeadline(), SayAttachments::OpenFailedMessage().arg(name));
+    }
     window.UpdateGUI();
     return opened;
 }

@@ -151,7 +151,8 @@ bool GetRecordContents(WProjectView& window, bool askReload, bool noSavePrompt)
     if (document.defaultFont() != recordFont) {
         document.setDefaultFont(recordFont);
     }
-    text.ToDocument(document);
+    // Showing the stored text is no edit of it.
+    window.TARecordContents->FillQuietly([&text, &document] { text.ToDocument(document); });
     window.TARecordContents->document()->clearUndoRedoStacks();
     window.TARecordContents->moveCursor(QTextCursor::Start);
 

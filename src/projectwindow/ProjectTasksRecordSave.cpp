@@ -87,6 +87,21 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     // Text without a font of its own was shown in the font of a new record (the editor's default), so it is stored so.
     written.FillMissingFont(DataRows::NewRecordStyle().fontName);
     const QByteArray rtf = written.Rtf();
+    // What the load would refuse to show is not stored: the record would be lost to its user from then on.
+    if (rtf.size() > DataRows::MaxShownRecordTextBytes) {
+        MyLog::WriteEntry(QStringLiteral("Warning"),
+                          QStringLiteral("ProjectTasks.SaveCurrentRecord: The text of record %1 would take %2 bytes "
+                                         "when stored, more than the %3 that are shown; the record is not saved.")
+                              .arg(currentIDTag)
+                              .arg(rtf.size())
+                              .arg(DataRows::MaxShownRecordTextBytes));
+        WGenericOneButtonDialogue::Instance()->ShowMe(
+            &window, SayProject::WindowErrorHeadline(),
+            SayProjectFile::RecordTextTooLargeToSaveMessage().arg(
+                SayProjectFile::Megabytes(rtf.size()), SayProjectFile::Megabytes(DataRows::MaxShownRecordTextBytes)),
+            Say1::Okay());
+        return Fail(window, QString());
+    }
     QStringList rowTags;
     for (int row = 0; row < window.LBHyperlinks->count(); ++row) {
         rowTags.append(window.LBHyperlinks->item(row)->data(WProjectView::RowTagRole).toString());

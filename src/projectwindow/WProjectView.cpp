@@ -812,16 +812,18 @@ void WProjectView::ShowInitialHelp()
     if (!ProjectData.contains(KeyCustomKeyFlag)) {
         help += QStringLiteral("\n\n") + SayInfoTextBoxInitialHelpSetKeyNote();
     }
-    TARecordContents->clear();
-    TARecordContents->setCurrentFont(helpFont);
-    TARecordContents->setTextColor(QColor(96, 96, 96));
-    TARecordContents->setPlainText(help);
-    QTextCharFormat format;
-    format.setFont(helpFont);
-    format.setForeground(QColor(96, 96, 96));
-    QTextCursor cursor(TARecordContents->document());
-    cursor.select(QTextCursor::Document);
-    cursor.setCharFormat(format);
+    TARecordContents->FillQuietly([this, &helpFont, &help] {
+        TARecordContents->clear();
+        TARecordContents->setCurrentFont(helpFont);
+        TARecordContents->setTextColor(QColor(96, 96, 96));
+        TARecordContents->setPlainText(help);
+        QTextCharFormat format;
+        format.setFont(helpFont);
+        format.setForeground(QColor(96, 96, 96));
+        QTextCursor cursor(TARecordContents->document());
+        cursor.select(QTextCursor::Document);
+        cursor.setCharFormat(format);
+    });
     TARecordContents->moveCursor(QTextCursor::Start);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/RtfReader.h"
 #include "platform/StyledText.h"
 #include "platform/Transaction.h"
+#include "store/DataRows.h"
 #include "store/RecordTextRewrite.h"
 
 #include <QSet>
@@ -35,7 +36,9 @@ RecordReplacer::Result InOneTransaction(Database& database, RecordTextRewrite::R
     RecordReplacer::Result result;
     const Outcome outcome = rewrite(pass, result);
     if (outcome != Outcome::Done) {
-        return fail(outcome);
+        RecordReplacer::Result failed = fail(outcome);
+        failed.TooLargeBytes = result.TooLargeBytes;
+        return failed;
     }
     if (!transaction.Commit()) {
         return fail(Outcome::DataUnwritable);
@@ -102,8 +105,14 @@ RecordReplacer::Outcome RecordReplacer::ReplaceInRow(const QByteArray& rtf, cons
     if (replacements == 0) {
         return Outcome::Done;
     }
+    const QByteArray written = replaced.Rtf();
+    // A text the load would refuse to show is not stored; the whole run is refused, so that it stays one change.
+    if (written.size() > DataRows::MaxShownRecordTextBytes) {
+        result.TooLargeBytes = written.size();
+        return Outcome::TextTooLarge;
+    }
     // The writer's RTF is 7-bit ASCII; it is kept in the text column as every record text is.
-    if (!pass.Write(IDTag, QString::fromLatin1(replaced.Rtf()))) {
+    if (!pass.Write(IDTag, QString::fromLatin1(written))) {
         return Outcome::DataUnwritable;
     }
     result.Positions += replacements;

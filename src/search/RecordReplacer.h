@@ -17,7 +17,8 @@ public:
         Done,
         DataUnreadable,
         DataUnwritable,
-        PatternGaveUp // the engine gave up on the pattern in one record; nothing has been written
+        PatternGaveUp, // the engine gave up on the pattern in one record; nothing has been written
+        TextTooLarge   // a replaced text would be stored larger than a record is shown; nothing has been written
     };
 
     struct Result
@@ -25,6 +26,8 @@ public:
         Outcome Status = Outcome::Done;
         int Positions = 0; // replacements made
         int Records = 0;   // records rewritten
+        // With TextTooLarge: the size of the first replaced text that would pass the limit, as it would be stored.
+        qint64 TooLargeBytes = 0;
     };
 
     // Replaces in the records of IDTags, in their order; a key named twice counts once and a key without a Data row
@@ -36,7 +39,7 @@ public:
 
 private:
     // Replaces in one record's stored text and writes it through pass when anything was replaced, counting into
-    // result. Answers Done, PatternGaveUp (nothing written for this record) or DataUnwritable.
+    // result. Answers Done, PatternGaveUp or TextTooLarge (nothing written for this record) or DataUnwritable.
     static Outcome ReplaceInRow(const QByteArray& rtf, const QString& IDTag, const StyledTextReplacer& replacer,
                                 RecordTextRewrite& pass, Result& result);
 };

@@ -16,3 +16,8 @@ BWK_LOCALIZED_TEXT(SayAttachments, StorageLimitExceededMessage,
 BWK_LOCALIZED_TEXT(SayAttachments, NameNotStorableMessage,
                    "The name of this file cannot be stored in the project file. Please rename the file and add it "
                    "again.")
+BWK_LOCALIZED_TEXT(SayAttachments, NotRegularFileMessage,
+                   "\"%1\" is not an ordinary file (it is a pipe, a device or a socket) and cannot be attached.")
+BWK_LOCALIZED_TEXT(SayAttachments, OpenFailedMessage,
+                   "The attachment \"%1\" could not be opened: no program on this computer took it (is a program for "
+                   "this kind of file set up?).")

@@ -15,4 +15,8 @@ QString SaveCopyFailedMessage(const QString& language = QString());
 // "%1": the largest total in megabytes.
 QString StorageLimitExceededMessage(const QString& language = QString());
 QString NameNotStorableMessage(const QString& language = QString());
+// "%1": the file's name.
+QString NotRegularFileMessage(const QString& language = QString());
+// "%1": the attachment's name.
+QString OpenFailedMessage(const QString& language = QString());
 } // namespace SayAttachments

@@ -12,3 +12,21 @@ BWK_LOCALIZED_TEXT(SayProjectFile, AttachmentFilesMissingMessage,
                    "Please reload the record or remove these files from the list of attachments.")
 BWK_LOCALIZED_TEXT(SayProjectFile, RecordTextTooLargeMessage,
                    "The text of this record is larger than %1 MB and cannot be shown. The record has not been loaded.")
+BWK_LOCALIZED_TEXT(SayProjectFile, RecordTextTooLargeToSaveMessage,
+                   "The text of this record would take %1 MB when stored, more than the %2 MB that a record can "
+                   "show. The record has not been saved; its text stays in the window. Please shorten it or divide "
+                   "it among several records.")
+BWK_LOCALIZED_TEXT(SayProjectFile, ReplacedTextTooLargeMessage,
+                   "The replacement would make the stored text of a record %1 MB large, more than the %2 MB that a "
+                   "record can show. Nothing has been replaced.")
+
+namespace SayProjectFile {
+
+QString Megabytes(qint64 bytes)
+{
+    constexpr qint64 Megabyte = 1024 * 1024;
+    const qint64 tenths = (bytes * 10 + Megabyte - 1) / Megabyte;
+    return QString::number(tenths / 10) + u'.' + QString::number(tenths % 10);
+}
+
+} // namespace SayProjectFile

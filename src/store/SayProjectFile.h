@@ -13,4 +13,12 @@ QString UnreadableProjectFileMessage(const QString& language = QString());
 QString AttachmentFilesMissingMessage(const QString& language = QString());
 // "%1": the limit in megabytes.
 QString RecordTextTooLargeMessage(const QString& language = QString());
+// "%1": the size the text would take when stored, "%2": the limit, both in megabytes (Megabytes).
+QString RecordTextTooLargeToSaveMessage(const QString& language = QString());
+// "%1": the size a replaced text would take when stored, "%2": the limit, both in megabytes (Megabytes).
+QString ReplacedTextTooLargeMessage(const QString& language = QString());
+
+// A size in megabytes (MiB) with one decimal, rounded up, so that a size just above a limit never shows as the
+// limit itself.
+QString Megabytes(qint64 bytes);
 } // namespace SayProjectFile

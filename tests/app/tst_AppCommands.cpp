@@ -1,3 +1,5 @@
+#include "ChildRun.h"
+#include "FileFixtures.h"
 #include "LogReading.h"
 #include "TestMain.h"
 #include "TestWaits.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -150,6 +154,35 @@ private Q_SLOTS:
                                     SayProject::WindowUserGuideOpenFailedError().arg(
                                         QDir::toNativeSeparators(m_opened.first().toLocalFile()))}));
         QVERIFY(QFileInfo::exists(m_opened.first().toLocalFile()));
+    }
+
+    // The copy made for F1 goes when the program quits; a file of the same kind that this run did not write stays.
+    void theUserGuideCopyIsRemovedAtQuit()
+    {
+        const std::unique_ptr<QProcess> child = ChildRun::Start(QStringLiteral("childOpensTheGuideAndQuits"));
+        QVERIFY(child->waitForFinished(TestWaits::ProjectWorkMs));
+        const QByteArray output = child->readAll();
+        QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("THE COPY WENT AT QUIT"), output.constData());
+    }
+
+    void childOpensTheGuideAndQuits()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("Runs in the child process of theUserGuideCopyIsRemovedAtQuit.");
+        }
+        const QString other = QDir::temp().filePath(QStringLiteral("BWK_UserGuide_12345678.pdf"));
+        QVERIFY(WriteFile(other, "not this run's"));
+        QVERIFY(AppCommands::MIAssistanceDocumentation_Action());
+        QCOMPARE(m_opened.size(), 1);
+        const QString copy = m_opened.constFirst().toLocalFile();
+        QVERIFY(QFileInfo::exists(copy));
+        QTimer::singleShot(0, App::Instance(), [] { App::Instance()->RequestQuit(); });
+        QCoreApplication::exec();
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(ContentOf(other), QByteArray("not this run's"));
+        std::fputs("THE COPY WENT AT QUIT\n", stdout);
+        std::fflush(stdout);
     }
 
     void webHelpNeedsItsHost()

@@ -1,3 +1,4 @@
+#include "FileFixtures.h"
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
 #include "TestWaits.h"
@@ -9,6 +10,7 @@
 #include "projectwindow/ProjectTasksAttachments.h"
 #include "store/GeneralTasks.h"
 #include "store/ProjectFormat.h"
+#include "store/SayAttachments.h"
 
 #include <QDropEvent>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <optional>
 
 using namespace ProjectFixture;
 using namespace ShownRecordFixture;
@@ -265,6 +268,67 @@ private Q_SLOTS:
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
         ClickRow(*list, 0);
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    }
+
+    // A named pipe or a device chosen in the file dialogue is refused with a note before anything waits on it: a
+    // pipe would hold the window until something writes into it, and /dev/zero would be copied without end.
+    void aPipeOrDeviceIsRefusedBeforeAnythingWaits_data()
+    {
+        QTest::addColumn<bool>("pipe");
+        QTest::newRow("named pipe") << true;
+        QTest::newRow("/dev/zero") << false;
+    }
+
+    void aPipeOrDeviceIsRefusedBeforeAnythingWaits()
+    {
+        QFETCH(bool, pipe);
+        QString path = QStringLiteral("/dev/zero");
+        std::optional<PipeFeeder> feeder;
+        if (pipe) {
+            path = QDir(m_outside).filePath(QStringLiteral("pipe.txt"));
+            feeder.emplace(path);
+            QVERIFY(feeder->IsReady());
+        }
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        const auto note = QueueClick(QStringLiteral("BBAction"));
+        ModalSeam::QueueFileName(path);
+        QTest::mouseClick(m_window->BBAttachmentsAdd, Qt::LeftButton);
+        QCOMPARE(note->Message, SayAttachments::NotRegularFileMessage().arg(QFileInfo(path).fileName()));
+        QCOMPARE(List().count(), 0);
+        QVERIFY(QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+        QVERIFY(!m_window->ProjectData.value(QStringLiteral("CurrentRecordModifiedFlag")).toBool());
+    }
+
+    // The opened copy is read-only: the workspace is not packed again unless the list changes, so a program that
+    // saved into the copy would lose the edit without a word. Where no program takes the file, a note says so.
+    void anOpenedAttachmentIsReadOnlyAndAFailedOpenIsReported()
+    {
+        QVERIFY(ProjectTasks::AddAttachmentFile(*m_window, Outside(QStringLiteral("a.txt"), "a")));
+        const QString copy = QDir(m_folder).filePath(QStringLiteral("a.txt"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QList<QUrl> opened;
+        DesktopOpener::SetOpener([&opened](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        const QPoint row = List().visualItemRect(List().item(0)).center();
+        ClickRow(List(), 0);
+        DoubleClick(row);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(copy)});
+        QCOMPARE(QFileInfo(copy).permissions() &
+                     (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther |
+                      QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        QVERIFY(QFileInfo(copy).permissions() & QFileDevice::ReadOwner);
+
+        DesktopOpener::SetOpener([](const QUrl&) { return false; });
+        const auto failed = QueueClick(QStringLiteral("BBAction"));
+        ClickRow(List(), 0);
+        DoubleClick(List().visualItemRect(List().item(0)).center());
+        QCOMPARE(failed->Headline, SayProject::WindowErrorHeadline());
+        QCOMPARE(failed->Message, SayAttachments::OpenFailedMessage().arg(QStringLiteral("a.txt")));
     }
 
     void attachmentsSurviveSaveAndReopen()

@@ -1,13 +1,16 @@
+#include "RecordWindowFixture.h"
 #include "ShownRecordFixture.h"
 #include "TestMain.h"
 #include "TestWaits.h"
+#include "core/MenuBarMain.h"
 #include "core/MyBevelButton.h"
 #include "platform/FontFamilies.h"
-#include "platform/MenuHandlers.h"
 #include "platform/Statement.h"
 #include "platform/StyledText.h"
 #include "projectwindow/CRecordEditorTools.h"
 #include "projectwindow/ProjectTasksRecordSave.h"
+#include "store/DataRows.h"
+#include "store/SayProjectFile.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDrag>
+#include <QInputMethodEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -191,6 +195,33 @@ private Q_SLOTS:
         QVERIFY(!Modified());
     }
 
+    // The popup shows no family where the text's family is not listed (not installed): the row shown before would
+    // name a font the text does not have.
+    void fontPopupShowsNoFamilyItDoesNotList()
+    {
+        const QString listed = QStringLiteral("Listed Family");
+        FontFamilies::SetInstalledForTests(QStringList{listed});
+        m_tools->PMFont_Open();
+        StyledText styled;
+        for (const QString& family : {listed, QStringLiteral("Made Up Family 7")}) {
+            StyleRun run;
+            run.text = QStringLiteral("word ");
+            run.fontName = family;
+            run.size = 12;
+            styled.AppendRun(run);
+        }
+        styled.ToDocument(*Editor().document());
+        ClearModified();
+        Select(2, 0);
+        QCOMPARE(m_window->PMFont->currentText(), listed);
+        Select(7, 0);
+        QCOMPARE(m_window->PMFont->currentIndex(), -1);
+        QCOMPARE(m_window->PMFont->currentText(), QString());
+        Select(2, 0);
+        QCOMPARE(m_window->PMFont->currentText(), listed);
+        QVERIFY(!Modified());
+    }
+
     void popupChoiceAppliesOnlyAfterAMousePress()
     {
         SetText(QStringLiteral("abcdef"));
@@ -326,7 +357,6 @@ private Q_SLOTS:
         QTest::newRow("Control-Shift-B") << QString() << int(Qt::Key_B) << (control | int(Qt::ShiftModifier)) << "bold";
         QTest::newRow("Meta-B") << QString() << int(Qt::Key_B) << meta << "bold";
         QTest::newRow("Control-I") << QString() << int(Qt::Key_I) << control << "italic";
-        QTest::newRow("Control-Tab") << QString() << int(Qt::Key_Tab) << control << "italic";
         QTest::newRow("Control-U") << QString() << int(Qt::Key_U) << control << "underline";
     }
 
@@ -365,6 +395,31 @@ private Q_SLOTS:
         QVERIFY(!styled(FormatAt(5)));
         QVERIFY(!styled(FormatAt(8)));
         QVERIFY(styled(FormatAt(4)));
+    }
+
+    // Control-Tab gives the character of Control-I, but it is no style key: the text keeps its style, and no tab is
+    // typed.
+    void controlTabLeavesTheStyleAlone_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Control-Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+        QTest::newRow("Control-Shift-Tab") << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    }
+
+    void controlTabLeavesTheStyleAlone()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        SetText(QStringLiteral("one two three"));
+        ClickIntoTheText();
+        Select(4, 3);
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("one two three"));
+        for (int position = 0; position < 13; ++position) {
+            QVERIFY(!FormatAt(position).fontItalic());
+        }
+        QCOMPARE(QApplication::focusWidget(), &Editor());
     }
 
     void normalStyleAndColours()
@@ -604,9 +659,82 @@ private Q_SLOTS:
         Editor().setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(Editor().hasFocus(), TestWaits::EventLoopMs);
         Select(0, 5);
-        QVERIFY(MenuHandlers::Dispatch(QStringLiteral("EditCut")));
+        MenuBarMain::Instance()->Item(QStringLiteral("EditCut"))->trigger();
         QCOMPARE(Editor().toPlainText(), QStringLiteral("and that this"));
         QVERIFY(Modified());
+    }
+
+    // Every change of the text marks the record, whatever made it: text that an input method commits (dead keys,
+    // compose, the input of East Asian scripts) comes without a key of the editor's own, and a drag whose move ends
+    // elsewhere takes text out of the record without one. Showing a record marks nothing.
+    void everyChangeOfTheTextMarksTheRecord()
+    {
+        SetText(QStringLiteral("one two"));
+        ClickIntoTheText();
+        Select(7, 0);
+        QInputMethodEvent composing(QStringLiteral("e"), {});
+        QCoreApplication::sendEvent(&Editor(), &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(QStringLiteral(" \u00e9"));
+        QCoreApplication::sendEvent(&Editor(), &committed);
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("one two \u00e9"));
+        QVERIFY(Modified());
+        QVERIFY(m_window->BBUpdateRecord->isEnabled());
+        QVERIFY(m_window->BBResetRecord->isEnabled());
+
+        // Text taken out of the document, as the editor's drag does once a move has ended on another widget or
+        // program, and undo from the menu.
+        ClearModified();
+        QTextCursor word(Editor().document());
+        word.setPosition(0);
+        word.setPosition(4, QTextCursor::KeepAnchor);
+        word.removeSelectedText();
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("two \u00e9"));
+        QVERIFY(Modified());
+        ClearModified();
+        MenuBarMain::Instance()->Item(QStringLiteral("EditUndo"))->trigger();
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("one two \u00e9"));
+        QVERIFY(Modified());
+
+        // Saved, then another record shown and the first again: nothing is marked.
+        m_window->BBUpdateRecord->click();
+        QVERIFY(!Modified());
+        for (const int row : {1, 0}) {
+            m_window->LBRecordIndex->setCurrentItem(m_window->LBRecordIndex->topLevelItem(row));
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->ProjectData.value(QStringLiteral("CurrentRecordIDTag")).toString(),
+                                      IDTag(row), TestWaits::EventLoopMs);
+            QVERIFY(!Modified());
+            QVERIFY(!m_window->BBUpdateRecord->isEnabled());
+        }
+        QCOMPARE(Editor().toPlainText(), QStringLiteral("one two \u00e9"));
+    }
+
+    // A text whose stored form would be larger than a record is shown is not saved: the note names both sizes, the
+    // text stays in the editor and marked, and the stored record stays as it was.
+    void aTextTooLargeToShowIsNotSaved()
+    {
+        const QString before = RecordWindowFixture::Stored(m_path, IDTag(0)).Text;
+        QCOMPARE(Editor().toPlainText(), before);
+
+        // A few megabytes of umlauts, in lines as a pasted document has them.
+        const QString line = QStringLiteral("\u00e4\u00f6\u00fc").repeated(20) + u'\n';
+        QGuiApplication::clipboard()->setText(line.repeated(25000));
+        ClickIntoTheText();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(Editor().document()->characterCount() > 1500000);
+        QVERIFY(Modified());
+
+        const auto note = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseClick(m_window->BBUpdateRecord, Qt::LeftButton);
+        const QByteArray rtf = StyledText::FromDocument(*Editor().document()).Rtf();
+        QVERIFY(rtf.size() > DataRows::MaxShownRecordTextBytes);
+        QCOMPARE(note->Message, SayProjectFile::RecordTextTooLargeToSaveMessage().arg(
+                                    SayProjectFile::Megabytes(rtf.size()), QStringLiteral("8.0")));
+        QVERIFY(Modified());
+        QVERIFY(m_window->BBUpdateRecord->isEnabled());
+        QVERIFY(Editor().toPlainText().endsWith(line));
+        QCOMPARE(RecordWindowFixture::Stored(m_path, IDTag(0)).Text, before);
     }
 
     void contextMenu()

@@ -446,7 +446,8 @@ private Q_SLOTS:
         const QPointer<WProjectView> window = Open(NewProject({{QStringLiteral("A")}}));
         QVERIFY(window);
         SelectRows(*window, {0});
-        window->TARecordContents->setPlainText(QStringLiteral("my text"));
+        window->TARecordContents->FillQuietly(
+            [&window] { window->TARecordContents->setPlainText(QStringLiteral("my text")); });
         window->LBHyperlinks->addItem(QStringLiteral("link"));
         window->LBAttachments->addItem(QStringLiteral("file"));
 

@@ -483,6 +483,33 @@ private Q_SLOTS:
         QVERIFY(!database.InTransaction());
     }
 
+    // A replacement that would make a stored text larger than a record is shown refuses the whole run: a record
+    // that can never be shown again is lost to its user. A and C grow within the limit, B beyond it.
+    void aReplacementBeyondTheShownSizeIsRefused()
+    {
+        Database database;
+        const QString many = QString(600000, u'a');
+        QVERIFY(MakeProject(database, {Record{QStringLiteral("A"), QString(), Plain(QStringLiteral("a cat"))},
+                                       Record{QStringLiteral("B"), QString(), Plain(many)},
+                                       Record{QStringLiteral("C"), QString(), Plain(QStringLiteral("a"))}}));
+        const QByteArray storedA = StoredText(database, QStringLiteral("A"));
+        const QByteArray storedB = StoredText(database, QStringLiteral("B"));
+        QVERIFY(storedB.size() < DataRows::MaxShownRecordTextBytes);
+        const StyledTextReplacer replacer(SearchPattern(QStringLiteral("a"), false, true, false),
+                                          QStringLiteral("\u00e4\u00f6\u00fc"));
+        for (const bool all : {false, true}) {
+            const RecordReplacer::Result result =
+                all ? RecordReplacer::ReplaceAll(database, replacer)
+                    : RecordReplacer::Replace(database, {QStringLiteral("A"), QStringLiteral("B")}, replacer);
+            QCOMPARE(result.Status, RecordReplacer::Outcome::TextTooLarge);
+            QVERIFY(result.TooLargeBytes > DataRows::MaxShownRecordTextBytes);
+            QCOMPARE(result.Positions, 0);
+            QCOMPARE(StoredText(database, QStringLiteral("A")), storedA);
+            QCOMPARE(StoredText(database, QStringLiteral("B")), storedB);
+            QVERIFY(!database.InTransaction());
+        }
+    }
+
     void aFailureInTheMiddleRollsBack()
     {
         Database database;

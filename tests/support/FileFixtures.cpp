@@ -7,6 +7,7 @@
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 NanosecondsPerSecond = 1000000000;
@@ -53,4 +54,35 @@ qint64 ModifiedNanoseconds(const QString& path)
         return NoModificationTime;
     }
     return static_cast<qint64>(status.st_mtim.tv_sec) * NanosecondsPerSecond + status.st_mtim.tv_nsec;
+}
+
+PipeFeeder::PipeFeeder(const QString& path) : m_path(path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    m_ready = ::mkfifo(name.constData(), 0600) == 0;
+    if (!m_ready) {
+        return;
+    }
+    m_writer = std::thread([name] {
+        // Waits here, in the kernel, for a reader.
+        const int writer = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+        if (writer >= 0) {
+            const ssize_t written = ::write(writer, "fed", 3);
+            Q_UNUSED(written)
+            ::close(writer);
+        }
+    });
+}
+
+PipeFeeder::~PipeFeeder()
+{
+    if (!m_writer.joinable()) {
+        return;
+    }
+    // A reader held open until the writer is done: then its open cannot miss it.
+    const int reader = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_writer.join();
+    if (reader >= 0) {
+        ::close(reader);
+    }
 }

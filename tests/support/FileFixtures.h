@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <limits>
+#include <thread>
 
 // Small files that tests write and read back.
 bool WriteFile(const QString& path, const QByteArray& bytes);
@@ -17,3 +18,23 @@ QString WriteUntilKilled(const QString& path, const QString& journal);
 constexpr qint64 NoModificationTime = std::numeric_limits<qint64>::min();
 bool SetModifiedNanoseconds(const QString& path, qint64 nanoseconds);
 qint64 ModifiedNanoseconds(const QString& path);
+
+// A named pipe made at path with a writer that waits in a thread of its own until something opens the pipe to read,
+// then writes "fed" and closes: a reader gets those bytes and then the end, so that code that opens and reads the
+// pipe finishes (and its test fails) instead of waiting for ever. The end of the feeder opens the pipe itself when
+// nothing did, so that its thread ends.
+class PipeFeeder
+{
+public:
+    explicit PipeFeeder(const QString& path);
+    ~PipeFeeder();
+    PipeFeeder(const PipeFeeder&) = delete;
+    PipeFeeder& operator=(const PipeFeeder&) = delete;
+    // Whether the pipe was made.
+    bool IsReady() const { return m_ready; }
+
+private:
+    QString m_path;
+    bool m_ready = false;
+    std::thread m_writer;
+};

@@ -12,6 +12,8 @@
 #include "search/RecordReplacer.h"
 #include "search/SearchPattern.h"
 #include "search/StyledTextReplacer.h"
+#include "store/DataRows.h"
+#include "store/SayProjectFile.h"
 
 namespace ProjectTasks {
 
@@ -79,6 +81,19 @@ bool SearchReplaceRecords(WProjectView& window, WSearchAndReplace& sheet, const 
     }
     if (result.Status == RecordReplacer::Outcome::PatternGaveUp) {
         sheet.ShowStatus(SayProject::PatternGaveUpMessage());
+        return false;
+    }
+    if (result.Status == RecordReplacer::Outcome::TextTooLarge) {
+        MyLog::WriteEntry(QStringLiteral("Warning"),
+                          QStringLiteral("ProjectTasks.SearchReplaceRecords: A replaced text would take %1 bytes when "
+                                         "stored, more than the %2 that are shown; nothing has been replaced.")
+                              .arg(result.TooLargeBytes)
+                              .arg(DataRows::MaxShownRecordTextBytes));
+        WGenericOneButtonDialogue::Instance()->ShowMe(&sheet, SayProject::WindowErrorHeadline(),
+                                                      SayProjectFile::ReplacedTextTooLargeMessage().arg(
+                                                          SayProjectFile::Megabytes(result.TooLargeBytes),
+                                                          SayProjectFile::Megabytes(DataRows::MaxShownRecordTextBytes)),
+                                                      Say1::Okay());
         return false;
     }
     if (result.Status == RecordReplacer::Outcome::DataUnwritable) {

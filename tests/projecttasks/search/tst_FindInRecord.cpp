@@ -51,6 +51,12 @@ private:
 
     int Hits() { return m_window->RecordSearch.value(QStringLiteral("FoundHits")).toInt(); }
 
+    // Puts text into the editor as a loaded record's, unmarked.
+    void ShowText(const QString& text)
+    {
+        Editor().FillQuietly([this, &text] { Editor().setPlainText(text); });
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(QDir().mkpath(App::Instance()->SystemFolder())); }
 
@@ -74,7 +80,7 @@ private Q_SLOTS:
 
     void hitsInOrderThenTheLastResultNotice()
     {
-        Editor().setPlainText(QStringLiteral("Alpha beta alpha"));
+        ShowText(QStringLiteral("Alpha beta alpha"));
         Type(QStringLiteral("ALPHA"));
         QVERIFY(FindButton().isEnabled());
 
@@ -103,7 +109,7 @@ private Q_SLOTS:
     // replace the selected hit with a line break.
     void returnAgainGoesOnFromTheField()
     {
-        Editor().setPlainText(QStringLiteral("Cat and cat"));
+        ShowText(QStringLiteral("Cat and cat"));
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         QTest::mouseClick(&Field(), Qt::LeftButton);
@@ -137,7 +143,7 @@ private Q_SLOTS:
 
     void overlappingHits()
     {
-        Editor().setPlainText(QStringLiteral("aaaa"));
+        ShowText(QStringLiteral("aaaa"));
         Type(QStringLiteral("aa"));
         for (int start : {1, 2, 3}) {
             PressReturn();
@@ -148,7 +154,7 @@ private Q_SLOTS:
 
     void textThatDoesNotOccur()
     {
-        Editor().setPlainText(QStringLiteral("Alpha beta alpha"));
+        ShowText(QStringLiteral("Alpha beta alpha"));
         Type(QStringLiteral("gamma"));
         for (int press = 0; press < 2; ++press) {
             QCOMPARE(PressReturn(true), SayProject::WindowNotificationQuickSearchNothingFoundMessage());
@@ -163,7 +169,7 @@ private Q_SLOTS:
 
     void anotherKeyStartsAtTheTop()
     {
-        Editor().setPlainText(QStringLiteral("cat dog cat"));
+        ShowText(QStringLiteral("cat dog cat"));
         Type(QStringLiteral("cat"));
         PressReturn();
         PressReturn();
@@ -177,7 +183,7 @@ private Q_SLOTS:
 
     void emptyFieldDisablesTheButton()
     {
-        Editor().setPlainText(QStringLiteral("cat"));
+        ShowText(QStringLiteral("cat"));
         Type(QStringLiteral("c"));
         QVERIFY(FindButton().isEnabled());
         QTest::keyClick(&Field(), Qt::Key_Backspace);
@@ -192,7 +198,7 @@ private Q_SLOTS:
 
     void buttonsAndClear()
     {
-        Editor().setPlainText(QStringLiteral("one cat two"));
+        ShowText(QStringLiteral("one cat two"));
         Type(QStringLiteral("cat"));
         PressReturn();
         // Return leaves the clear button as it was; the find button enables it.
@@ -213,7 +219,7 @@ private Q_SLOTS:
 
     void searchGoesOnInTheNextRecordShown()
     {
-        Editor().setPlainText(QStringLiteral("word word word word"));
+        ShowText(QStringLiteral("word word word word"));
         Type(QStringLiteral("word"));
         PressReturn();
         PressReturn();
@@ -222,7 +228,7 @@ private Q_SLOTS:
 
         // Another record with a shorter text: the step begins where the last one reached and finds nothing more.
         ShowRecord(*m_window, 1);
-        Editor().setPlainText(QStringLiteral("word"));
+        ShowText(QStringLiteral("word"));
         QCOMPARE(Field().text(), QStringLiteral("word"));
         QVERIFY(FindButton().isEnabled());
         std::shared_ptr<Shown> notice = QueueClick(QStringLiteral("BBAction"));

@@ -152,6 +152,26 @@ private Q_SLOTS:
         QCOMPARE(RtfReader::ReadPlainText(rtf), QStringLiteral("a\nb\nc\nd\ne"));
     }
 
+    // A CR that ends one run and an LF that begins the next are one line end, as they are inside a run.
+    void aCrLfSplitBetweenRunsIsOneLineEnd_data()
+    {
+        QTest::addColumn<StyledText>("text");
+        QTest::newRow("sizes alike when written") << Of({Styled(QStringLiteral("a\r"), QStringLiteral("A"), 12.0),
+                                                         Styled(QStringLiteral("\nb"), QStringLiteral("A"), 12.1)});
+        QTest::newRow("same style") << Of({Styled(QStringLiteral("a\r")), Styled(QStringLiteral("\nb"))});
+        QTest::newRow("other weight") << Of(
+            {Styled(QStringLiteral("a\r")), Styled(QStringLiteral("\nb"), QStringLiteral("Helvetica"), 12, true)});
+        QTest::newRow("LF alone between")
+            << Of({Styled(QStringLiteral("a\r")), Styled(QStringLiteral("\n"), QStringLiteral("Helvetica"), 14),
+                   Styled(QStringLiteral("b"))});
+    }
+
+    void aCrLfSplitBetweenRunsIsOneLineEnd()
+    {
+        QFETCH(StyledText, text);
+        QCOMPARE(RtfReader::ReadPlainText(RtfWriter::Write(text)), QStringLiteral("a\nb"));
+    }
+
     void aSurrogateHalfAloneComesBackAsTheReplacementCharacter()
     {
         const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);

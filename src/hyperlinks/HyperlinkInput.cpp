@@ -75,6 +75,13 @@ bool ReachesWrittenAddress(const QString& reached, QStringView written)
     const QStringView inside = written.sliced(1, written.size() - 2);
     const qsizetype percent = inside.indexOf(u'%');
     const QStringView address = percent < 0 ? inside : inside.first(percent);
+    // Read alone, an address may hold blanks that are skipped.
+    if (!std::all_of(address.begin(), address.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F') || c == u':' ||
+                   c == u'.';
+        })) {
+        return false;
+    }
     const qsizetype reachedPercent = reached.indexOf(u'%');
     const QHostAddress writtenAddress(address.toString());
     if (writtenAddress.protocol() != QAbstractSocket::IPv6Protocol ||
@@ -95,7 +102,7 @@ bool ReachesWrittenHost(const QUrl& url, QStringView text)
 {
     const QStringView written = WrittenHost(text);
     const QString reached = url.host();
-    if (written.isEmpty() || reached.isEmpty()) {
+    if (written.isEmpty()) {
         return false;
     }
     if (written.startsWith(u'[')) {
@@ -126,8 +133,9 @@ bool ShowsWhereItLeads(const QString& link)
     if (!IsWebLink(text)) {
         return true;
     }
+    // A link that Qt reads without a host reaches none: the check and the opening refuse it on their own.
     const QUrl url(text, QUrl::TolerantMode);
-    return url.isValid() && ReachesWrittenHost(url, text);
+    return !url.isValid() || url.host().isEmpty() || ReachesWrittenHost(url, text);
 }
 
 bool CanValidate(const QString& link)

@@ -121,21 +121,17 @@ void RtfOutput::PutRun(const StyleRun& run, int fontNumber, int colourNumber)
     if (run.text.isEmpty()) {
         return;
     }
-    QStringView text = run.text;
-    if (m_endedWithCr && text.front() == u'\n') {
-        // The second half of a CR LF already written, whatever the style of either half.
-        text = text.sliced(1);
-        if (text.isEmpty()) {
-            m_endedWithCr = false;
-            return;
-        }
-    }
     const QRgb colour = StyleRun::NormalColour(run.colour).rgb();
+    QStringView text = run.text;
     // The size as it is written: two sizes that round to one half point are one size in the file.
     const int halfPoints = HalfPoints(run.size);
     const bool sameStyle = m_started && halfPoints == m_halfPoints && run.bold == m_bold && run.italic == m_italic &&
                            run.underline == m_underline && colour == m_colour && fontNumber == m_fontNumber;
-    if (!sameStyle) {
+    if (sameStyle) {
+        if (m_endedWithCr && text.front() == u'\n') {
+            text = text.sliced(1); // the second half of a CR LF already written
+        }
+    } else {
         // Only the attributes that change; a body's first run sets font, size and colour.
         if (!m_started || fontNumber != m_fontNumber) {
             PutWord("\\f", fontNumber);

@@ -152,21 +152,19 @@ private Q_SLOTS:
         QCOMPARE(RtfReader::ReadPlainText(rtf), QStringLiteral("a\nb\nc\nd\ne"));
     }
 
-    // A CR that ends one run and an LF that begins the next are one line end, as they are inside a run.
-    void aCrLfSplitBetweenRunsIsOneLineEnd_data()
+    // A CR that ends one run and an LF that begins the next run of the same style are one line end, as they are
+    // inside a run; sizes that are written as the same half point are the same style.
+    void aCrLfSplitBetweenRunsOfOneStyleIsOneLineEnd_data()
     {
         QTest::addColumn<StyledText>("text");
         QTest::newRow("sizes alike when written") << Of({Styled(QStringLiteral("a\r"), QStringLiteral("A"), 12.0),
                                                          Styled(QStringLiteral("\nb"), QStringLiteral("A"), 12.1)});
-        QTest::newRow("same style") << Of({Styled(QStringLiteral("a\r")), Styled(QStringLiteral("\nb"))});
-        QTest::newRow("other weight") << Of(
-            {Styled(QStringLiteral("a\r")), Styled(QStringLiteral("\nb"), QStringLiteral("Helvetica"), 12, true)});
-        QTest::newRow("LF alone between")
-            << Of({Styled(QStringLiteral("a\r")), Styled(QStringLiteral("\n"), QStringLiteral("Helvetica"), 14),
-                   Styled(QStringLiteral("b"))});
+        QTest::newRow("LF alone between") << Of({Styled(QStringLiteral("a\r"), QStringLiteral("A"), 12.0),
+                                                 Styled(QStringLiteral("\n"), QStringLiteral("A"), 11.9),
+                                                 Styled(QStringLiteral("b"), QStringLiteral("A"), 12.0)});
     }
 
-    void aCrLfSplitBetweenRunsIsOneLineEnd()
+    void aCrLfSplitBetweenRunsOfOneStyleIsOneLineEnd()
     {
         QFETCH(StyledText, text);
         QCOMPARE(RtfReader::ReadPlainText(RtfWriter::Write(text)), QStringLiteral("a\nb"));

@@ -110,9 +110,10 @@ bool HasNetworkConnection()
 
 bool IsHostName(const QString& text)
 {
+    // "\z", not "$": "$" also matches before a line break at the end, which no host name holds.
     static const QRegularExpression pattern(
-        QStringLiteral("^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
-                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+        QStringLiteral("^(?=.{1,253}\\z)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?\\z"));
     return pattern.match(text).hasMatch();
 }
 

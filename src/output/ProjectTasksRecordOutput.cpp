@@ -64,7 +64,8 @@ QString AttachmentOutputLine(qint64 size, const QString& name)
     if (sizeText.size() < AttachmentSizeWidth) {
         sizeText.prepend(QString(AttachmentSizeWidth - sizeText.size(), u' '));
     }
-    return sizeText + QStringLiteral("\t") + name + LineEnd;
+    // One line per file, whatever its name holds.
+    return sizeText + QStringLiteral("\t") + ProjectFormat::OnOneLine(name) + LineEnd;
 }
 
 QString HyperlinkOutputLine(const QString& url, const QString& title)

@@ -30,7 +30,7 @@ void AppendRecordRtfOutput(RtfConcatenation& target, const RecordOutputRow& row,
                            const QString& separatorLine);
 
 // The line of one attached file: its size in MB with two decimals and " MB | ", filled with blanks in front to 14
-// characters, a TAB, the name and a line end.
+// characters, a TAB, the name (each line break in it a blank) and a line end.
 QString AttachmentOutputLine(qint64 size, const QString& name);
 // The line of one hyperlink: five blanks, the URL, " | ", the title and a line end.
 QString HyperlinkOutputLine(const QString& url, const QString& title);

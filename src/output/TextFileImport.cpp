@@ -120,13 +120,15 @@ QString DecodeText(const QByteArray& bytes)
 {
     QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // The mark that tells the byte order is taken off here; a further one is a character of the text.
         QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                             QStringConverter::Flag::Stateless);
+                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         text = utf16.decode(bytes.mid(2));
         ReplaceLoneSurrogates(text);
     } else {
         const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         text = utf8.decode(body);
         if (utf8.hasError()) {
             text = Windows1252(body);

@@ -123,7 +123,9 @@ void RtfOutput::PutRun(const StyleRun& run, int fontNumber, int colourNumber)
     }
     const QRgb colour = StyleRun::NormalColour(run.colour).rgb();
     QStringView text = run.text;
-    const bool sameStyle = m_started && run.size == m_pointSize && run.bold == m_bold && run.italic == m_italic &&
+    // The size as it is written: two sizes that round to one half point are one size in the file.
+    const int halfPoints = HalfPoints(run.size);
+    const bool sameStyle = m_started && halfPoints == m_halfPoints && run.bold == m_bold && run.italic == m_italic &&
                            run.underline == m_underline && colour == m_colour && fontNumber == m_fontNumber;
     if (sameStyle) {
         if (m_endedWithCr && text.front() == u'\n') {
@@ -131,7 +133,6 @@ void RtfOutput::PutRun(const StyleRun& run, int fontNumber, int colourNumber)
         }
     } else {
         // Only the attributes that change; a body's first run sets font, size and colour.
-        const int halfPoints = HalfPoints(run.size);
         if (!m_started || fontNumber != m_fontNumber) {
             PutWord("\\f", fontNumber);
             m_fontNumber = fontNumber;
@@ -162,7 +163,6 @@ void RtfOutput::PutRun(const StyleRun& run, int fontNumber, int colourNumber)
             m_colour = colour;
             m_needsDelimiter = true;
         }
-        m_pointSize = run.size;
         m_started = true;
     }
     m_endedWithCr = run.text.back() == u'\r';

@@ -59,7 +59,6 @@ private:
     // The style of the last run written, which decides the control words of the next.
     bool m_started = false; // false: the next run writes all it sets, as at the start of a body
     int m_fontNumber = -1;
-    double m_pointSize = 0;
     int m_halfPoints = 0;
     QRgb m_colour = 0;
     bool m_bold = false;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -100,9 +102,98 @@ Reader OpenReader(const QByteArray& container, QString& error)
     return reader;
 }
 
+// A number of a tar header (a field of octal digits, NUL or blank after them) or of a pax record (decimal digits, the
+// whole text); -1 when the text holds no such number.
+qint64 NumberIn(QByteArrayView text, int base)
+{
+    qsizetype i = 0;
+    while (base == 8 && i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    const qsizetype first = i;
+    qint64 value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] < '0' + base; ++i) {
+        if (value > std::numeric_limits<qint64>::max() / base - 1) {
+            return -1;
+        }
+        value = value * base + (text[i] - '0');
+    }
+    const bool ended = i == text.size() || (base == 8 && (text[i] == '\0' || text[i] == ' '));
+    return i > first && ended ? value : -1;
+}
+
+// The value of the last "path" record among a pax extension header's "length key=value" lines, kept in path; false
+// when the records are not such lines.
+bool PaxPath(QByteArrayView records, std::optional<QByteArray>& path)
+{
+    while (!records.isEmpty() && records.front() != '\0') {
+        const qsizetype blank = records.indexOf(' ');
+        const qint64 length = blank > 0 ? NumberIn(records.first(blank), 10) : -1;
+        if (length <= blank + 1 || length > records.size() || records[length - 1] != '\n') {
+            return false;
+        }
+        const QByteArrayView record = records.sliced(blank + 1, length - blank - 2);
+        const qsizetype equals = record.indexOf('=');
+        if (equals < 0) {
+            return false;
+        }
+        if (record.first(equals) == QByteArrayView("path")) {
+            path = record.sliced(equals + 1).toByteArray();
+        }
+        records = records.sliced(length);
+    }
+    return true;
+}
+
+// The name of the entry whose headers begin at position, as the bytes that were packed: the "path" record of its pax
+// extension header, or else the name field of its own header. The archive library hands names back composed (and
+// not even to one standard form), which would give two names that differ only in composition one file, and a
+// decomposed name another name than the one listed. Nothing for headers that are not read this way (only what the
+// container's writer makes is).
+std::optional<QByteArray> PackedName(const QByteArray& container, qint64 position)
+{
+    // Where a tar header keeps what is read here.
+    constexpr qsizetype Block = 512;
+    constexpr qsizetype NameSize = 100;
+    constexpr qsizetype SizeAt = 124;
+    constexpr qsizetype SizeSize = 12;
+    constexpr qsizetype TypeAt = 156;
+    constexpr qsizetype MagicAt = 257;
+    constexpr qsizetype PrefixAt = 345;
+    const QByteArrayView bytes(container);
+    std::optional<QByteArray> path;
+    for (qint64 at = position; at >= 0 && at <= bytes.size() - Block;) {
+        const QByteArrayView header = bytes.sliced(at, Block);
+        const char type = header[TypeAt];
+        if (type == 'x') {
+            const qint64 size = NumberIn(header.sliced(SizeAt, SizeSize), 8);
+            if (size < 0 || size > bytes.size() - at - Block || !PaxPath(bytes.sliced(at + Block, size), path)) {
+                return std::nullopt;
+            }
+            at += Block + (size + Block - 1) / Block * Block;
+            continue;
+        }
+        if (type != '0' && type != '\0') {
+            return std::nullopt;
+        }
+        if (path.has_value()) {
+            return path;
+        }
+        // A ustar name longer than the name field goes on in the prefix field, behind a "/" that no entry name holds.
+        if (header.sliced(MagicAt, 5) == QByteArrayView("ustar") && header[PrefixAt] != '\0') {
+            return std::nullopt;
+        }
+        const QByteArrayView name = header.first(NameSize);
+        const qsizetype end = name.indexOf('\0');
+        return (end < 0 ? name : name.first(end)).toByteArray();
+    }
+    return std::nullopt;
+}
+
 // The next entry's name after checking that it is a plain file with a valid name. Returns 1 for an entry, 0 at the
 // end, -1 on an error.
-int NextEntry(struct archive* a, struct archive_entry*& entry, QString& name, QString& error)
+int NextEntry(const QByteArray& container, struct archive* a, struct archive_entry*& entry, QString& name,
+              QString& error)
 {
     const int rc = archive_read_next_header(a, &entry);
     if (rc == ARCHIVE_EOF) {
@@ -112,11 +203,19 @@ int NextEntry(struct archive* a, struct archive_entry*& entry, QString& name, QS
         error = ArchiveError(a, QStringLiteral("the container is damaged"));
         return -1;
     }
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    if (utf8 == nullptr) {
-        utf8 = archive_entry_pathname(entry);
+    const std::optional<QByteArray> packed = PackedName(container, archive_read_header_position(a));
+    if (!packed.has_value()) {
+        error = QStringLiteral("the container holds a name that cannot be read");
+        return -1;
     }
-    name = utf8 != nullptr ? QString::fromUtf8(utf8) : QString();
+    // Decoded as it stands: a byte-order mark at the start of a name is a character of it.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    name = utf8.decode(*packed);
+    if (utf8.hasError()) {
+        error = QStringLiteral("the container holds a name that is not UTF-8");
+        return -1;
+    }
     if (!VirtualVolume::IsValidEntryName(name)) {
         error = QStringLiteral("the container holds the invalid name \"%1\"").arg(name);
         return -1;
@@ -146,10 +245,12 @@ bool CheckedNames(const QByteArray& container, QStringList& names, QString& erro
         return false;
     }
     names.clear();
+    // Looked up once per entry: a container may hold a hundred thousand of them.
+    QSet<QString> seen;
     for (;;) {
         struct archive_entry* entry = nullptr;
         QString name;
-        const int next = NextEntry(reader.get(), entry, name, error);
+        const int next = NextEntry(container, reader.get(), entry, name, error);
         if (next < 0) {
             return false;
         }
@@ -161,6 +262,12 @@ bool CheckedNames(const QByteArray& container, QStringList& names, QString& erro
             error = ArchiveError(reader.get(), QStringLiteral("the container is damaged"));
             return false;
         }
+        // Unpacked, the second file of a name would replace the first: two attachments would become one.
+        if (seen.contains(name)) {
+            error = QStringLiteral("the container holds the name \"%1\" twice").arg(name);
+            return false;
+        }
+        seen.insert(name);
         names.append(name);
     }
 }
@@ -306,7 +413,11 @@ bool VirtualVolume::IsValidEntryName(const QString& name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
         return false;
     }
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+    // Stored as UTF-8, which holds no half of a surrogate pair; unpacked as a file, whose name the usual file systems
+    // keep to 255 bytes.
+    constexpr qsizetype LongestFileName = 255;
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0)) &&
+           name.isValidUtf16() && name.toUtf8().size() <= LongestFileName;
 }
 
 void VirtualVolume::Reserve(qint64 expectedBytes)
@@ -336,6 +447,10 @@ bool VirtualVolume::BeginEntry(const QString& name, qint64 size, qint64 modifica
     if (!IsValidEntryName(name)) {
         return Fail(QStringLiteral("\"%1\" cannot be a name in a container").arg(name));
     }
+    if (m_names.contains(name)) {
+        return Fail(QStringLiteral("\"%1\" is already in the container").arg(name));
+    }
+    m_names.insert(name);
     struct archive_entry* entry = m_writer->Entry;
     archive_entry_clear(entry);
     const QByteArray utf8 = name.toUtf8();
@@ -466,7 +581,7 @@ bool VirtualVolume::ReadEntries(const QByteArray& container, QList<Entry>& entri
     for (;;) {
         struct archive_entry* header = nullptr;
         QString name;
-        const int next = NextEntry(reader.get(), header, name, message);
+        const int next = NextEntry(container, reader.get(), header, name, message);
         if (next < 0) {
             SetError(error, message);
             return false;
@@ -524,8 +639,8 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
     }
 
     QStringList written;
-    // Looked up once per entry: a container may hold a hundred thousand of them.
-    QSet<QString> writtenPaths;
+    // The files written so far, by device and inode. Looked up once per entry: a container may hold a hundred thousand.
+    QSet<std::pair<quint64, quint64>> writtenFiles;
     auto fail = [&](const QString& text) {
         for (const QString& path : std::as_const(written)) {
             QFile::remove(path);
@@ -537,7 +652,7 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
     for (;;) {
         struct archive_entry* header = nullptr;
         QString name;
-        const int next = NextEntry(reader.get(), header, name, message);
+        const int next = NextEntry(container, reader.get(), header, name, message);
         if (next < 0) {
             return fail(message);
         }
@@ -563,10 +678,20 @@ bool VirtualVolume::ExtractTo(const QByteArray& container, const QString& target
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             return fail(cannotWrite());
         }
-        if (!writtenPaths.contains(path)) {
-            writtenPaths.insert(path);
-            written.append(path);
+#if defined(Q_OS_UNIX)
+        // Names are unique, but a file system may take two of them for one file (letter case or composition ignored),
+        // and a hard link makes two names one file: writing on would leave one file for two attachments.
+        struct stat status = {};
+        if (::fstat(file.handle(), &status) == 0) {
+            const std::pair<quint64, quint64> identity{status.st_dev, status.st_ino};
+            if (writtenFiles.contains(identity)) {
+                file.close();
+                return fail(QStringLiteral("\"%1\" would be written into the file of another entry").arg(name));
+            }
+            writtenFiles.insert(identity);
         }
+#endif
+        written.append(path);
         qint64 position = 0;
         const bool copied = ForEachBlock(
             reader.get(),

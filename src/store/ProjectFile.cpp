@@ -250,8 +250,8 @@ bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDat
 bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment)
 {
     Statement update(database, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?"));
-    if (!update.BindUtf8Text(0, recordIndexUtf8) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) ||
-        !update.Run()) {
+    if (!update.BindUtf8Text(0, RecordIndexText::StoredUtf8(recordIndexUtf8)) ||
+        !update.BindText(1, ProjectFormat::SqlDateTime(moment)) || !update.Run()) {
         return false;
     }
     if (sqlite3_changes(database.Handle()) == 0) {

@@ -79,7 +79,7 @@ bool ReadProjectInfo(Database& database, ProjectInfo& info);
 // Writes the whole record index text and the update date into the ProjectInfo row. False when there is no such row
 // or the write fails.
 bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDateTime& moment);
-// The same with the text given as its UTF-8 bytes, which are stored as they are.
+// The same with the text given as its UTF-8 bytes, stored as RecordIndexText::StoredUtf8 makes them.
 bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment);
 
 // Gives every listed IDTag that has no Data row yet the row of a new record: newRecordRtf as its text, "None" as its

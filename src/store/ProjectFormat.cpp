@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace ProjectFormat {
@@ -126,14 +127,40 @@ QString AttachmentsListing(const QList<AttachmentFile>& files)
 
 QList<AttachmentFile> ParseAttachmentsListing(const QString& listing)
 {
+    // "." takes line breaks too: without it a name holding one would not be read, and the entries behind it would be
+    // read from the wrong places.
     static const QRegularExpression piece(QStringLiteral("(.+)\\x09(.+)\\x09\\x09"),
-                                          QRegularExpression::InvertedGreedinessOption);
+                                          QRegularExpression::InvertedGreedinessOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
     QList<AttachmentFile> files;
     for (auto it = piece.globalMatch(listing); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         files.append({match.captured(2), LeadingWholeNumber(match.captured(1))});
     }
     return files;
+}
+
+bool IsLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString OnOneLine(const QString& text)
+{
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), IsLineBreak, QChar(u' '));
+    return line;
 }
 
 QString AttachmentSizeText(qint64 size)

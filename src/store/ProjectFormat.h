@@ -61,9 +61,14 @@ struct AttachmentFile
     qint64 Size = 0;
 };
 
-// Per file its size in bytes, TAB, its name, TAB, TAB.
+// Per file its size in bytes, TAB, its name, TAB, TAB. A name may hold any character but NUL, a line break too
+// (a file system allows it), and is read back whole.
 QString AttachmentsListing(const QList<AttachmentFile>& files);
 QList<AttachmentFile> ParseAttachmentsListing(const QString& listing);
+// True for a character that ends a line: LF, CR, VT, FF, NEL and the line and paragraph separators.
+bool IsLineBreak(QChar c);
+// The text with every line break replaced by a blank, for a list that shows one item per line.
+QString OnOneLine(const QString& text);
 // An attachment's size in MB (bytes / 1,048,576) with two decimals in the user's locale; a file that is not empty
 // shows at least 0.01, so that it never reads as empty.
 QString AttachmentSizeText(qint64 size);

@@ -276,21 +276,9 @@ struct Utf8Sink
     void Append(QLatin1String piece) { bytes.append(piece.data(), piece.size()); }
 };
 
-bool IsReplacedInTitle(char16_t c)
+bool IsReplacedInTitle(QChar c)
 {
-    switch (c) {
-    case u'\t':
-    case u'\n':
-    case u'\r':
-    case u'\v':
-    case u'\f':
-    case 0x0085:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    return c == u'\t' || ProjectFormat::IsLineBreak(c);
 }
 
 template <typename Sink> void AppendStoredTitle(Sink& sink, QStringView title)
@@ -300,7 +288,7 @@ template <typename Sink> void AppendStoredTitle(Sink& sink, QStringView title)
     const QStringView trimmed = title.trimmed();
     qsizetype kept = 0;
     for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        if (IsReplacedInTitle(trimmed[i].unicode())) {
+        if (IsReplacedInTitle(trimmed[i])) {
             sink.Append(trimmed.sliced(kept, i - kept));
             sink.Append(QLatin1String(" "));
             kept = i + 1;
@@ -413,6 +401,11 @@ void AppendEntryUtf8(QByteArray& bytes, QStringView IDTag, bool completed, qint6
 {
     Utf8Sink sink{bytes};
     AppendEntry(sink, IDTag, completed, level, colour, title);
+}
+
+QByteArray StoredUtf8(const QByteArray& utf8)
+{
+    return utf8.startsWith(ByteOrderMark) ? ByteOrderMark.toByteArray() + utf8 : utf8;
 }
 
 QString RemoveEntries(const QString& text, const QSet<QString>& IDTags)

@@ -48,6 +48,11 @@ QString Write(const QList<RecordIndexEntry>& entries);
 void AppendEntryUtf8(QByteArray& bytes, QStringView IDTag, bool completed, qint64 level, QStringView colour,
                      QStringView title);
 
+// The bytes that the project file stores for the UTF-8 of an index text. Every reading of the stored text drops a
+// byte-order mark at its very start, as readings of UTF-8 do, so a text that begins with U+FEFF (an IDTag that begins
+// with it) is stored with one more mark in front, and reads back as it was written.
+QByteArray StoredUtf8(const QByteArray& utf8);
+
 // The text with every entry whose IDTag is exactly one of IDTags taken out; all other text stays as it was.
 QString RemoveEntries(const QString& text, const QSet<QString>& IDTags);
 } // namespace RecordIndexText

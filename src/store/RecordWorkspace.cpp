@@ -100,11 +100,11 @@ bool PackAttachments(const QString& windowFolder, const QString& IDTag, PackedAt
     VirtualVolume volume;
     volume.Reserve(expected);
     QList<ProjectFormat::AttachmentFile> listed;
-    const QDir source(folder);
     for (const ProjectFormat::AttachmentFile& file : files) {
         // The size that went into the container, should the file have changed since it was listed.
         qint64 stored = 0;
-        if (!volume.AddFile(file.Name, source.filePath(file.Name), &stored)) {
+        // Joined by hand: QDir::filePath takes a name that begins with ":" for the path of a resource of Qt's.
+        if (!volume.AddFile(file.Name, folder + QLatin1Char('/') + file.Name, &stored)) {
             return Refuse(volume.ErrorMessage(), error);
         }
         listed.append({file.Name, stored});

@@ -121,6 +121,7 @@ private Q_SLOTS:
         QTest::newRow("substitution") << QStringLiteral("$(reboot)") << QString();
         QTest::newRow("two words") << QStringLiteral("9.9.9.9 -f") << QString();
         QTest::newRow("empty label") << QStringLiteral("a..b") << QString();
+        QTest::newRow("line break after a name") << QStringLiteral("dns.example.org\n") << QString();
         QTest::newRow("empty") << QString() << QString();
     }
 

@@ -33,6 +33,19 @@ private Q_SLOTS:
                                       << QStringLiteral("https://a@b@c.org");
         QTest::newRow("another scheme") << QStringLiteral("ftp://files.example.org") << true << true
                                         << QStringLiteral("https://ftp://files.example.org");
+        // Checked and stored, these would reach another host than the one they show.
+        QTest::newRow("number as host") << QStringLiteral("8888") << false << false << QStringLiteral("https://8888");
+        QTest::newRow("plus before a number")
+            << QStringLiteral("+88888") << false << false << QStringLiteral("https://+88888");
+        QTest::newRow("escaped blank before one")
+            << QStringLiteral("%201") << false << false << QStringLiteral("https://%201");
+        QTest::newRow("TAB in the host") << QStringLiteral("https://\t8888") << false << false
+                                         << QStringLiteral("https://\t8888");
+        QTest::newRow("NUL in the host") << QStringLiteral("https://192.168.0.1") + QChar(0) + QStringLiteral(".x.org")
+                                         << false << false
+                                         << QStringLiteral("https://192.168.0.1") + QChar(0) + QStringLiteral(".x.org");
+        QTest::newRow("TAB in the path") << QStringLiteral("example.org/a\tb") << true << true
+                                         << QStringLiteral("https://example.org/a\tb");
     }
 
     void linkRules()
@@ -75,6 +88,26 @@ private Q_SLOTS:
         QTest::newRow("bracket in a zone") << QStringLiteral("http://[::%]:]:") << false;
         QTest::newRow("bracket in a zone, with a path") << QStringLiteral("http://[::%Ta]:]:/x") << false;
         QTest::newRow("non-ASCII zone") << QStringLiteral("http://[::%T\u00E9]/") << false;
+        // Each of these would be checked or opened at another host than the one its text shows.
+        QTest::newRow("NUL in the host") << QStringLiteral("https://192.168.0.1") + QChar(0) +
+                                                QStringLiteral(".example.com/admin")
+                                         << false;
+        QTest::newRow("NUL in the path") << QStringLiteral("https://example.org/a") + QChar(0) << false;
+        QTest::newRow("TAB before the host") << QStringLiteral("https://\t8888") << false;
+        QTest::newRow("number as host") << QStringLiteral("https://8888") << false;
+        QTest::newRow("plus before a number") << QStringLiteral("https://+88888") << false;
+        QTest::newRow("plus and one") << QStringLiteral("https://+1") << false;
+        QTest::newRow("escaped blank before one") << QStringLiteral("https://%201") << false;
+        QTest::newRow("escape in a name") << QStringLiteral("https://ex%41mple.org/") << false;
+        QTest::newRow("hexadecimal address") << QStringLiteral("https://0x7f.1/") << false;
+        QTest::newRow("address with leading zeros") << QStringLiteral("https://192.168.000.001/") << false;
+        QTest::newRow("blank in an IPv6 address") << QStringLiteral("https://[:: 1]/") << false;
+        QTest::newRow("bracket in a zone, then a name") << QStringLiteral("https://[fe80::1%25x]evil.com]/") << false;
+        QTest::newRow("backslash before the user part") << QStringLiteral("https://example.org\\@evil.org/") << false;
+        QTest::newRow("dotted address") << QStringLiteral("https://192.168.0.1/admin") << true;
+        QTest::newRow("IPv6 address with its zone escaped") << QStringLiteral("http://[FE80::1%25eth0]:8080/") << true;
+        QTest::newRow("user, password and port") << QStringLiteral("https://ann:pw@Example.org:8443/a") << true;
+        QTest::newRow("international name") << QStringLiteral("https://B\u00FCcher.example/") << true;
     }
 
     void openableLinks()

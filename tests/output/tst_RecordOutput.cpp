@@ -152,6 +152,22 @@ private Q_SLOTS:
         QVERIFY(!block.PlainText().contains(QStringLiteral("ID1")));
     }
 
+    void aNameHoldingLineBreaksKeepsItsLine()
+    {
+        // A file system lets a name hold line breaks; the list still shows one line per file, each with its size.
+        const QString listing = ProjectFormat::AttachmentsListing({{QStringLiteral("two\nlines.txt"), 1048576},
+                                                                   {QStringLiteral("a\r\nb") + QChar(0x2029), 0},
+                                                                   {QStringLiteral("c.pdf"), 2097152}});
+        const StyledText block =
+            ProjectTasks::BuildRecordOutput({QByteArray(), listing, QString()}, QStringLiteral("P"),
+                                            QStringLiteral("0|0|0"), false, Options(false, true, false), Separator);
+        QCOMPARE(block.PlainText(), Separator + QStringLiteral("\n\n\n"
+                                                               "Attachments:\n\n"
+                                                               "    1.00 MB | \ttwo lines.txt\n"
+                                                               "    0.00 MB | \ta  b \n"
+                                                               "    2.00 MB | \tc.pdf\n\n"));
+    }
+
     void plainOutputIsThePlainTextOfTheBlock_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -380,6 +396,13 @@ private Q_SLOTS:
         QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFok") << QStringLiteral("ok");
         QTest::newRow("UTF-16 LE with BOM") << QByteArray("\xFF\xFEo\0k\0", 6) << QStringLiteral("ok");
         QTest::newRow("UTF-16 BE with BOM") << QByteArray("\xFE\xFF\0o\0k", 6) << QStringLiteral("ok");
+        // Only the first mark says how the file is written; a second one is a character of the text.
+        QTest::newRow("UTF-8, two marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << QString(QChar(0xFEFF)) + QStringLiteral("ok");
+        QTest::newRow("UTF-16 LE, two marks")
+            << QByteArray("\xFF\xFE\xFF\xFEo\0k\0", 8) << QString(QChar(0xFEFF)) + QStringLiteral("ok");
+        QTest::newRow("UTF-16 BE, two marks")
+            << QByteArray("\xFE\xFF\xFE\xFF\0o\0k", 8) << QString(QChar(0xFEFF)) + QStringLiteral("ok");
         QTest::newRow("Latin-1 falls back to Windows-1252")
             << QByteArray("Caf\xE9 \x80 \x93q\x94") << QString::fromUtf8("Café € “q”");
         QTest::newRow("line ends") << QByteArray("a\r\nb\rc\n") << QStringLiteral("a\nb\nc\n");

@@ -152,6 +152,24 @@ private Q_SLOTS:
         QCOMPARE(RtfReader::ReadPlainText(rtf), QStringLiteral("a\nb\nc\nd\ne"));
     }
 
+    // A CR that ends one run and an LF that begins the next run of the same style are one line end, as they are
+    // inside a run; sizes that are written as the same half point are the same style.
+    void aCrLfSplitBetweenRunsOfOneStyleIsOneLineEnd_data()
+    {
+        QTest::addColumn<StyledText>("text");
+        QTest::newRow("sizes alike when written") << Of({Styled(QStringLiteral("a\r"), QStringLiteral("A"), 12.0),
+                                                         Styled(QStringLiteral("\nb"), QStringLiteral("A"), 12.1)});
+        QTest::newRow("LF alone between") << Of({Styled(QStringLiteral("a\r"), QStringLiteral("A"), 12.0),
+                                                 Styled(QStringLiteral("\n"), QStringLiteral("A"), 11.9),
+                                                 Styled(QStringLiteral("b"), QStringLiteral("A"), 12.0)});
+    }
+
+    void aCrLfSplitBetweenRunsOfOneStyleIsOneLineEnd()
+    {
+        QFETCH(StyledText, text);
+        QCOMPARE(RtfReader::ReadPlainText(RtfWriter::Write(text)), QStringLiteral("a\nb"));
+    }
+
     void aSurrogateHalfAloneComesBackAsTheReplacementCharacter()
     {
         const QString text = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00);

@@ -12,6 +12,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
+#include <unistd.h>
 
 namespace {
 struct RawEntry
@@ -106,7 +107,13 @@ private:
                 {QStringLiteral(".hidden"), QByteArrayLiteral("dot")},
                 {QStringLiteral("_private"), QByteArrayLiteral("underscore")},
                 {m_unicodeName, QByteArrayLiteral("unicode")},
-                {m_longName, QByteArrayLiteral("long")}};
+                {m_longName, QByteArrayLiteral("long")},
+                // One name decomposed (as files made on a Mac arrive) and composed: two files, each under its own
+                // name; a sequence that no standard form composes; a byte-order mark that begins a name.
+                {QStringLiteral("Cafe\u0301.txt"), QByteArrayLiteral("first file")},
+                {QStringLiteral("Caf\u00e9.txt"), QByteArrayLiteral("second file")},
+                {QStringLiteral("u\u0308\u0301"), QByteArrayLiteral("marks")},
+                {QStringLiteral("\uFEFFmark.txt"), QByteArrayLiteral("mark")}};
     }
 
 private Q_SLOTS:
@@ -146,10 +153,17 @@ private Q_SLOTS:
         QTemporaryDir target;
         QStringList names;
         QVERIFY2(VirtualVolume::ExtractTo(container, target.path(), &names, &error), qPrintable(error));
-        QCOMPARE(names.size(), entries.size());
+        QStringList packed;
         for (const VirtualVolume::Entry& entry : entries) {
+            packed.append(entry.Name);
             QCOMPARE(ReadFile(target.filePath(entry.Name)), entry.Content);
         }
+        QCOMPARE(names, packed);
+        QVERIFY(VirtualVolume::ListEntries(container, names));
+        QCOMPARE(names, packed);
+        // What the list names is what the folder holds.
+        packed.sort();
+        QCOMPARE(FolderContents(target.path()), packed);
         std::setlocale(LC_ALL, previous.c_str());
     }
 
@@ -261,6 +275,8 @@ private Q_SLOTS:
         QTest::newRow("subfolder") << QStringLiteral("a/b");
         QTest::newRow("backslash") << QStringLiteral("a\\b");
         QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xD800)) + QStringLiteral("x");
+        QTest::newRow("longer than a file name") << QString(128, QChar(0x00E9));
     }
 
     void invalidNamesAreNotAdded()
@@ -273,6 +289,32 @@ private Q_SLOTS:
         // A volume that failed once refuses to produce a container with a gap in it.
         QVERIFY(!volume.AddData(QStringLiteral("fine"), QByteArrayLiteral("x")));
         QVERIFY(!volume.Finish());
+    }
+
+    void aNameIsAddedOnce()
+    {
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("a.txt"), QByteArrayLiteral("first")));
+        QVERIFY(!volume.AddData(QStringLiteral("a.txt"), QByteArrayLiteral("second")));
+        QVERIFY(volume.ErrorMessage().contains(QStringLiteral("a.txt")));
+        QVERIFY(!volume.Finish());
+    }
+
+    void entriesNeverShareAFile()
+    {
+        // Two names of one file (a hard link here; letter case or composition on some file systems): the second
+        // entry would overwrite the first.
+        QTemporaryDir target;
+        QVERIFY(WriteFile(target.filePath(QStringLiteral("a.txt")), QByteArrayLiteral("old")));
+        QVERIFY(::link(QFile::encodeName(target.filePath(QStringLiteral("a.txt"))).constData(),
+                       QFile::encodeName(target.filePath(QStringLiteral("b.txt"))).constData()) == 0);
+        VirtualVolume volume;
+        QVERIFY(volume.AddData(QStringLiteral("a.txt"), QByteArrayLiteral("first")));
+        QVERIFY(volume.AddData(QStringLiteral("b.txt"), QByteArrayLiteral("second")));
+        QVERIFY(volume.Finish());
+        QString error;
+        QVERIFY(!VirtualVolume::ExtractTo(volume.Container(), target.path(), nullptr, &error));
+        QVERIFY2(error.contains(QStringLiteral("b.txt")), qPrintable(error));
     }
 
     void missingSourceFileFails()
@@ -294,6 +336,8 @@ private Q_SLOTS:
         QTest::newRow("folder entry") << QList<RawEntry>{good, {"folder", AE_IFDIR, {}, {}}};
         QTest::newRow("symbolic link") << QList<RawEntry>{{"escaped.txt", AE_IFLNK, {}, "../escaped.txt"}, good};
         QTest::newRow("hard link") << QList<RawEntry>{good, {"escaped.txt", AE_IFREG, {}, "/etc/passwd"}};
+        QTest::newRow("one name twice") << QList<RawEntry>{good, {"good.txt", AE_IFREG, "other", {}}};
+        QTest::newRow("name that is not UTF-8") << QList<RawEntry>{good, {"bad\xff.txt", AE_IFREG, "bad", {}}};
     }
 
     void hostileContainersWriteNothing()

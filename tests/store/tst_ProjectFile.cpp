@@ -6,6 +6,7 @@
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
 #include "store/ProjectFormat.h"
+#include "store/ProjectInfoRow.h"
 #include "store/RecordIndexText.h"
 
 #include <QDir>
@@ -289,6 +290,45 @@ private Q_SLOTS:
         Statement count(db, QStringLiteral("SELECT group_concat(IDTag, ',') FROM Data"));
         QCOMPARE(count.Step(), Statement::StepResult::Row);
         QCOMPARE(count.ColumnText(0), a + QLatin1Char(',') + c);
+    }
+
+    // Every reading of the stored index drops a byte-order mark at its start; a key that begins with U+FEFF must
+    // still come back whole, and a key that is nothing else must not merge the first two entries.
+    void aKeyBeginningWithAByteOrderMarkReadsBack_data()
+    {
+        QTest::addColumn<QString>("firstKey");
+        QTest::newRow("mark before a key") << QChar(0xFEFF) + QStringLiteral("2026-03-04 05:06:07 ... 1111111100000");
+        QTest::newRow("mark alone") << QString(QChar(0xFEFF));
+        QTest::newRow("two marks") << QString(2, QChar(0xFEFF));
+    }
+
+    void aKeyBeginningWithAByteOrderMarkReadsBack()
+    {
+        QFETCH(QString, firstKey);
+        const QString path = NewPath(QStringLiteral("mark.burrow"));
+        QVERIFY(ProjectFile::Create(path, m_moment, nullptr));
+        Database db;
+        QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+        const QList<RecordIndexEntry> entries{{firstKey, false, 0, QStringLiteral("0|0|0"), QStringLiteral("A")},
+                                              {QStringLiteral("2026-03-04 05:06:08 ... 22222222000000000000000000"),
+                                               true, 1, QStringLiteral("0|0|0"), QStringLiteral("B")}};
+        QByteArray utf8;
+        for (const RecordIndexEntry& entry : entries) {
+            RecordIndexText::AppendEntryUtf8(utf8, entry.IDTag, entry.Completed, entry.Level, entry.Colour,
+                                             entry.Title);
+        }
+        // Both ways a window stores the index, and both ways it is read.
+        for (const bool asText : {true, false}) {
+            QVERIFY(asText ? ProjectFile::StoreRecordIndex(db, RecordIndexText::Write(entries), m_moment)
+                           : ProjectFile::StoreRecordIndex(db, utf8, m_moment));
+            ProjectFile::ProjectInfo info;
+            QVERIFY(ProjectFile::ReadProjectInfo(db, info));
+            QCOMPARE(RecordIndexText::Parse(info.RecordIndex), entries);
+            QList<RecordIndexEntry> read;
+            QVERIFY(ProjectInfoRow::ReadRecordIndexEntries(
+                db, [&read](RecordIndexEntry&& entry) { read.append(std::move(entry)); }));
+            QCOMPARE(read, entries);
+        }
     }
 
     void failedDeletionChangesNothing()

@@ -75,24 +75,27 @@ private Q_SLOTS:
         const QByteArray pdf(1000, 'p');
         QVERIFY(WriteFile(Attachments() + QStringLiteral("/b.txt"), QByteArray(20, 'b')));
         QVERIFY(WriteFile(Attachments() + QStringLiteral("/a.pdf"), pdf));
+        // A name that Qt's path joining would take for one of its resources.
+        QVERIFY(WriteFile(Attachments() + QStringLiteral("/:c.txt"), "c"));
         QVERIFY(WriteFile(Attachments() + QStringLiteral("/_scratch"), "kept out"));
         QVERIFY(WriteFile(Attachments() + QStringLiteral("/.DS_Store"), "kept out"));
         QVERIFY(QDir().mkpath(Attachments() + QStringLiteral("/a folder")));
 
-        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(m_window, RecordID)),
-                 (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+        const QStringList names{QStringLiteral(":c.txt"), QStringLiteral("a.pdf"), QStringLiteral("b.txt")};
+        QCOMPARE(Names(RecordWorkspace::AttachmentFiles(m_window, RecordID)), names);
         RecordWorkspace::PackedAttachments packed;
         QString error;
         QVERIFY2(RecordWorkspace::PackAttachments(m_window, RecordID, packed, &error), qPrintable(error));
-        QCOMPARE(packed.Listing, QStringLiteral("1000\ta.pdf\t\t20\tb.txt\t\t"));
+        QCOMPARE(packed.Listing, QStringLiteral("1\t:c.txt\t\t1000\ta.pdf\t\t20\tb.txt\t\t"));
         QStringList packedNames;
         QVERIFY(VirtualVolume::ListEntries(packed.BinaryData, packedNames));
-        QCOMPARE(packedNames, (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+        QCOMPARE(packedNames, names);
 
         // Unpacked into another record's workspace, exactly the packed files come out.
         QVERIFY2(RecordWorkspace::UnpackAttachments(m_window, OtherID, packed.BinaryData, &error), qPrintable(error));
-        QCOMPARE(FolderContents(Attachments(OtherID)), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.txt")}));
+        QCOMPARE(FolderContents(Attachments(OtherID)), names);
         QCOMPARE(ReadFile(Attachments(OtherID) + QStringLiteral("/a.pdf")), pdf);
+        QCOMPARE(ReadFile(Attachments(OtherID) + QStringLiteral("/:c.txt")), QByteArray("c"));
     }
 
     void unpackedAttachmentsAreClosedToOtherUsers()

@@ -101,6 +101,13 @@ QListWidgetItem* RowOfName(const QListWidget& list, const QString& name)
     return caseless;
 }
 
+// A file's path inside a folder, joined by hand: QDir::filePath takes a name that begins with ":" for the path of a
+// resource of Qt's, and such a name is a valid attachment name.
+QString ChildPath(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
 QListWidgetItem* AppendRow(QListWidget& list, const QString& name, qint64 size)
 {
     auto* item = new QListWidgetItem(ProjectFormat::AttachmentRowText(size, name));
@@ -127,7 +134,7 @@ QString FileOfRow(const WProjectView& window, const QListWidgetItem& item)
     if (folder.isEmpty() || !VirtualVolume::IsValidEntryName(name)) {
         return QString();
     }
-    return QDir(folder).filePath(name);
+    return ChildPath(folder, name);
 }
 
 void LogError(const QString& message)
@@ -222,7 +229,7 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
         }
     }
 
-    const QString target = QDir(folder).filePath(name);
+    const QString target = ChildPath(folder, name);
     QString error;
     if (!matched.isEmpty()) {
         const QString answer = WGenericTwoButtonDialogue::Instance()->ShowMe(
@@ -231,7 +238,7 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
         if (answer == QLatin1String("1")) {
             // A copy that was opened is read-only (ExecuteAttachment); the file written in its place is the user's
             // new choice, so the old one is made writable for its owner to be replaced.
-            QFile::setPermissions(QDir(folder).filePath(matched), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile::setPermissions(ChildPath(folder, matched), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             // The new file is complete in the folder before the old one goes, so that a failed copy loses nothing
             // (and a file chosen from this very folder is read before anything replaces it).
             if (!CopyWhole(path, target, error, WorkspaceFilePermissions)) {
@@ -245,7 +252,7 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
             bool oldRemains = false;
             if (matched != name &&
                 QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).contains(matched) &&
-                !QFile::remove(QDir(folder).filePath(matched))) {
+                !QFile::remove(ChildPath(folder, matched))) {
                 oldRemains = true;
                 LogError(
                     QStringLiteral("ProjectTasks.AddAttachment: Cannot remove the replaced file %1.").arg(matched));
@@ -259,7 +266,7 @@ bool AddAttachmentFile(WProjectView& window, const QString& path)
             row->setData(WProjectView::RowTagRole, name);
             row->setText(ProjectFormat::AttachmentRowText(QFileInfo(target).size(), name));
             if (oldRemains) {
-                AppendRow(*window.LBAttachments, matched, QFileInfo(QDir(folder).filePath(matched)).size());
+                AppendRow(*window.LBAttachments, matched, QFileInfo(ChildPath(folder, matched)).size());
             }
         }
     } else {
@@ -358,7 +365,7 @@ bool DownloadAttachment(WProjectView& window, int row)
         return false;
     }
     const QString name = item->data(WProjectView::RowTagRole).toString();
-    const QString target = QDir(folder).filePath(name);
+    const QString target = ChildPath(folder, name);
     const QFileInfo existing(target);
     if (existing.exists() || existing.isSymLink()) {
         // An older file of this name is never kept silently in place of the copy, nor replaced unasked.

@@ -332,6 +332,28 @@ private Q_SLOTS:
         QCOMPARE(m_window->LBAttachments->count(), 0);
     }
 
+    // A name that begins with ":" is a valid file name; it must not be taken for the path of a resource of Qt's.
+    void aNameBeginningWithAColonIsAFile()
+    {
+        const QString name = QStringLiteral(":plan.txt");
+        const QString source = m_outside + QLatin1Char('/') + name;
+        QVERIFY(MakeFile(source, 0, "colon plan"));
+        QVERIFY(ProjectTasks::AddAttachmentFile(*m_window, source));
+        QCOMPARE(FolderNames(), QStringList{name});
+        QCOMPARE(RowTags(), QStringList{name});
+
+        SelectAttachment(0);
+        const QString downloads = QDir(m_outside).filePath(QStringLiteral("downloads"));
+        QVERIFY(QDir().mkpath(downloads));
+        ModalSeam::QueueFileName(downloads);
+        QVERIFY(ProjectTasks::DownloadAttachment(*m_window, -1));
+        QCOMPARE(Contents(downloads + QLatin1Char('/') + name), QByteArray("colon plan"));
+
+        QueueClick(QStringLiteral("BBAction1"));
+        QVERIFY(ProjectTasks::DeleteAttachment(*m_window));
+        QVERIFY(FolderNames().isEmpty());
+    }
+
     void executeAttachment()
     {
         QList<QUrl> opened;

@@ -600,6 +600,41 @@ private Q_SLOTS:
         Handlers(*window).LBRecordIndex_KeyUp(QStringLiteral("x"));
     }
 
+    // From the keyboard alone: Delete on the list asks; Return answers the button with the focus frame, so that
+    // a Tab to Cancel keeps the record.
+    void theDeleteQuestionAnswersTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QStringList>("titlesAfter");
+        QTest::newRow("Return: delete") << 0 << QStringList{"a"};
+        QTest::newRow("Tab, Return: cancel") << 1 << QStringList{"a", "b"};
+        QTest::newRow("Tab, Tab, Return: delete") << 2 << QStringList{"a"};
+    }
+
+    void theDeleteQuestionAnswersTheFocusedButton()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QStringList, titlesAfter);
+        const QPointer<WProjectView> window = OpenNew({{QStringLiteral("a")}, {QStringLiteral("b")}});
+        QVERIFY(window);
+        Click(*window, {1});
+        QString headline;
+        ModalSeam::QueueDialogHandler([&headline, tabs](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            headline = dialog.findChild<QLabel*>(QStringLiteral("LHeadline"))->text();
+            for (int i = 0; i < tabs; ++i) {
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            }
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            return dialog.result();
+        });
+        window->LBRecordIndex->setFocus();
+        QTest::keyClick(window->LBRecordIndex, Qt::Key_Delete);
+        QCOMPARE(headline, QStringLiteral("Do you really want to delete this record ?"));
+        QCOMPARE(Titles(*window), titlesAfter);
+    }
+
     void dragReorderStoresTheOrderAndFollowsTheShownRecord()
     {
         const QPointer<WProjectView> window =

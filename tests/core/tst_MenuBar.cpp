@@ -194,9 +194,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
         MenuBarMain::Instance()->RefreshEnabling();
         QAction* selectAll = MenuBarMain::Instance()->Item(QStringLiteral("EditSelectAll"));
+        QAction* cut = MenuBarMain::Instance()->Item(QStringLiteral("EditCut"));
+        QAction* copy = MenuBarMain::Instance()->Item(QStringLiteral("EditCopy"));
         QVERIFY(selectAll->isEnabled());
+        // Nothing selected: nothing to cut or copy.
+        QVERIFY(!cut->isEnabled());
+        QVERIFY(!copy->isEnabled());
         selectAll->trigger();
         QCOMPARE(field->selectedText(), QStringLiteral("burrow"));
+        MenuBarMain::Instance()->RefreshEnabling();
+        QVERIFY(cut->isEnabled());
+        QVERIFY(copy->isEnabled());
     }
 
     // A one-line field binds Ctrl+E and Ctrl+F to its own moves, a text area other keys; every menu shortcut but

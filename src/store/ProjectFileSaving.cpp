@@ -62,7 +62,11 @@ QString MendableWriteFailure(const Database& database)
     if (!database.IsConnected()) {
         return QString();
     }
-    // What the system answered the engine's last failed call, a full disk among others.
+    // The engine names a full disk by its own code and keeps no system error for it.
+    if ((database.ErrorCode() & 0xff) == SQLITE_FULL) {
+        return qt_error_string(ENOSPC);
+    }
+    // What the system answered the engine's last failed call: a file or folder it could not open or write.
     const int engineSystemError = sqlite3_system_errno(database.Handle());
     if (IsMendable(engineSystemError)) {
         return qt_error_string(engineSystemError);

@@ -750,13 +750,46 @@ private Q_SLOTS:
         QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
         QCOMPARE(errors.Messages, QStringList());
         QCOMPARE(note->Headline, SayProject::WindowImportantInformationHeadline());
-        QVERIFY2(note->Message.startsWith(WProjectView::SayNoteReadOnlyProjectFile()), qPrintable(note->Message));
-        QVERIFY2(note->Message.endsWith(WProjectView::SayNoteChangesKept()), qPrintable(note->Message));
+        QCOMPARE(note->Message, WProjectView::SayNoteReadOnlyProjectFile() + QStringLiteral("\n\n") +
+                                    qt_error_string(EROFS) + QStringLiteral("\n\n") +
+                                    WProjectView::SayNoteChangesKept());
         QCOMPARE(Text(*window), QStringLiteral("Body 0 kept"));
         QVERIFY(Modified(*window));
         QVERIFY(window->BBUpdateRecord->isEnabled());
         QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("Body 0"));
         // Closed before the disk goes.
+        CloseAll();
+    }
+
+    // A full disk (a real one, which refuses root as well) is the user's to mend: the note names the system's reason,
+    // the text stays in the window, and with room again the same save stores it.
+    void aFullDiskKeepsTheTextAndSaysWhy()
+    {
+        SmallDisk disk(4 * 1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        m_path = QDir(disk.Path()).filePath(QStringLiteral("Project.burrow"));
+        QVERIFY(MakeProject(m_path, {Record{QStringLiteral("R0")}}));
+        const QPointer<WProjectView> window = Open(m_path);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QString typed(256 * 1024, u'x');
+        Type(*window, typed);
+        QVERIFY(disk.FillLeaving(0));
+
+        ErrorCapture errors;
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QCOMPARE(errors.Messages, QStringList());
+        QCOMPARE(note->Message, qt_error_string(ENOSPC) + QStringLiteral("\n\n") + WProjectView::SayNoteChangesKept());
+        QVERIFY(Modified(*window));
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("Body 0"));
+
+        disk.Unfill();
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QVERIFY(!Modified(*window));
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, typed);
         CloseAll();
     }
 

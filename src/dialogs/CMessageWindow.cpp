@@ -169,6 +169,10 @@ void CMessageWindow::AttachAsSheet(QWidget& parent, QWidget* placeOver)
     QWidget* window = parent.window();
     setParent(window, windowFlags());
     setWindowModality(Qt::WindowModal);
+    // Sized to its content before it is placed by its width.
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
     const QWidget* below = placeOver != nullptr ? placeOver->window() : window;
     // A window not shown yet has no place of its own to give.
     if (!below->isVisible()) {

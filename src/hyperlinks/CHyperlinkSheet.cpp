@@ -243,6 +243,9 @@ void CHyperlinkSheet::BBVerifyLink_Action()
     // The fields are disabled for the check: the focus waits on the sheet itself, where a key presses no button,
     // rather than passing on to the next control that takes it.
     if (QWidget* focused = focusWidget(); focused == TFLink || focused == TFTitle || focused == BBVerifyLink) {
+        if (focused != BBVerifyLink) {
+            m_lastField = static_cast<QLineEdit*>(focused);
+        }
         setFocus();
     }
     TFLink->setEnabled(false);

@@ -79,7 +79,8 @@ void ShowWhatTheFileHolds(WProjectView& window)
         selected.insert(list->IDTag(row));
     }
     BeginRowChange(window);
-    if (GetRecordIndex(window, false)) {
+    // A file whose index cannot be read lists nothing; the failure is reported once, by the caller.
+    if (GetRecordIndex(window, false, true)) {
         for (int row = 0; row < list->topLevelItemCount(); ++row) {
             if (selected.contains(list->IDTag(row))) {
                 list->topLevelItem(row)->setSelected(true);

@@ -240,6 +240,7 @@ private Q_SLOTS:
         Queue([&](CHyperlinkSheet& sheet) {
             sheet.show();
             sheet.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&sheet));
             // Keys go where the keyboard sends them: to the focused control, or the sheet itself.
             const auto type = [&sheet](const QString& text) {
                 QTest::keyClicks(sheet.focusWidget() != nullptr ? sheet.focusWidget() : &sheet, text);

@@ -100,7 +100,9 @@ bool ConfigExport()
         LastFolderSet(target);
         return true;
     case SettingsFileTransfer::Outcome::Kind::Failed:
-        ReportFailure("ConfigExport", outcome.error);
+        // The target's file system refused it (a read-only or full disk, a missing folder): the user can mend that.
+        TextSaving::ReportWriteFailure(window, target, outcome.reason,
+                                       QStringLiteral("MyStaticBasisTools.ConfigExport"));
         return false;
     default:
         return false;

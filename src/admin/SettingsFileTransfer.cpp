@@ -261,14 +261,21 @@ Outcome Export(const QString& livePath, const QString& targetPath)
     }
     AtomicFileWriter target(targetPath, AtomicFileWriter::Access::OwnerOnly);
     QString error;
+    const auto failure = [](const QString& text, const QString& reason) {
+        Outcome outcome = Failure(text);
+        outcome.reason = reason;
+        return outcome;
+    };
     if (!target.Open()) {
-        return Failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString());
+        return failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString(),
+                       target.ErrorString());
     }
     if (!FileCopy::CopyContents(livePath, target.Device(), nullptr, &error)) {
-        return Failure(QStringLiteral("cannot copy %1 to %2: %3").arg(livePath, targetPath, error));
+        return failure(QStringLiteral("cannot copy %1 to %2: %3").arg(livePath, targetPath, error), error);
     }
     if (!target.Commit()) {
-        return Failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString());
+        return failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString(),
+                       target.ErrorString());
     }
     return Result(Outcome::Kind::Done);
 }

@@ -54,6 +54,8 @@ struct Outcome
     Kind kind = Kind::Failed;
     Verdict verdict = Verdict::Accepted;
     QString error;
+    // Of a failed export: the system's reason alone, for the user.
+    QString reason;
 };
 
 // Copies the live settings database byte for byte to target.

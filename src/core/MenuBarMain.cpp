@@ -52,6 +52,25 @@ bool IsTextControl(const QObject* object)
            qobject_cast<const QComboBox*>(object) != nullptr;
 }
 
+// Cut and Copy act on a selection: in a text control without one they have nothing to do. Other controls answer
+// through their own handlers, which decide for themselves.
+bool HasSelectionToTake(const QString& name, const QObject* control)
+{
+    if (name != QLatin1String("EditCut") && name != QLatin1String("EditCopy")) {
+        return true;
+    }
+    if (const auto* line = qobject_cast<const QLineEdit*>(control)) {
+        return line->hasSelectedText();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(control)) {
+        return text->textCursor().hasSelection();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(control)) {
+        return plain->textCursor().hasSelection();
+    }
+    return true;
+}
+
 bool HasSlot(const QObject* object, const char* slot)
 {
     return object != nullptr && slot != nullptr &&
@@ -287,7 +306,8 @@ void MenuBarMain::RefreshEnabling()
         bool enabled = false;
         if (IsStandardEditItem(name)) {
             // Text editing works in modal windows too.
-            enabled = MenuHandlers::HasReachableHandler(name) || HasSlot(focus, EditSlot(name));
+            enabled = (MenuHandlers::HasReachableHandler(name) || HasSlot(focus, EditSlot(name))) &&
+                      HasSelectionToTake(name, focus);
         } else {
             // While a modal window holds the application, its questions come first.
             enabled = free && (name == QLatin1String("MIAppQuit") || MenuHandlers::HasReachableHandler(name));

@@ -135,6 +135,8 @@ BWK_LOCALIZED_TEXT(SayProject, WindowConfirmSortingIndexMessage,
                    "Please note that arranging the index is final and cannot be undone.")
 BWK_LOCALIZED_TEXT(SayProject, WindowNotificationProjectFileAlreadyOpenMessage,
                    "This project has been already opened in a different window. Please use this window to access it.")
+BWK_LOCALIZED_TEXT(SayProject, WindowNotificationProjectFileOpenElsewhereMessage,
+                   "This project is open in another running program. Please close it there first, then open it here.")
 BWK_LOCALIZED_TEXT(SayProject, WindowNotificationProjectFileAlreadyOpenHeadline, "Project already in use !")
 BWK_LOCALIZED_TEXT(SayProject, WindowNotificationDisconnectedFromNetworkHeadline, "No network connection available !")
 BWK_LOCALIZED_TEXT(SayProject, WindowNotificationDisconnectedFromNetworkMessage,

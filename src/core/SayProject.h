@@ -114,6 +114,8 @@ QString WindowNotificationAtLeastTwoRecordsRequiredMessage(const QString& langua
 QString WindowConfirmSortingIndexHeadline(const QString& language = QString());
 QString WindowConfirmSortingIndexMessage(const QString& language = QString());
 QString WindowNotificationProjectFileAlreadyOpenMessage(const QString& language = QString());
+// The same when the project is open in another running program, where no window of this program shows it.
+QString WindowNotificationProjectFileOpenElsewhereMessage(const QString& language = QString());
 QString WindowNotificationProjectFileAlreadyOpenHeadline(const QString& language = QString());
 QString WindowNotificationDisconnectedFromNetworkHeadline(const QString& language = QString());
 QString WindowNotificationDisconnectedFromNetworkMessage(const QString& language = QString());

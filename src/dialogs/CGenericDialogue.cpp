@@ -24,7 +24,7 @@ CGenericDialogue::CGenericDialogue(const QSize& contentSize, int pictureLeft, in
     AddPicture(QRect(pictureLeft, 8, 54, 100), &BundleResources::ExclamationMark_PallowenMedium_96x174);
     const int textWidth = pictureLeft - PictureGap - TextLeft;
     m_headline = AddHeadline(QRect(TextLeft, 13, textWidth, 20));
-    m_message = AddMessage(QRect(TextLeft, 46, textWidth, 67));
+    m_message = AddGrowingMessage(QRect(TextLeft, 46, textWidth, 67));
     const int captionDelta = buttons.size() == 1 ? 30 : 25;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const ButtonDesign& design = buttons.at(i);
@@ -55,6 +55,8 @@ QString CGenericDialogue::Ask(QWidget* parent, const QString& headline, const QS
     for (qsizetype i = 0; i < m_buttons.size() && i < captions.size(); ++i) {
         m_buttons.at(i)->setText(captions.at(i));
     }
+    // Before the window is placed over its parent, so that it is placed at its final height.
+    GrowToMessage();
     if (parent != nullptr) {
         AttachAsSheet(*parent);
     } else {
@@ -83,5 +85,10 @@ void CGenericDialogue::Answer(int buttonNumber)
 
 void CGenericDialogue::ReturnPressed()
 {
-    Answer(1);
+    // The button with the focus frame is the one the user chose; the first, bold one when none has it.
+    if (MyBevelButton* focused = FocusedButton()) {
+        focused->click();
+    } else {
+        Answer(1);
+    }
 }

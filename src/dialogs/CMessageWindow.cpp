@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -80,6 +82,61 @@ QLabel* CMessageWindow::AddMessage(const QRect& geometry)
     return label;
 }
 
+QLabel* CMessageWindow::AddGrowingMessage(const QRect& geometry)
+{
+    m_messageArea = new QScrollArea(m_content);
+    m_messageArea->setObjectName(QStringLiteral("MessageArea"));
+    m_messageArea->setGeometry(geometry);
+    m_messageArea->setFrameShape(QFrame::NoFrame);
+    m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messageArea->setWidgetResizable(true);
+    m_messageArea->setFocusPolicy(Qt::NoFocus);
+    m_messageArea->viewport()->setAutoFillBackground(false);
+    QLabel* label = AddMessage(QRect(QPoint(0, 0), geometry.size()));
+    m_messageArea->setWidget(label);
+    label->setAutoFillBackground(false);
+    m_messageHeight = geometry.height();
+    return label;
+}
+
+void CMessageWindow::GrowToMessage()
+{
+    if (m_messageArea == nullptr) {
+        return;
+    }
+    const QRect area = m_messageArea->geometry();
+    const int needed = m_messageArea->widget()->heightForWidth(area.width());
+    const QScreen* shownOn = screen();
+    const QRect available = shownOn != nullptr ? shownOn->availableGeometry() : MainScreenGeometry();
+    const int otherRows = m_content->height() - area.height();
+    const int room = std::max(m_messageHeight, available.height() - FrameAllowance - otherRows);
+    const int delta = std::clamp(needed, m_messageHeight, room) - area.height();
+    if (delta == 0) {
+        return;
+    }
+    const QList<QWidget*> controls = m_content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls) {
+        if (control != m_messageArea && control->y() > area.bottom()) {
+            control->move(control->x(), control->y() + delta);
+        }
+    }
+    m_messageArea->resize(area.width(), area.height() + delta);
+    m_content->setFixedSize(m_content->width(), m_content->height() + delta);
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    const int lowest = available.bottom() + 1 - FrameAllowance - height();
+    if (y() > lowest) {
+        move(x(), std::max(available.top(), lowest));
+    }
+}
+
+MyBevelButton* CMessageWindow::FocusedButton() const
+{
+    auto* button = qobject_cast<MyBevelButton*>(focusWidget());
+    return button != nullptr && button->isEnabled() && button->window() == this ? button : nullptr;
+}
+
 MyBevelButton* CMessageWindow::AddButton(const QString& name, const QRect& geometry, std::function<QPixmap()> face,
                                          bool bold, int captionDelta, QWidget* parent)
 {
@@ -107,15 +164,24 @@ void CMessageWindow::SetTextColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-void CMessageWindow::AttachAsSheet(QWidget& parent)
+void CMessageWindow::AttachAsSheet(QWidget& parent, QWidget* placeOver)
 {
     QWidget* window = parent.window();
     setParent(window, windowFlags());
     setWindowModality(Qt::WindowModal);
+    // Sized to its content before it is placed by its width.
+    if (layout() != nullptr) {
+        layout()->activate();
+    }
+    const QWidget* below = placeOver != nullptr ? placeOver->window() : window;
+    // A window not shown yet has no place of its own to give.
+    if (!below->isVisible()) {
+        return;
+    }
     // Hung from the window's title bar, centred across the window, and kept on the window's screen.
-    const QRect over = window->geometry();
+    const QRect over = below->geometry();
     QPoint place(over.center().x() - width() / 2, over.top());
-    if (const QScreen* screen = window->screen()) {
+    if (const QScreen* screen = below->screen()) {
         const QRect area = screen->availableGeometry();
         place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
         place.setY(std::clamp(place.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
@@ -123,9 +189,9 @@ void CMessageWindow::AttachAsSheet(QWidget& parent)
     move(place);
 }
 
-bool CMessageWindow::ExecSheetOn(QWidget& parent)
+bool CMessageWindow::ExecSheetOn(QWidget& parent, QWidget* placeOver)
 {
-    AttachAsSheet(parent);
+    AttachAsSheet(parent, placeOver);
     const QPointer<CMessageWindow> self(this);
     ModalSeam::Exec(*this);
     return !self.isNull();

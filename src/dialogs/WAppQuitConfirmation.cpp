@@ -33,7 +33,7 @@ WAppQuitConfirmation::WAppQuitConfirmation() : CMessageWindow(QSize(ContentWidth
     AddPicture(QRect(340, 8, 100, 100), &BundleResources::SingleKevo_PallowenMedium_151x152);
     m_headline = AddHeadline(QRect(20, 13, 412, 20));
     m_headline->setText(SayDefaultHeadline());
-    m_message = AddMessage(QRect(20, 46, 412, 67));
+    m_message = AddGrowingMessage(QRect(20, 46, 412, 67));
     m_message->setText(SayDefaultMessage());
     MyBevelButton* quit =
         AddButton(QStringLiteral("BBQuit"), QRect(20, 118, 260, 22), &BundleResources::Button_QuitApp_258x20, true, 35);
@@ -70,6 +70,7 @@ QString WAppQuitConfirmation::ShowMe(const QString& windowTitle, const QString& 
     setWindowTitle(TitlePrefix() + (windowTitle.isEmpty() ? SayDefaultWindowHeadline() : windowTitle));
     m_headline->setText(headline.isEmpty() ? SayDefaultHeadline() : headline);
     m_message->setText(message.isEmpty() ? SayDefaultMessage() : message);
+    GrowToMessage();
     m_waiting = true;
     const QPointer<WAppQuitConfirmation> self(this);
     ModalSeam::Exec(*this);
@@ -100,5 +101,10 @@ void WAppQuitConfirmation::BBCancel_Action()
 
 void WAppQuitConfirmation::ReturnPressed()
 {
-    BBQuit_Action();
+    // Return answers the button with the focus frame, as a click would; the quit button when none has it.
+    if (MyBevelButton* focused = FocusedButton()) {
+        focused->click();
+    } else {
+        BBQuit_Action();
+    }
 }

@@ -15,6 +15,7 @@
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "platform/ModalSeam.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -109,10 +110,18 @@ CHyperlinkSheet::CHyperlinkSheet(const Design& design) : CMessageWindow(QSize(55
     for (MyBevelButton* button : {BBVerifyLink, m_accept, BBCancel}) {
         button->setFocusPolicy(Qt::StrongFocus);
     }
-    setTabOrder(TFLink, BBVerifyLink);
-    setTabOrder(BBVerifyLink, TFTitle);
-    setTabOrder(TFTitle, m_accept);
+    // The fields first, so that Tab from the address leads to the description and never onto a button that a space
+    // typed next would press.
+    setTabOrder(TFLink, TFTitle);
+    setTabOrder(TFTitle, BBVerifyLink);
+    setTabOrder(BBVerifyLink, m_accept);
     setTabOrder(m_accept, BBCancel);
+    m_lastField = TFLink;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == TFLink || now == TFTitle) {
+            m_lastField = static_cast<QLineEdit*>(now);
+        }
+    });
 
     TimerVerifyLink = new QTimer(this);
     TimerVerifyLink->setObjectName(QStringLiteral("TimerVerifyLink"));
@@ -220,6 +229,7 @@ void CHyperlinkSheet::BBVerifyLink_Action()
         // A bare e-mail address becomes a mail link, which no web server can confirm: the completion is shown and
         // the field's rule disables Validate, rather than a web check that could only time out.
         VerifyUserInput();
+        ReturnToField();
         return;
     }
     const bool reliable = App::Instance()->ConfigBool(QStringLiteral("ReliableWANCheck"));
@@ -230,6 +240,14 @@ void CHyperlinkSheet::BBVerifyLink_Action()
         return;
     }
     m_checking = true;
+    // The fields are disabled for the check: the focus waits on the sheet itself, where a key presses no button,
+    // rather than passing on to the next control that takes it.
+    if (QWidget* focused = focusWidget(); focused == TFLink || focused == TFTitle || focused == BBVerifyLink) {
+        if (focused != BBVerifyLink) {
+            m_lastField = static_cast<QLineEdit*>(focused);
+        }
+        setFocus();
+    }
     TFLink->setEnabled(false);
     TFTitle->setEnabled(false);
     BBVerifyLink->setEnabled(false);
@@ -311,6 +329,14 @@ void CHyperlinkSheet::TimerVerifyLink_Action()
     // The same rule as at every change of the field.
     BBVerifyLink->setEnabled(HyperlinkInput::CanValidate(TFLink->text()));
     PWTaskRunning->setVisible(false);
+    ReturnToField();
+}
+
+void CHyperlinkSheet::ReturnToField()
+{
+    if (!m_lastField.isNull()) {
+        m_lastField->setFocus();
+    }
 }
 
 void CHyperlinkSheet::Event_Close()

@@ -87,6 +87,8 @@ protected:
     void ReturnPressed() override {}
 
 private:
+    // Gives the focus back to the field the user typed in last, where a click on Validate or a check took it away.
+    void ReturnToField();
     void BBAccept_Action();
     void BBCancel_Action();
     void TFLink_TextChange();
@@ -105,5 +107,7 @@ private:
     MyBevelButton* m_accept = nullptr;
     QPointer<CVerifyLink> m_check;
     bool m_checking = false;
+    // The field the user typed in last, which gets the focus back after a check.
+    QPointer<QLineEdit> m_lastField;
     bool m_secondAttemptMade = false;
 };

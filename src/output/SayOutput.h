@@ -7,6 +7,8 @@ namespace SayOutput {
 
 QString TargetRefusedHeadline(const QString& language = {});
 QString TargetRefusedMessage(const QString& language = {});
+// %1: the file's path, %2: the system's reason.
+QString WriteFailedMessage(const QString& language = {});
 
 // The progress of a folder import; %1 files of %2 are done.
 QString ImportProgress(const QString& language = {});

@@ -15,12 +15,12 @@
 
 namespace TextSaving {
 
-Outcome ReportWriteFailure(const QString& path, const QString& reason, const QString& logName)
+Outcome ReportWriteFailure(QWidget* parent, const QString& path, const QString& reason, const QString& logName)
 {
-    MyLog::WriteEntry(QStringLiteral("Error"),
-                      logName + QStringLiteral(": Cannot write the file ") + QDir::toNativeSeparators(path) +
-                          QStringLiteral(": ") + reason,
-                      true);
+    MyLog::WriteEntry(QStringLiteral("Warning"), logName + QStringLiteral(": Cannot write the file ") +
+                                                     QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
+    OutputTargets::ShowNote(parent, SayOutput::TargetRefusedHeadline(),
+                            SayOutput::WriteFailedMessage().arg(QDir::toNativeSeparators(path), reason));
     return Outcome::Failed;
 }
 
@@ -67,7 +67,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     }
     AtomicFileWriter writer(path);
     if (!writer.Open()) {
-        return ReportWriteFailure(path, writer.ErrorString(), logName);
+        return ReportWriteFailure(parent, path, writer.ErrorString(), logName);
     }
     bool writeFailed = false;
     QString writeError;
@@ -81,7 +81,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     const bool produced = produce(write);
     if (writeFailed) {
         writer.Discard();
-        return ReportWriteFailure(path, writeError, logName);
+        return ReportWriteFailure(parent, path, writeError, logName);
     }
     if (!produced) {
         writer.Discard();
@@ -89,7 +89,7 @@ Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& prod
     }
     // A buffered write that failed shows only at the final flush, which Commit checks.
     if (!writer.Commit()) {
-        return ReportWriteFailure(path, writer.ErrorString(), logName);
+        return ReportWriteFailure(parent, path, writer.ErrorString(), logName);
     }
     return Outcome::Saved;
 }

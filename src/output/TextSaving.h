@@ -48,9 +48,10 @@ Outcome WriteTo(QWidget* parent, const QString& path, const QList<QByteArray>& p
 using Producer = std::function<bool(const std::function<bool(const QByteArray&)>& write)>;
 Outcome WriteProduced(QWidget* parent, const QString& path, const Producer& produce, const QString& logName);
 
-// Logs a failed write of path at level "Error" with the software error window, as the writes above do; answers
-// Failed.
-Outcome ReportWriteFailure(const QString& path, const QString& reason, const QString& logName);
+// Logs a failed write of path and tells the user in a note (a sheet on parent, or modal for the application without
+// one) that names the file and the system's reason, as the writes above do: a folder or disk that refuses the file is
+// the user's to mend, not a fault of the program. Answers Failed.
+Outcome ReportWriteFailure(QWidget* parent, const QString& path, const QString& reason, const QString& logName);
 
 // The whole save: AskTarget, then WriteTo with text in UTF-8 without a byte-order mark.
 Outcome SaveTextAs(QWidget* parent, const SaveDialogue& dialogue, const QString& text, const QString& logName);

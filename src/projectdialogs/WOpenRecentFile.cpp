@@ -20,6 +20,7 @@
 
 BWK_LOCALIZED_TEXT(WOpenRecentFile, SayTitle, "Recently Used Project Files")
 BWK_LOCALIZED_TEXT(WOpenRecentFile, SayNotAvailable, "Not (longer) available")
+BWK_LOCALIZED_TEXT(WOpenRecentFile, SayReadOnly, "(read-only)")
 
 namespace {
 
@@ -31,11 +32,11 @@ QPointer<WOpenRecentFile>& Current()
 
 constexpr int FileCount = 5;
 
-// A file that can be offered: there, a file, and readable and writable now (a project is written as it is used).
+// A file that can be offered: there, a file, and readable now. One that cannot be written opens for reading.
 bool IsUsable(const QString& path)
 {
     const QFileInfo file(path);
-    return file.isFile() && file.isReadable() && file.isWritable();
+    return file.isFile() && file.isReadable();
 }
 
 } // namespace
@@ -129,7 +130,8 @@ void WOpenRecentFile::SetControls()
             button->setText(SayNotAvailable());
             button->setEnabled(false);
         } else {
-            button->setText(QStringLiteral("...") + path.right(CaptionPathLength));
+            button->setText(QStringLiteral("...") + path.right(CaptionPathLength) +
+                            (QFileInfo(path).isWritable() ? QString() : u' ' + SayReadOnly()));
             button->setEnabled(true);
         }
     }

@@ -28,6 +28,8 @@ public:
 
     static QString SayTitle(const QString& language = QString());
     static QString SayNotAvailable(const QString& language = QString());
+    // Behind the caption of a project that opens for reading only.
+    static QString SayReadOnly(const QString& language = QString());
 
     // The paths behind the five buttons; empty entries for buttons without a file.
     QStringList ProjectFilePaths;

@@ -18,6 +18,7 @@
 #include "projectwindow/ProjectTasksWindowLabels.h"
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectFile.h"
+#include "store/ProjectFileSaving.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,6 +43,8 @@ BWK_LOCALIZED_TEXT(WProjectInformation, SayLProjectFileCleanUpNeedsRoom,
                    "Not cleaned up: this needs %1 of free disk space beside the project file.")
 BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyNotChanged,
                    "Not saved: the project is unchanged and still opens with the old password.")
+BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyNotChangedBecause,
+                   "Not saved (%1): the project is unchanged and still opens with the old password.")
 BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangeNeedsRoom,
                    "Not saved: a new password needs %1 of free disk space beside the project.")
 BWK_LOCALIZED_TEXT(WProjectInformation, SayLKeyChangedNotReopened,
@@ -477,10 +480,15 @@ void WProjectInformation::ShowSaveFailure(const SaveCommunication& communication
     case SaveResult::NotEnoughRoom:
         text = SayLKeyChangeNeedsRoom().arg(ProjectFileRoom::SizeText(communication.Report.Room.Needed));
         break;
-    case SaveResult::KeyNotChanged:
+    case SaveResult::KeyNotChanged: {
         logError(QStringLiteral("The key of the project file %1 was not changed; the file is as it was: %2"));
-        text = SayLKeyNotChanged();
+        // A folder that takes no new file or a full disk is said as the system says it, so that the user can mend it;
+        // otherwise the engine's reason, which never holds the key.
+        const QString mendable = ProjectFile::MendableWriteFailure(MyParentWindow->ProjectDatabase);
+        const QString reason = mendable.isEmpty() ? communication.Report.Reason : mendable;
+        text = reason.isEmpty() ? SayLKeyNotChanged() : SayLKeyNotChangedBecause().arg(reason);
         break;
+    }
     default:
         break;
     }

@@ -68,6 +68,8 @@ public:
     static QString SayLProjectFileCleanUpFailed(const QString& language = QString());
     static QString SayLProjectFileCleanUpNeedsRoom(const QString& language = QString());
     static QString SayLKeyNotChanged(const QString& language = QString());
+    // %1: why, in the system's words where the system gave them.
+    static QString SayLKeyNotChangedBecause(const QString& language = QString());
     static QString SayLKeyChangeNeedsRoom(const QString& language = QString());
     static QString SayLKeyChangedNotReopened(const QString& language = QString());
 

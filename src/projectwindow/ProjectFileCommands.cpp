@@ -32,10 +32,12 @@ QString DialogFilter()
 
 } // namespace
 
-void ShowProjectInUseNote()
+void ShowProjectInUseNote(bool inAnotherProgram)
 {
     WGenericOneButtonNote::Instance()->ShowMe(SayProject::WindowNotificationProjectFileAlreadyOpenHeadline(),
-                                              SayProject::WindowNotificationProjectFileAlreadyOpenMessage(),
+                                              inAnotherProgram
+                                                  ? SayProject::WindowNotificationProjectFileOpenElsewhereMessage()
+                                                  : SayProject::WindowNotificationProjectFileAlreadyOpenMessage(),
                                               Say1::Okay());
 }
 

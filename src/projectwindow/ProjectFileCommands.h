@@ -20,8 +20,9 @@ bool OpenProjectFile(const QString& filePath = QString());
 // "OpenProjectFiles" (True).
 bool ClaimProjectPath(const QString& path);
 
-// The note "Project already in use !", also for a project that another running program holds.
-void ShowProjectInUseNote();
+// The note "Project already in use !": for a project open in a window of this program, or (inAnotherProgram) for
+// one that another running program holds, which no window here can show.
+void ShowProjectInUseNote(bool inAnotherProgram = false);
 
 QString SaySuggestedFileName(const QString& language = QString());
 QString SayButtonCreateFile(const QString& language = QString());

@@ -64,11 +64,13 @@ QString AddRecord(WProjectView& window, const QString& title)
 {
     BeginRowChange(window);
     const RecordIndexEntry entry = InsertNewRecordRows(window, {title}).constFirst();
-    window.BBRecordsDelete->setEnabled(true);
-    SaveRecordIndex(window, {entry.IDTag});
+    const bool stored = SaveRecordIndex(window, {entry.IDTag});
+    if (stored) {
+        window.BBRecordsDelete->setEnabled(true);
+    }
     window.UpdateGUI();
     EndRowChange(window);
-    return entry.IDTag;
+    return stored ? entry.IDTag : QString();
 }
 
 bool CloneRecord(WProjectView& window)

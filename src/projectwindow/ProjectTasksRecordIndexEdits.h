@@ -13,7 +13,8 @@ namespace ProjectTasks {
 
 // Adds a record below the first selected row at that row's level, or with no row selected after the last row at its
 // level (level 0 in an empty list); an empty title becomes "New record". The selection stays. Stores the index,
-// which gives the record its Data row. Returns the new IDTag.
+// which gives the record its Data row. Returns the new IDTag; the empty text when the index could not be stored (the
+// list then shows what the file holds).
 QString AddRecord(WProjectView& window, const QString& title);
 
 // Puts a row for a new record of each title into the window's list, each where AddRecord puts it (so that below a

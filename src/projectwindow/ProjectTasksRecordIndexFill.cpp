@@ -8,19 +8,26 @@
 
 namespace ProjectTasks {
 
-bool GetRecordIndex(WProjectView& window, bool keepSelection)
+bool GetRecordIndex(WProjectView& window, bool keepSelection, bool quietWhenUnreadable)
 {
     CRecordIndexList* list = window.LBRecordIndex;
     const QList<int> selectedBefore = keepSelection ? list->SelectedRows() : QList<int>();
-    BeginRowChange(window);
-    list->clear();
     window.RecordIndexDataRowsChecked = false;
 
     QList<QTreeWidgetItem*> rows;
     const auto addRow = [&rows](RecordIndexEntry&& entry) {
         rows.append(CRecordIndexList::NewRow(entry));
     };
-    if (!ProjectInfoRow::ReadRecordIndexEntries(window.ProjectDatabase, addRow)) {
+    const bool read = ProjectInfoRow::ReadRecordIndexEntries(window.ProjectDatabase, addRow);
+    BeginRowChange(window);
+    list->clear();
+    if (!read && quietWhenUnreadable) {
+        UpdateRecordCount(window);
+        window.UpdateGUI();
+        EndRowChange(window);
+        return false;
+    }
+    if (!read) {
         LogEngineError(QStringLiteral("ProjectTasks.GetRecordIndex"), window.ProjectDatabase.ErrorCode(),
                        window.ProjectDatabase.ErrorMessage());
         MyLog::WriteEntry(QStringLiteral("Error"),

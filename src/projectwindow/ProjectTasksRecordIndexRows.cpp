@@ -2,7 +2,11 @@
 
 #include "ProjectTasksRecordIndexMoves.h"
 #include "core/MyLog.h"
+#include "core/Say1.h"
+#include "core/SayProject.h"
+#include "dialogs/WGenericOneButtonDialogue.h"
 #include "projectwindow/WProjectView.h"
+#include "store/ProjectFileSaving.h"
 
 #include <QFileInfo>
 
@@ -52,6 +56,18 @@ bool ProjectFileIsThere(WProjectView& window, const QString& operation)
                                       .arg(QFileInfo(path).fileName()),
                       true);
     return false;
+}
+
+void ReportFailedWrite(WProjectView& window, const QString& operation, const QString& error)
+{
+    const QString reason = ProjectFile::MendableWriteFailure(window.ProjectDatabase);
+    if (reason.isEmpty()) {
+        MyLog::WriteEntry(QStringLiteral("Error"), operation + QStringLiteral(": ") + error, true);
+        return;
+    }
+    MyLog::WriteEntry(QStringLiteral("Warning"), QStringLiteral("%1: %2 (%3)").arg(operation, error, reason));
+    WGenericOneButtonDialogue::Instance()->ShowMe(&window, SayProject::WindowImportantInformationHeadline(),
+                                                  WProjectView::SayNoteChangeNotSaved().arg(reason), Say1::Okay());
 }
 
 void LogEngineError(const QString& operation, int code, const QString& message)

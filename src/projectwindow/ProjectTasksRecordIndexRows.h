@@ -25,6 +25,11 @@ void RestoreShownSelection(WProjectView& window);
 // what is written then would be lost when the connection closes.
 bool ProjectFileIsThere(WProjectView& window, const QString& operation);
 
+// Reports a write to the project file that failed with error (the operation's fixed text). A file or folder that
+// cannot be written, or a full disk, is the user's to mend: logged as a warning and told in a note on the window that
+// names the system's reason. Anything else is logged as an error and shown in the error window.
+void ReportFailedWrite(WProjectView& window, const QString& operation, const QString& error);
+
 // Logs the engine's code and message for a failed read or write of the project file (read-only file, full disk, a
 // lock held elsewhere), beside the operation's own fixed text; nothing when the engine reported no error.
 void LogEngineError(const QString& operation, int code, const QString& message);

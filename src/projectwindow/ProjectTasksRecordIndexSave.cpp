@@ -1,5 +1,7 @@
 #include "ProjectTasksRecordIndexSave.h"
 
+#include "ProjectTasksRecordIndexFill.h"
+#include "ProjectTasksRecordIndexMoves.h"
 #include "ProjectTasksRecordIndexRows.h"
 #include "core/MyLog.h"
 #include "platform/Transaction.h"
@@ -8,6 +10,7 @@
 #include "store/ProjectFile.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <sqlcipher/sqlite3.h>
 
 namespace ProjectTasks {
@@ -66,20 +69,44 @@ QStringList KeysToCheck(const WProjectView& window, const QStringList& newIDTags
     return IDTags;
 }
 
+// After a failed store the list goes back to what the file holds, so that no row, order or title shows that is not
+// stored; the records that were selected stay selected.
+void ShowWhatTheFileHolds(WProjectView& window)
+{
+    CRecordIndexList* list = window.LBRecordIndex;
+    QSet<QString> selected;
+    for (const int row : list->SelectedRows()) {
+        selected.insert(list->IDTag(row));
+    }
+    BeginRowChange(window);
+    // A file whose index cannot be read lists nothing; the failure is reported once, by the caller.
+    if (GetRecordIndex(window, false, true)) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            if (selected.contains(list->IDTag(row))) {
+                list->topLevelItem(row)->setSelected(true);
+            }
+        }
+    }
+    EndRowChange(window);
+    window.UpdateGUI();
+    UpdateNavigationButtons(window);
+}
+
 } // namespace
 
 bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (!ProjectFileIsThere(window, QStringLiteral("ProjectTasks.SaveRecordIndex"))) {
-        window.RecordIndexDataRowsChecked = false;
+        ShowWhatTheFileHolds(window);
         return false;
     }
     const QString error =
         Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(), KeysToCheck(window, newIDTags), now);
     window.RecordIndexDataRowsChecked = error.isEmpty();
     if (!error.isEmpty()) {
-        MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveRecordIndex: ") + error, true);
+        ShowWhatTheFileHolds(window);
+        ReportFailedWrite(window, QStringLiteral("ProjectTasks.SaveRecordIndex"), error);
         return false;
     }
     window.UpdateGUI();

@@ -43,20 +43,31 @@ bool Fail(WProjectView& window, const QString& message, bool engineFailed = fals
     return false;
 }
 
-// Ends a save that the file refused because it, or its folder, cannot be written: the window said so when it
-// opened the project, so this is no software fault but a note that the text is kept.
-bool FailReadOnly(WProjectView& window)
+// Ends a save that the file refused for a reason the user can mend: the file or its folder cannot be written (the
+// window said so when it opened the project), or the disk is full. No software fault, but a note that names the
+// system's reason and says that the text is kept.
+bool FailMendable(WProjectView& window, const QString& reason)
 {
     LogEngineError(QStringLiteral("ProjectTasks.SaveCurrentRecord"), window.ProjectDatabase.ErrorCode(),
                    window.ProjectDatabase.ErrorMessage());
     MyLog::WriteEntry(QStringLiteral("Warning"),
-                      QStringLiteral("ProjectTasks.SaveCurrentRecord: The project file cannot be written to; the "
-                                     "record is not saved and its changes stay in the window."));
-    WGenericOneButtonDialogue::Instance()->ShowMe(&window, SayProject::WindowImportantInformationHeadline(),
-                                                  WProjectView::SayNoteReadOnlyProjectFile() + QStringLiteral("\n\n") +
-                                                      WProjectView::SayNoteChangesKept(),
-                                                  Say1::Okay());
+                      QStringLiteral("ProjectTasks.SaveCurrentRecord: The project file cannot be written to (%1); the "
+                                     "record is not saved and its changes stay in the window.")
+                          .arg(reason));
+    const QString readOnly = ProjectFile::ChangesCanBeSaved(window.ProjectDatabase)
+                                 ? QString()
+                                 : WProjectView::SayNoteReadOnlyProjectFile() + QStringLiteral("\n\n");
+    WGenericOneButtonDialogue::Instance()->ShowMe(
+        &window, SayProject::WindowImportantInformationHeadline(),
+        readOnly + reason + QStringLiteral("\n\n") + WProjectView::SayNoteChangesKept(), Say1::Okay());
     return Fail(window, QString());
+}
+
+// Ends a save whose write the engine refused: a note for what the user can mend, the error window otherwise.
+bool FailWrite(WProjectView& window, const QString& error)
+{
+    const QString reason = ProjectFile::MendableWriteFailure(window.ProjectDatabase);
+    return reason.isEmpty() ? Fail(window, error, true) : FailMendable(window, reason);
 }
 
 } // namespace
@@ -151,10 +162,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
     const DataRows::UpdateResult updated =
         DataRows::UpdateRecord(database, key, text, hyperlinks, attachmentsChanged ? &packed : nullptr, now, changed);
     if (updated != DataRows::UpdateResult::Written) {
-        if (!ProjectFile::ChangesCanBeSaved(database)) {
-            return FailReadOnly(window);
-        }
-        return Fail(window, updated == DataRows::UpdateResult::NotPrepared ? readError : writeError, true);
+        return FailWrite(window, updated == DataRows::UpdateResult::NotPrepared ? readError : writeError);
     }
 
     if (changed == 0) {
@@ -163,7 +171,7 @@ bool SaveCurrentRecord(WProjectView& window, const QString& IDTag)
             return packFailure();
         }
         if (!DataRows::InsertRecord(database, currentIDTag, text, packed, hyperlinks, now)) {
-            return ProjectFile::ChangesCanBeSaved(database) ? Fail(window, writeError, true) : FailReadOnly(window);
+            return FailWrite(window, writeError);
         }
     }
 

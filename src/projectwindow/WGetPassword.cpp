@@ -11,6 +11,7 @@
 #include "projectwindow/WProjectView.h"
 #include "store/ProjectFile.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,8 +109,17 @@ WGetPassword::WGetPassword() : CMessageWindow(QSize(450, 165))
 bool WGetPassword::ShowMe(WProjectView& parent)
 {
     MyParentWindow = &parent;
+    // Named after its project, since several may be opened at once (from the command line, say).
+    const QString fileName = QFileInfo(parent.ProjectData.value(QStringLiteral("FilePath")).toString()).fileName();
+    setWindowTitle(TitlePrefix() + SayTitle() + (fileName.isEmpty() ? QString() : QStringLiteral(" – ") + fileName));
     TFPassword->setFocus();
-    if (!ExecSheetOn(parent)) {
+    // Over the project window once it is shown; before that over the window the user asked from; at start, with no
+    // window of the program active, where the opening placed it.
+    QWidget* asking = parent.isVisible() ? &parent : QApplication::activeWindow();
+    if (asking == this) {
+        asking = nullptr;
+    }
+    if (!ExecSheetOn(parent, asking)) {
         return false;
     }
     const bool success = SuccessFlag;
@@ -140,6 +150,9 @@ void WGetPassword::DatabaseConnect()
     case ProjectFile::OpenResult::WrongKey:
         SetTextColour(LStatus, QColor(255, 0, 0));
         LStatus->setText(SayStatusWrongPassword());
+        // Selected, so that the next password typed replaces it.
+        TFPassword->setFocus();
+        TFPassword->selectAll();
         return;
     case ProjectFile::OpenResult::Failed:
         // The file itself cannot be read (gone, locked, no access): no password can help, so the prompt ends.

@@ -151,6 +151,9 @@ BWK_LOCALIZED_TEXT(WProjectView, SayNoteReadOnlyProjectFile,
                    "changes cannot be saved.")
 BWK_LOCALIZED_TEXT(WProjectView, SayNoteChangesKept,
                    "Your changes to this record are not saved; they stay in the window until you reload the record.")
+BWK_LOCALIZED_TEXT(WProjectView, SayNoteChangeNotSaved,
+                   "The change is not saved: the project file cannot be written (%1). The list shows the records as "
+                   "the file holds them.")
 BWK_LOCALIZED_TEXT(WProjectView, SayInfoTextBoxInitialHelpSetKeyNote,
                    "★ Important security note !\n"
                    "By default, your project file is encrypted using a hard-coded key. If not already done, you "
@@ -668,7 +671,7 @@ bool WProjectView::ShowMe(const QString& filePath)
             MyLog::WriteEntry(QStringLiteral("Info"),
                               QStringLiteral("WProjectView.ShowMe: The project file %1 is open in another program.")
                                   .arg(file.fileName()));
-            ProjectFileCommands::ShowProjectInUseNote();
+            ProjectFileCommands::ShowProjectInUseNote(true);
             return FailOpening();
         }
         // What a change of key killed before its end left beside the project goes; only while no other program has

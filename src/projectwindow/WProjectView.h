@@ -133,6 +133,8 @@ public:
     static QString SayInfoTextBoxInitialHelpSetKeyNote(const QString& language = QString());
     static QString SayNoteReadOnlyProjectFile(const QString& language = QString());
     static QString SayNoteChangesKept(const QString& language = QString());
+    // %1: the system's reason.
+    static QString SayNoteChangeNotSaved(const QString& language = QString());
 
     // The folder of this window's record workspaces, inside this program's part of "Workspace"; no other window or
     // program uses it. Empty when the program has no workspace folder (records are then not loaded).

@@ -1,5 +1,6 @@
 #include "LogReading.h"
 #include "PrintScripting.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "admin/CSignCanvas.h"
@@ -42,6 +43,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <cerrno>
 
 namespace {
 
@@ -649,17 +651,44 @@ private Q_SLOTS:
         QCOMPARE(MyStaticBasisTools::LastFolderGet(), QDir::toNativeSeparators(m_files.path()));
     }
 
-    void aFailedExportIsLoggedAndShown()
+    // A folder that is missing, or on a disk mounted read-only (which refuses root as well), is the user's to mend:
+    // a note names the file and the system's reason, never the software error window.
+    void aFailedExportIsANoteWithTheSystemsReason_data()
     {
+        QTest::addColumn<bool>("readOnlyDisk");
+        QTest::newRow("missing folder") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+
+    void aFailedExportIsANoteWithTheSystemsReason()
+    {
+        QFETCH(bool, readOnlyDisk);
+        SmallDisk disk(1024 * 1024);
+        QString target = QDir(m_files.path()).filePath(QStringLiteral("nowhere/BWK.AppSettings.db"));
+        if (readOnlyDisk) {
+            if (!disk.IsMounted()) {
+                QSKIP(qPrintable(disk.Reason()));
+            }
+            QVERIFY2(disk.MakeReadOnly(), qPrintable(disk.Reason()));
+            target = QDir(disk.Path()).filePath(QStringLiteral("BWK.AppSettings.db"));
+        }
+        const QString reason = qt_error_string(readOnlyDisk ? EROFS : ENOENT);
         WManageConfiguration* window = Open();
-        const QString target = QDir(m_files.path()).filePath(QStringLiteral("nowhere/BWK.AppSettings.db"));
         ModalSeam::QueueFileName(target);
-        QVERIFY(!WSoftwareErrorMessage::IsShown());
+        QString note;
+        ModalSeam::QueueDialogHandler([&note](QDialog& dialog) {
+            note = dialog.findChild<QLabel*>(QStringLiteral("LMessage"))->text();
+            dialog.close();
+            return 0;
+        });
         ChooseTask(window, 6);
-        QVERIFY(LogLevelsAndMessages().last().startsWith(QStringLiteral("Error | MyStaticBasisTools.ConfigExport: ")));
-        QVERIFY(LogLevelsAndMessages().last().contains(target));
-        QTRY_VERIFY_WITH_TIMEOUT(WSoftwareErrorMessage::IsShown(), TestWaits::EventLoopMs);
-        WSoftwareErrorMessage::Instance()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!note.isEmpty(), TestWaits::EventLoopMs);
+        QVERIFY2(note.contains(QDir::toNativeSeparators(target)) && note.endsWith(reason), qPrintable(note));
+        QVERIFY(!WSoftwareErrorMessage::IsShown());
+        const QString logged = LogLevelsAndMessages().constLast();
+        QVERIFY2(logged.startsWith(QStringLiteral("Warning | MyStaticBasisTools.ConfigExport: ")) &&
+                     logged.endsWith(reason),
+                 qPrintable(logged));
         QVERIFY(!QFile::exists(target));
     }
 

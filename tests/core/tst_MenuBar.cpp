@@ -194,9 +194,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
         MenuBarMain::Instance()->RefreshEnabling();
         QAction* selectAll = MenuBarMain::Instance()->Item(QStringLiteral("EditSelectAll"));
+        QAction* cut = MenuBarMain::Instance()->Item(QStringLiteral("EditCut"));
+        QAction* copy = MenuBarMain::Instance()->Item(QStringLiteral("EditCopy"));
         QVERIFY(selectAll->isEnabled());
+        // Nothing selected: nothing to cut or copy.
+        QVERIFY(!cut->isEnabled());
+        QVERIFY(!copy->isEnabled());
         selectAll->trigger();
         QCOMPARE(field->selectedText(), QStringLiteral("burrow"));
+        MenuBarMain::Instance()->RefreshEnabling();
+        QVERIFY(cut->isEnabled());
+        QVERIFY(copy->isEnabled());
     }
 
     // A one-line field binds Ctrl+E and Ctrl+F to its own moves, a text area other keys; every menu shortcut but
@@ -271,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         field->setFocus();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, TestWaits::EventLoopMs);
-        QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Home, Qt::ShiftModifier);
         QAction* copy = MenuBarMain::Instance()->Item(QStringLiteral("EditCopy"));
         QAction* selectAll = MenuBarMain::Instance()->Item(QStringLiteral("EditSelectAll"));
 
@@ -281,7 +289,9 @@ private Q_SLOTS:
         QTest::keyClick(bar, Qt::Key_Down);
         auto* tasks = bar->findChild<QMenu*>(QStringLiteral("GeneralTasksMenu"));
         QTRY_VERIFY_WITH_TIMEOUT(tasks->isVisible(), TestWaits::EventLoopMs);
-        QVERIFY(copy->isEnabled());
+        // The field gave up its selection when the bar took the keyboard: nothing to copy.
+        QVERIFY(field->selectedText().isEmpty());
+        QVERIFY(!copy->isEnabled());
         QVERIFY(selectAll->isEnabled());
         QTest::keyClick(tasks, Qt::Key_Escape);
         QTest::keyClick(bar, Qt::Key_Escape);

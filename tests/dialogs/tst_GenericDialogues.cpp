@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
 
@@ -85,8 +87,8 @@ private Q_SLOTS:
         QTest::newRow("two: button 2") << 2 << "BBAction2" << 0 << false << "2";
         QTest::newRow("three: middle button") << 3 << "BBAction2" << 0 << false << "2";
         QTest::newRow("three: right button") << 3 << "BBAction3" << 0 << false << "3";
-        QTest::newRow("two: Return on button 2") << 2 << "BBAction2" << int(Qt::Key_Return) << false << "1";
-        QTest::newRow("three: Enter on button 3") << 3 << "BBAction3" << int(Qt::Key_Enter) << false << "1";
+        QTest::newRow("two: Return on button 2") << 2 << "BBAction2" << int(Qt::Key_Return) << false << "2";
+        QTest::newRow("three: Enter on button 3") << 3 << "BBAction3" << int(Qt::Key_Enter) << false << "3";
         QTest::newRow("note: Return") << 0 << "" << int(Qt::Key_Return) << false << "1";
         QTest::newRow("two: Escape") << 2 << "" << int(Qt::Key_Escape) << false << "";
         QTest::newRow("three: Escape on button 2") << 3 << "BBAction2" << int(Qt::Key_Escape) << false << "";
@@ -120,8 +122,109 @@ private Q_SLOTS:
             QTest::keyClick(&dialog, Qt::Key_Return);
             return dialog.result();
         });
-        QCOMPARE(window->ShowMe(nullptr, QString(), QString(), QString(), QString()), QStringLiteral("1"));
+        // The Tab moved the focus frame to the second button, which Return then answers.
+        QCOMPARE(window->ShowMe(nullptr, QString(), QString(), QString(), QString()), QStringLiteral("2"));
         QVERIFY(stillOpen);
+    }
+
+    void returnAnswersTheButtonWithTheFocusFrame_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("expected");
+        const int tab = Qt::Key_Tab;
+        const int back = Qt::Key_Backtab;
+        QTest::newRow("two: Return at once") << 2 << QList<int>() << "1";
+        QTest::newRow("two: Tab to button 2") << 2 << QList<int>{tab} << "2";
+        QTest::newRow("two: Tab and back") << 2 << QList<int>{tab, back} << "1";
+        QTest::newRow("three: Tab to button 2") << 3 << QList<int>{tab} << "2";
+        QTest::newRow("three: Tab to button 3") << 3 << QList<int>{tab, tab} << "3";
+        QTest::newRow("three: Backtab to button 3") << 3 << QList<int>{back} << "3";
+        QTest::newRow("one: Tab stays on its button") << 1 << QList<int>{tab} << "1";
+    }
+
+    void returnAnswersTheButtonWithTheFocusFrame()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, expected);
+        QWidget parent;
+        parent.show();
+        ModalSeam::QueueDialogHandler([keys](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            // Each key goes where the keyboard sends it: to the widget with the focus.
+            for (const int key : keys) {
+                QTest::keyClick(dialog.focusWidget(), static_cast<Qt::Key>(key),
+                                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            }
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            return dialog.result();
+        });
+        QCOMPARE(Ask(kind, &parent), expected);
+    }
+
+    void aLongMessageIsShownWhole()
+    {
+        // The import note's shape: a count, 25 names of various lengths and a closing line.
+        QString message = QStringLiteral("40 items have not been imported:");
+        for (int i = 1; i <= 25; ++i) {
+            message += QStringLiteral("\n%1 Chapter %2 of the travel notes.txt").arg(QString(i % 4 * 9, u'x')).arg(i);
+        }
+        message += QStringLiteral("\n... and 15 more");
+        QRect label;
+        QRect visible;
+        QRect buttons;
+        QRect content;
+        int needed = 0;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            dialog.show();
+            auto* text = dialog.findChild<QLabel*>(QStringLiteral("LMessage"));
+            // Measured with the label's own font, whatever font the machine gives it.
+            needed = QFontMetrics(text->font())
+                         .boundingRect(QRect(0, 0, text->contentsRect().width(), 100000),
+                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text->text())
+                         .height();
+            label = QRect(text->mapTo(&dialog, QPoint(0, 0)), text->size());
+            visible = text->visibleRegion().boundingRect();
+            buttons = dialog.findChild<MyBevelButton*>(QStringLiteral("BBAction2"))->geometry();
+            content = dialog.findChild<QWidget*>(QStringLiteral("Content"))->geometry();
+            dialog.close();
+            return 0;
+        });
+        WGenericTwoButtonDialogue::Instance()->ShowMe(nullptr, QStringLiteral("Import"), message,
+                                                      QStringLiteral("Okay"), QString());
+        QVERIFY2(label.height() >= needed,
+                 qPrintable(QStringLiteral("%1 of %2 pixels").arg(label.height()).arg(needed)));
+        // Nothing of the label is cut off by the area around it, and the buttons lie below its last line.
+        QCOMPARE(visible, QRect(QPoint(0, 0), label.size()));
+        QVERIFY(buttons.top() > label.bottom());
+        QVERIFY(content.height() >= buttons.bottom());
+    }
+
+    void aMessageHigherThanTheScreenScrollsInAWindowTheScreenHolds()
+    {
+        const QStringList lines(400, QStringLiteral("A line of the message"));
+        const QRect screen = QGuiApplication::screens().first()->availableGeometry();
+        QRect frame;
+        int range = 0;
+        bool buttonShown = false;
+        ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
+            dialog.show();
+            frame = dialog.geometry();
+            const auto* scroller = dialog.findChild<QScrollArea*>(QStringLiteral("MessageArea"));
+            range = scroller != nullptr ? scroller->verticalScrollBar()->maximum() : 0;
+            auto* button = dialog.findChild<MyBevelButton*>(QStringLiteral("BBAction"));
+            buttonShown = button->isVisible() &&
+                          dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint(0, 0)), button->size()));
+            dialog.close();
+            return 0;
+        });
+        WGenericOneButtonNote::Instance()->ShowMe(QString(), lines.join(u'\n'), QStringLiteral("Okay"));
+        QVERIFY(screen.contains(frame));
+        QVERIFY(frame.height() > 160);
+        QVERIFY(range > 0);
+        QVERIFY(buttonShown);
     }
 
     void textsAreShownAsGivenAndEmptyStaysEmpty()

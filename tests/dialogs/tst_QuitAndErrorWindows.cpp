@@ -76,7 +76,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("logged");
         QTest::newRow("quit button") << "BBQuit" << 0 << "1" << true;
-        QTest::newRow("Return on cancel") << "BBCancel" << int(Qt::Key_Return) << "1" << true;
+        QTest::newRow("Return on quit") << "BBQuit" << int(Qt::Key_Return) << "1" << true;
+        QTest::newRow("Return on cancel") << "BBCancel" << int(Qt::Key_Return) << "0" << false;
         QTest::newRow("cancel button") << "BBCancel" << 0 << "0" << false;
         QTest::newRow("Escape") << "BBCancel" << int(Qt::Key_Escape) << "" << false;
     }

@@ -230,6 +230,45 @@ private Q_SLOTS:
         QCOMPARE(m_reachabilityAsked, QList<bool>{false});
     }
 
+    // From the keyboard alone: Tab leads from the address to the description, a space typed there stays in it, a
+    // space during a check presses nothing, and after the check the focus is back in the field.
+    void theKeyboardTypesIntoTheFieldsAndNeverPressesAButton()
+    {
+        LoopbackHttpServer server;
+        QVERIFY(server.Listen());
+        const QString link = server.Url(QStringLiteral("/docs"));
+        Queue([&](CHyperlinkSheet& sheet) {
+            sheet.show();
+            sheet.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&sheet));
+            // Keys go where the keyboard sends them: to the focused control, or the sheet itself.
+            const auto type = [&sheet](const QString& text) {
+                QTest::keyClicks(sheet.focusWidget() != nullptr ? sheet.focusWidget() : &sheet, text);
+            };
+            QCOMPARE(sheet.focusWidget(), sheet.TFLink);
+            sheet.TFLink->selectAll();
+            type(link);
+            QTest::keyClick(sheet.TFLink, Qt::Key_Tab);
+            QCOMPARE(sheet.focusWidget(), sheet.TFTitle);
+            type(QStringLiteral("Local docs"));
+            QCOMPARE(sheet.TFTitle->text(), QStringLiteral("Local docs"));
+            QVERIFY(!sheet.IsChecking());
+
+            Validate(sheet);
+            QVERIFY(sheet.IsChecking());
+            type(QStringLiteral(" "));
+            QVERIFY(sheet.isVisible());
+            QVERIFY(sheet.IsChecking());
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet.IsChecking(), TestWaits::EventLoopMs);
+            QCOMPARE(sheet.focusWidget(), sheet.TFTitle);
+            type(QStringLiteral(" here"));
+            QVERIFY(sheet.isVisible());
+            QTest::mouseClick(Accept(sheet), Qt::LeftButton);
+        });
+        QCOMPARE(WAddHyperlink::Instance()->ShowMe(nullptr, QString()), link + QStringLiteral("\tLocal docs here"));
+        QCOMPARE(server.Requests().size(), 1);
+    }
+
     // A time-out shows the grey report, and a second check never keeps the first check's status code.
     void aTimeoutIsReportedAsSuch()
     {

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <cerrno>
 #include <cmath>
 
 Q_DECLARE_METATYPE(TextSaving::Outcome)
@@ -215,16 +216,26 @@ private Q_SLOTS:
         QCOMPARE(ContentOf(original), before);
     }
 
+    // A folder that cannot take the file is the user's to mend: a note names the file and the system's reason.
     void failedWriteIsLoggedAndReported()
     {
         const QString blocker = PathOf(QStringLiteral("a-file"));
         MakeFile(blocker, QByteArrayLiteral("not a folder"));
         const QString target = blocker + QStringLiteral("/report.txt");
+        const QString reason = qt_error_string(ENOTDIR);
+        QString note;
+        ModalSeam::QueueDialogHandler([&note](QDialog& dialog) {
+            note = dialog.findChild<QLabel*>(QStringLiteral("LMessage"))->text();
+            dialog.close();
+            return 0;
+        });
         QCOMPARE(TextSaving::WriteTo(nullptr, target, QByteArrayLiteral("text"), QStringLiteral("Test.Save")),
                  TextSaving::Outcome::Failed);
+        QCOMPARE(note, SayOutput::WriteFailedMessage().arg(QDir::toNativeSeparators(target), reason));
         const QStringList log = LogLevelsAndMessages();
         QVERIFY(!log.isEmpty());
-        QVERIFY2(log.constLast().startsWith(QStringLiteral("Error | Test.Save: Cannot write the file ")),
+        QVERIFY2(log.constLast().startsWith(QStringLiteral("Warning | Test.Save: Cannot write the file ")) &&
+                     log.constLast().endsWith(reason),
                  qPrintable(log.constLast()));
         QCOMPARE(ContentOf(blocker), QByteArrayLiteral("not a folder"));
     }
@@ -270,6 +281,11 @@ private Q_SLOTS:
             QueuePrintToPdf(target);
             QCOMPARE(TextPrinting::Print(text), TextPrinting::Outcome::Failed);
         } else {
+            // The note that names the reason.
+            ModalSeam::QueueDialogHandler([](QDialog& dialog) {
+                dialog.close();
+                return 0;
+            });
             QCOMPARE(TextSaving::WriteTo(nullptr, target, text.PlainText().toUtf8(), QStringLiteral("Test.Save")),
                      TextSaving::Outcome::Failed);
         }

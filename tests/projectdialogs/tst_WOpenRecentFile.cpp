@@ -1,6 +1,7 @@
 #include "ChildRun.h"
 #include "ProjectFixture.h"
 #include "ProjectWindowFixture.h"
+#include "SmallDisk.h"
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "app/AppCommands.h"
@@ -122,6 +123,31 @@ private Q_SLOTS:
         QCOMPARE(ShowFromMenu(), window);
         QCOMPARE(window->ProjectFilePaths.constFirst(), third);
         QVERIFY(!window->BBRecentFile2->isEnabled());
+    }
+
+    // A project on a disk mounted read-only (which refuses root as well) is offered, marked, and opens for reading.
+    void aReadOnlyProjectIsOfferedAndOpens()
+    {
+        SmallDisk disk(2 * 1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        const QString path = QDir(disk.Path()).filePath(QStringLiteral("kept.burrow"));
+        QVERIFY(MakeProject(path, {{QStringLiteral("Only")}}));
+        QVERIFY2(disk.MakeReadOnly(), qPrintable(disk.Reason()));
+        SetRecent({path});
+        const QPointer<WOpenRecentFile> window = ShowFromMenu();
+        QVERIFY(window);
+        QCOMPARE(window->ProjectFilePaths.constFirst(), path);
+        QCOMPARE(window->BBRecentFile1->text(),
+                 QStringLiteral("...") + path.right(50) + u' ' + WOpenRecentFile::SayReadOnly());
+        QVERIFY(window->BBRecentFile1->isEnabled());
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseClick(window->BBRecentFile1, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ProjectWindowCount(), 1, TestWaits::EventLoopMs);
+        QCOMPARE(note->Message, WProjectView::SayNoteReadOnlyProjectFile());
+        // Closed before the disk goes.
+        CloseAll();
     }
 
     void captionsShowTheLastFiftyCharacters_data()

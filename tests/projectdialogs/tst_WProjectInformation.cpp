@@ -25,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -524,10 +525,10 @@ private Q_SLOTS:
                 const FileSizeLimit limit(QFileInfo(path).size() / 4);
                 QVERIFY2(limit.IsSet(), "the file size limit cannot be set");
                 Click(sheet.BBSave);
-                QTRY_COMPARE_WITH_TIMEOUT(
-                    sheet.LInformation1->text(),
-                    QStringLiteral("Not saved: the project is unchanged and still opens with the old password."),
-                    TestWaits::ProjectWorkMs);
+                // The status says why, in the system's words.
+                QTRY_COMPARE_WITH_TIMEOUT(sheet.LInformation1->text(),
+                                          WProjectInformation::SayLKeyNotChangedBecause().arg(qt_error_string(EFBIG)),
+                                          TestWaits::ProjectWorkMs);
             }
             QCOMPARE(TextColour(sheet.LInformation1), QColor(255, 0, 0));
             QCOMPARE(sheet.BBSave->text(), QStringLiteral("Save"));

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "core/SayProject.h"
 #include "projectwindow/ProjectTasksRecordIndexSave.h"
 #include "projectwindow/ProjectTasksRecordLoad.h"
 #include "store/DataRows.h"
@@ -206,21 +207,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("listed");
+        // The file then holds no index that can be read, so the list shows none.
         QTest::newRow("no ProjectInfo row") << "DELETE FROM ProjectInfo"
-                                            << "Error in project file; cannot read data from table 'ProjectInfo'.";
+                                            << "Error in project file; cannot read data from table 'ProjectInfo'." << 0;
         // A file that refuses writes, as a read-only or locked one does.
         QTest::newRow("ProjectInfo refuses writes")
             << "CREATE TRIGGER Refuse BEFORE UPDATE ON ProjectInfo BEGIN SELECT RAISE(ABORT, 'read-only'); END"
-            << "Error in project file; cannot write data to table 'ProjectInfo'.";
+            << "Error in project file; cannot write data to table 'ProjectInfo'." << 1;
         QTest::newRow("Data refuses the new row")
             << "CREATE TRIGGER Refuse BEFORE INSERT ON Data BEGIN SELECT RAISE(ABORT, 'read-only'); END"
-            << "Error in project file; cannot write data to table 'Data'.";
+            << "Error in project file; cannot write data to table 'Data'." << 1;
     }
 
     void aFailedStoreOfTheIndexIsReported()
     {
         QFETCH(QString, damage);
         QFETCH(QString, reason);
+        QFETCH(int, listed);
         const QPointer<WProjectView> window = OpenNew({{QStringLiteral("A")}});
         QVERIFY(window);
         QVERIFY(Store(m_path, damage, {}));
@@ -228,11 +232,12 @@ private Q_SLOTS:
         ErrorCapture errors;
         Handlers(*window).BBRecordsAdd_Action();
         QCOMPARE(errors.Messages, QStringList{QStringLiteral("ProjectTasks.SaveRecordIndex: ") + reason});
-        QVERIFY(!ProjectTasks::SaveRecordIndex(*window));
-        QCOMPARE(errors.Messages.size(), 2);
-        // Nothing of the failed store is left in the file: the index and the rows are as they were.
+        // Nothing of the failed store is left in the file: the index and the rows are as they were, and the list
+        // and its counter show them so.
         QCOMPARE(StoredIndex(m_path), before);
         QCOMPARE(DataRowCount(m_path), 1);
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), listed);
+        QCOMPARE(window->LTotalRecords->text(), listed == 1 ? QStringLiteral("1 record") : SayProject::NoRecords());
     }
 
     void aVanishedProjectFileIsReportedWhenTheIndexIsStored()
@@ -283,7 +288,8 @@ private Q_SLOTS:
         QCOMPARE(DataRowCount(m_path), 3);
         window->BBRecordClone->click();
         QCOMPARE(DataRowCount(m_path), 4);
-        // An add whose store failed leaves its record listed without a row; the next store makes up for that.
+        // An add whose store failed is not listed: the list shows what the file holds, and the next store checks
+        // every listed record's row again.
         QVERIFY(Store(m_path,
                       QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON Data BEGIN SELECT RAISE(ABORT, "
                                      "'read-only'); END"),
@@ -293,12 +299,14 @@ private Q_SLOTS:
             window->BBRecordsAdd->click();
             QCOMPARE(errors.Messages.size(), 1);
         }
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 4);
         QCOMPARE(DataRowCount(m_path), 4);
         QVERIFY(Store(m_path, QStringLiteral("DROP TRIGGER Refuse"), {}));
+        QVERIFY(Store(m_path, QStringLiteral("DELETE FROM Data WHERE IDTag = ?"), {IDTag(1)}));
         window->BBNavigateRecordsLeft->click();
-        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 5);
-        QCOMPARE(DataRowCount(m_path), 5);
-        for (int row = 0; row < 5; ++row) {
+        QCOMPARE(window->LBRecordIndex->topLevelItemCount(), 4);
+        QCOMPARE(DataRowCount(m_path), 4);
+        for (int row = 0; row < 4; ++row) {
             QVERIFY(Stored(m_path, window->LBRecordIndex->IDTag(row)).Exists);
         }
     }
@@ -598,6 +606,41 @@ private Q_SLOTS:
                  titlesAfter.size() == 1 ? QStringLiteral("1 record") : QStringLiteral("2 records"));
         // Other keys do nothing.
         Handlers(*window).LBRecordIndex_KeyUp(QStringLiteral("x"));
+    }
+
+    // From the keyboard alone: Delete on the list asks; Return answers the button with the focus frame, so that
+    // a Tab to Cancel keeps the record.
+    void theDeleteQuestionAnswersTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QStringList>("titlesAfter");
+        QTest::newRow("Return: delete") << 0 << QStringList{"a"};
+        QTest::newRow("Tab, Return: cancel") << 1 << QStringList{"a", "b"};
+        QTest::newRow("Tab, Tab, Return: delete") << 2 << QStringList{"a"};
+    }
+
+    void theDeleteQuestionAnswersTheFocusedButton()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QStringList, titlesAfter);
+        const QPointer<WProjectView> window = OpenNew({{QStringLiteral("a")}, {QStringLiteral("b")}});
+        QVERIFY(window);
+        Click(*window, {1});
+        QString headline;
+        ModalSeam::QueueDialogHandler([&headline, tabs](QDialog& dialog) {
+            dialog.show();
+            dialog.activateWindow();
+            headline = dialog.findChild<QLabel*>(QStringLiteral("LHeadline"))->text();
+            for (int i = 0; i < tabs; ++i) {
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            }
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            return dialog.result();
+        });
+        window->LBRecordIndex->setFocus();
+        QTest::keyClick(window->LBRecordIndex, Qt::Key_Delete);
+        QCOMPARE(headline, QStringLiteral("Do you really want to delete this record ?"));
+        QCOMPARE(Titles(*window), titlesAfter);
     }
 
     void dragReorderStoresTheOrderAndFollowsTheShownRecord()

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
 
 using namespace ProjectFixture;
 using namespace RecordWindowFixture;
@@ -749,12 +750,97 @@ private Q_SLOTS:
         QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
         QCOMPARE(errors.Messages, QStringList());
         QCOMPARE(note->Headline, SayProject::WindowImportantInformationHeadline());
-        QVERIFY2(note->Message.startsWith(WProjectView::SayNoteReadOnlyProjectFile()), qPrintable(note->Message));
-        QVERIFY2(note->Message.endsWith(WProjectView::SayNoteChangesKept()), qPrintable(note->Message));
+        QCOMPARE(note->Message, WProjectView::SayNoteReadOnlyProjectFile() + QStringLiteral("\n\n") +
+                                    qt_error_string(EROFS) + QStringLiteral("\n\n") +
+                                    WProjectView::SayNoteChangesKept());
         QCOMPARE(Text(*window), QStringLiteral("Body 0 kept"));
         QVERIFY(Modified(*window));
         QVERIFY(window->BBUpdateRecord->isEnabled());
         QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("Body 0"));
+        // Closed before the disk goes.
+        CloseAll();
+    }
+
+    // A full disk (a real one, which refuses root as well) is the user's to mend: the note names the system's reason,
+    // the text stays in the window, and with room again the same save stores it.
+    void aFullDiskKeepsTheTextAndSaysWhy()
+    {
+        SmallDisk disk(4 * 1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        m_path = QDir(disk.Path()).filePath(QStringLiteral("Project.burrow"));
+        QVERIFY(MakeProject(m_path, {Record{QStringLiteral("R0")}}));
+        const QPointer<WProjectView> window = Open(m_path);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QString typed(256 * 1024, u'x');
+        Type(*window, typed);
+        QVERIFY(disk.FillLeaving(0));
+
+        ErrorCapture errors;
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QCOMPARE(errors.Messages, QStringList());
+        QCOMPARE(note->Message, qt_error_string(ENOSPC) + QStringLiteral("\n\n") + WProjectView::SayNoteChangesKept());
+        QVERIFY(Modified(*window));
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, QStringLiteral("Body 0"));
+
+        disk.Unfill();
+        QTest::mouseClick(window->BBUpdateRecord, Qt::LeftButton);
+        QVERIFY(!Modified(*window));
+        QCOMPARE(Stored(m_path, IDTag(0)).Text, typed);
+        CloseAll();
+    }
+
+    // Every edit of the record index in a project on a read-only disk: the note names the system's reason (no software
+    // error window), and the list and its counter show what the file holds, not the edit.
+    void aReadOnlyProjectKeepsItsRecordIndexAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("+") << "add";
+        QTest::newRow("move down") << "down";
+        QTest::newRow("indent") << "right";
+        QTest::newRow("colour") << "colour";
+        QTest::newRow("rename") << "rename";
+    }
+
+    void aReadOnlyProjectKeepsItsRecordIndexAndSaysWhy()
+    {
+        QFETCH(QString, edit);
+        SmallDisk disk(4 * 1024 * 1024);
+        if (!disk.IsMounted()) {
+            QSKIP(qPrintable(disk.Reason()));
+        }
+        m_path = QDir(disk.Path()).filePath(QStringLiteral("Project.burrow"));
+        QVERIFY(MakeProject(m_path, {Record{QStringLiteral("R0")}, Record{QStringLiteral("R1")}}));
+        QVERIFY2(disk.MakeReadOnly(), qPrintable(disk.Reason()));
+        QueueClick(QStringLiteral("BBAction"));
+        const QPointer<WProjectView> window = Open(m_path);
+        QVERIFY(window);
+        Click(*window, {0});
+        const QList<RecordIndexEntry> before = window->LBRecordIndex->Entries();
+        const QString counted = window->LTotalRecords->text();
+
+        ErrorCapture errors;
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        if (edit == QLatin1String("add")) {
+            QTest::mouseClick(window->BBRecordsAdd, Qt::LeftButton);
+        } else if (edit == QLatin1String("down")) {
+            QTest::mouseClick(window->BBNavigateRecordsDown, Qt::LeftButton);
+        } else if (edit == QLatin1String("right")) {
+            QTest::mouseClick(window->BBNavigateRecordsRight, Qt::LeftButton);
+        } else if (edit == QLatin1String("colour")) {
+            window->BBRecordsTextColourMenu->actions().at(1)->trigger();
+        } else {
+            window->LBRecordIndex->topLevelItem(0)->setText(0, QStringLiteral("Renamed"));
+            Handlers(*window).LBRecordIndex_CellAction(0, 0);
+        }
+        QCOMPARE(errors.Messages, QStringList());
+        QCOMPARE(note->Message, WProjectView::SayNoteChangeNotSaved().arg(qt_error_string(EROFS)));
+        QCOMPARE(window->LBRecordIndex->Entries(), before);
+        QCOMPARE(window->LTotalRecords->text(), counted);
+        QCOMPARE(window->LBRecordIndex->SelectedRows(), QList<int>{0});
         // Closed before the disk goes.
         CloseAll();
     }

@@ -7,6 +7,7 @@
 #include "projectwindow/WProjectView.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -54,7 +55,9 @@ private Q_SLOTS:
         ModalSeam::QueueDialogHandler([&](QDialog& dialog) {
             auto& prompt = static_cast<WGetPassword&>(dialog);
             [&] {
-                QCOMPARE(prompt.windowTitle(), QStringLiteral("KEVO Burrowkeep | Password Authentication"));
+                // Named after its project, since several may ask at once.
+                QCOMPARE(prompt.windowTitle(),
+                         QStringLiteral("KEVO Burrowkeep | Password Authentication – locked.burrow"));
                 QCOMPARE(prompt.LHeadline->text(), QStringLiteral("Provide your password to open the project file..."));
                 QCOMPARE(prompt.BBAction1->text(), QStringLiteral("Open project file..."));
                 QCOMPARE(prompt.TFPassword->echoMode(), QLineEdit::Password);
@@ -100,7 +103,8 @@ private Q_SLOTS:
             // Letter case counts; Return acts like the open button.
             prompt.TFPassword->setText(QStringLiteral("correct horse 7"));
             PressReturn(prompt);
-            statuses << prompt.LStatus->text() << prompt.TFPassword->text();
+            // The wrong password stays, selected, so that the next one typed replaces it.
+            statuses << prompt.LStatus->text() << prompt.TFPassword->selectedText();
             wrongColour = prompt.LStatus->palette().color(QPalette::WindowText);
             prompt.TFPassword->setText(QStringLiteral("Correct Horse 7 "));
             statuses << prompt.LStatus->text();
@@ -119,6 +123,40 @@ private Q_SLOTS:
         Statement select(window->ProjectDatabase, QStringLiteral("SELECT count(*) FROM Data"));
         QCOMPARE(select.Step(), Statement::StepResult::Row);
         QCOMPARE(select.ColumnInteger(0), 1);
+    }
+
+    // Where the prompt stands while its project window is not shown yet: over the window the user asked from, or at
+    // start, with no window active, high on the main screen.
+    void thePromptStandsOverTheAskingWindowOrHighOnTheScreen_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("asked from a window") << true;
+        QTest::newRow("at start") << false;
+    }
+
+    void thePromptStandsOverTheAskingWindowOrHighOnTheScreen()
+    {
+        QFETCH(bool, asked);
+        const auto window = WindowFor(m_path);
+        QWidget asking;
+        asking.setGeometry(300, 200, 500, 300);
+        if (asked) {
+            asking.show();
+            asking.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&asking));
+        }
+        QPoint place;
+        ModalSeam::QueueDialogHandler([&place](QDialog& dialog) {
+            dialog.show();
+            place = dialog.pos();
+            static_cast<WGetPassword&>(dialog).BBAction2->click();
+            return dialog.result();
+        });
+        QVERIFY(!WGetPassword::Instance()->ShowMe(*window));
+        const QRect screen = QGuiApplication::screens().first()->geometry();
+        const QPoint expected = asked ? QPoint(asking.geometry().center().x() - 225, asking.geometry().top())
+                                      : QPoint(qRound(screen.width() / 2.0 - 225), qRound(screen.height() * 0.15));
+        QCOMPARE(place, expected);
     }
 
     void cancelAfterFailedAttempts()

@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "core/MyBevelButton.h"
+#include "core/SayProject.h"
 #include "core/WMain.h"
 #include "platform/MenuHandlers.h"
 #include "projectwindow/MyStatusLamp.h"
@@ -934,6 +935,8 @@ private Q_SLOTS:
         QPointer<WProjectView> window = Open(path, &shown);
         QVERIFY(!shown);
         QCOMPARE(note->Headline, QStringLiteral("Project already in use !"));
+        // No window here shows it, so the note sends the user to the other program.
+        QCOMPARE(note->Message, SayProject::WindowNotificationProjectFileOpenElsewhereMessage());
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), TestWaits::EventLoopMs);
         QVERIFY(OpenProjectFiles().isEmpty());
 

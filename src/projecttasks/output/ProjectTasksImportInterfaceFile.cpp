@@ -29,6 +29,10 @@ bool Fail(WProjectView& window, const QString& what)
 bool ImportInterfaceFile(WProjectView& window, const QString& title, const StyledText& text)
 {
     const QString IDTag = AddRecord(window, title);
+    if (IDTag.isEmpty()) {
+        // The store of the index has said why.
+        return false;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     Database& database = window.ProjectDatabase;
 
@@ -86,7 +90,11 @@ bool ImportInterfaceFiles(WProjectView& window, const QList<ImportedRecord>& rec
     }
     window.UpdateGUI();
     EndRowChange(window);
-    return stored || Fail(window, error);
+    if (!stored) {
+        ReportFailedWrite(window, QStringLiteral("ProjectTasks.ImportInterfaceFile"),
+                          QStringLiteral("Error in project file; ") + error);
+    }
+    return stored;
 }
 
 } // namespace ProjectTasks

@@ -66,7 +66,7 @@ bool ProduceRtf(WProjectView& window, const QVariantMap& options, bool all, cons
     // A writer that is never committed: its file is the body's store, removed when the writer goes.
     AtomicFileWriter body(path, AtomicFileWriter::Access::OwnerOnly);
     if (!body.Open()) {
-        TextSaving::ReportWriteFailure(path, body.ErrorString(), taskName);
+        TextSaving::ReportWriteFailure(&window, path, body.ErrorString(), taskName);
         return false;
     }
     RtfConcatenation concatenation;
@@ -90,12 +90,12 @@ bool ProduceRtf(WProjectView& window, const QVariantMap& options, bool all, cons
     }
     const QList<QByteArray> pieces = concatenation.TakePieces();
     if (!spilled || !body.Device().flush()) {
-        TextSaving::ReportWriteFailure(path, body.WriteErrorString(), taskName);
+        TextSaving::ReportWriteFailure(&window, path, body.WriteErrorString(), taskName);
         return false;
     }
     QFile stored(body.TemporaryPath());
     if (!stored.open(QIODevice::ReadOnly)) {
-        TextSaving::ReportWriteFailure(path, stored.errorString(), taskName);
+        TextSaving::ReportWriteFailure(&window, path, stored.errorString(), taskName);
         return false;
     }
     if (!write(pieces.at(0))) {

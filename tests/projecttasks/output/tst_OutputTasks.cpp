@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <cerrno>
 
 using namespace ProjectFixture;
 using namespace RecordWindowFixture;
@@ -192,12 +193,16 @@ private Q_SLOTS:
         QVERIFY(disk.FillLeaving(8 * 1024));
         ErrorCapture errors;
         ModalSeam::QueueFileName(target);
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
         QVERIFY(!ProjectTasks::ExportRecords(*window, Options(format), true));
         QCOMPARE(ContentOf(target), QByteArray("old content"));
-        const QString message = QStringLiteral("ProjectTasks.ExportRecords: Cannot write the file ") +
-                                QDir::toNativeSeparators(target) + QStringLiteral(": No space left on device");
-        QCOMPARE(errors.Messages, QStringList{message});
-        QCOMPARE(LogLevelsAndMessages().constLast(), QStringLiteral("Error | ") + message);
+        const QString reason = qt_error_string(ENOSPC);
+        // A full disk is the user's to mend: a note that names the reason, not the software error window.
+        QCOMPARE(errors.Messages, QStringList());
+        QCOMPARE(note->Message, SayOutput::WriteFailedMessage().arg(QDir::toNativeSeparators(target), reason));
+        QCOMPARE(LogLevelsAndMessages().constLast(),
+                 QStringLiteral("Warning | ProjectTasks.ExportRecords: Cannot write the file ") +
+                     QDir::toNativeSeparators(target) + QStringLiteral(": ") + reason);
         // Nothing of the unfinished output is left beside the target.
         QCOMPARE(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral(".filler"), QFileInfo(target).fileName()}));

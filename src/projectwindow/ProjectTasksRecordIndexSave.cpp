@@ -1,6 +1,7 @@
 #include "ProjectTasksRecordIndexSave.h"
 
 #include "ProjectTasksRecordIndexRows.h"
+#include "ProjectTasksSearchHistory.h"
 #include "core/MyLog.h"
 #include "platform/Transaction.h"
 #include "projectwindow/WProjectView.h"
@@ -18,7 +19,8 @@ const QString WriteError = QStringLiteral("Error in project file; cannot write d
 
 // The whole store in one transaction; the reason of a failure, or the empty text. The transaction has ended (rolled
 // back on failure) when it returns, so that the failure is shown with the file unlocked.
-QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags, const QDateTime& now)
+QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags, const QDateTime& now,
+              const std::optional<QString>& searchHistory)
 {
     Transaction transaction(database);
     // Ends before the transaction, so that the engine's reason is logged before the roll-back replaces it.
@@ -34,7 +36,7 @@ QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStri
     if (!transaction.IsActive()) {
         return WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    if (!ProjectFile::StoreRecordIndex(database, recordIndexUtf8, now)) {
+    if (!ProjectFile::StoreRecordIndex(database, recordIndexUtf8, now, searchHistory)) {
         return database.ErrorCode() == SQLITE_NOTFOUND
                    ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
                    : WriteError.arg(QStringLiteral("ProjectInfo"));
@@ -75,12 +77,17 @@ bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags)
         window.RecordIndexDataRowsChecked = false;
         return false;
     }
-    const QString error =
-        Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(), KeysToCheck(window, newIDTags), now);
+    // Queries searched since the row was last written go with it: the row is rewritten whole either way.
+    const std::optional<QString> searchHistory = UnsavedSearchHistory(window);
+    const QString error = Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(),
+                                KeysToCheck(window, newIDTags), now, searchHistory);
     window.RecordIndexDataRowsChecked = error.isEmpty();
     if (!error.isEmpty()) {
         MyLog::WriteEntry(QStringLiteral("Error"), QStringLiteral("ProjectTasks.SaveRecordIndex: ") + error, true);
         return false;
+    }
+    if (searchHistory) {
+        SearchHistorySaved(window);
     }
     window.UpdateGUI();
     return true;

@@ -12,7 +12,8 @@ namespace ProjectTasks {
 // records just added to the list are named in newIDTags: once a store has made sure of every listed record's row,
 // later stores look only at those, so that an edit of a long index costs little more than writing its text. All of
 // it in one transaction: on any failure the file stays as it was, the failure is logged and shown, the list keeps its
-// rows and the result is False. Refreshes the window on success.
+// rows and the result is False. A search history that the window holds and the file does not yet is written by the
+// same update. Refreshes the window on success.
 bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags = {});
 
 } // namespace ProjectTasks

@@ -6,6 +6,7 @@
 #include "WindowLookup.h"
 #include "app/ProgramStart.h"
 #include "core/MyBevelButton.h"
+#include "store/ProjectInfoRow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -157,8 +158,8 @@ private Q_SLOTS:
         QVERIFY(LogMessages().contains(QStringLiteral("The quit waits: a question is still open.")));
     }
 
-    // TERM, HUP and INT end the program the way its Quit does: the changed record is asked about (and saved), and
-    // the run ends with "Goodbye." instead of dying with the user's text.
+    // TERM, HUP and INT end the program the way its Quit does: the changed record is asked about (and saved), the
+    // search history written, and the run ends with "Goodbye." instead of dying with the user's text.
     void aQuitSignalRunsTheNormalQuit_data()
     {
         QTest::addColumn<int>("signalNumber");
@@ -183,6 +184,11 @@ private Q_SLOTS:
         output += child->readAll();
         QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, output.constData());
         QCOMPARE(Stored(path, IDTag(0)).Text, QStringLiteral("Body 0 typed before the signal"));
+        Database database;
+        QVERIFY(ProjectTemplate::Connect(database, path));
+        QString history;
+        QVERIFY(ProjectInfoRow::ReadSearchHistory(database, history));
+        QCOMPARE(history, QStringLiteral("Body"));
     }
 
     void childWaitsForAQuitSignal()
@@ -193,7 +199,12 @@ private Q_SLOTS:
         const QString path = ChildRun::Argument(QStringLiteral("path"));
         ProgramStart::Begin(*App::Instance(), {path});
         QTRY_COMPARE_WITH_TIMEOUT(ProjectWindows().size(), 1, TestWaits::ProjectWorkMs);
-        QVERIFY(TypeInto(*ProjectWindows().constFirst(), QStringLiteral(" typed before the signal")));
+        // A search whose query the window keeps until it closes.
+        WProjectView& window = *ProjectWindows().constFirst();
+        QTest::keyClicks(window.TFSearch, QStringLiteral("Body"));
+        QTest::keyClick(window.TFSearch, Qt::Key_Return);
+        QCOMPARE(window.LastSearchResults, QList<int>({0}));
+        QVERIFY(TypeInto(window, QStringLiteral(" typed before the signal")));
         const std::shared_ptr<Question> question =
             QueueAnswer([](const QString&) { return QStringLiteral("BBAction1"); });
         std::fputs("READY FOR THE SIGNAL\n", stdout);

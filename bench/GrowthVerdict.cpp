@@ -7,10 +7,15 @@ namespace GrowthVerdict {
 
 namespace {
 
-// What the floor added from one figure to the other; nothing for a road without a floor or a floor that fell.
-double FloorAdded(double smaller, double larger)
+bool HasFloor(const Point& point)
 {
-    return smaller < 0 || larger < 0 ? 0.0 : std::max(0.0, larger - smaller);
+    return point.Floor >= 0;
+}
+
+// What the floor added from one figure to the other; nothing for a road without a floor or a floor that fell.
+double FloorAdded(bool floored, double smaller, double larger)
+{
+    return floored ? std::max(0.0, larger - smaller) : 0.0;
 }
 
 bool Exceeds(double larger, double smaller, double floorAdded)
@@ -27,8 +32,8 @@ double Slope(const Point& smaller, const Point& larger)
 
 double FloorSlope(const Point& smaller, const Point& larger)
 {
-    if (smaller.Floor < 0 || larger.Floor < 0) {
-        return -1;
+    if (!HasFloor(smaller) || !HasFloor(larger)) {
+        return 0;
     }
     return (larger.Floor - smaller.Floor) / (larger.Records - smaller.Records);
 }
@@ -41,17 +46,15 @@ bool Grows(Kind kind, const QList<Point>& points)
     const Point& largest = points.constLast();
     if (kind == Kind::Flat) {
         return std::any_of(points.cbegin(), points.cend() - 1, [&largest](const Point& smaller) {
-            return Exceeds(largest.Ours, smaller.Ours, FloorAdded(smaller.Floor, largest.Floor));
+            return Exceeds(largest.Ours, smaller.Ours,
+                           FloorAdded(HasFloor(smaller) && HasFloor(largest), smaller.Floor, largest.Floor));
         });
     }
     if (points.size() == 2) {
         const Point& smaller = points.constFirst();
-        const auto perRecord = [](double value, int records) {
-            return value < 0 ? -1.0 : value / records;
-        };
-        return Exceeds(
-            largest.Ours / largest.Records, smaller.Ours / smaller.Records,
-            FloorAdded(perRecord(smaller.Floor, smaller.Records), perRecord(largest.Floor, largest.Records)));
+        return Exceeds(largest.Ours / largest.Records, smaller.Ours / smaller.Records,
+                       FloorAdded(HasFloor(smaller) && HasFloor(largest), smaller.Floor / smaller.Records,
+                                  largest.Floor / largest.Records));
     }
     const qsizetype last = points.size() - 1;
     const double slopeIntoLargest = Slope(points.at(last - 1), largest);
@@ -59,11 +62,13 @@ bool Grows(Kind kind, const QList<Point>& points)
     for (qsizetype i = 0; i + 1 < last; ++i) {
         const Point& larger = points.at(i + 1);
         const double slope = Slope(points.at(i), larger);
-        const double floorSlope = FloorSlope(points.at(i), larger);
         // A slope at or below zero between small sizes is noise on a fixed cost: the cost per record at the larger of
         // them, fixed part included, is the least that can be compared with.
         const double compared = slope > 0 ? slope : larger.Ours / larger.Records;
-        if (Exceeds(slopeIntoLargest, compared, FloorAdded(floorSlope, floorSlopeIntoLargest))) {
+        const bool floored =
+            HasFloor(points.at(i)) && HasFloor(larger) && HasFloor(points.at(last - 1)) && HasFloor(largest);
+        if (Exceeds(slopeIntoLargest, compared,
+                    FloorAdded(floored, FloorSlope(points.at(i), larger), floorSlopeIntoLargest))) {
             return true;
         }
     }

@@ -30,16 +30,17 @@ struct Point
     double Floor = -1;
 };
 
-// What each record added from smaller to larger costs: the growth of ours (or of the floor) divided by the records
-// added.
+// What each record added from smaller to larger costs: the growth of ours (or of the floor; 0 for a road without a
+// floor) divided by the records added.
 double Slope(const Point& smaller, const Point& larger);
 double FloorSlope(const Point& smaller, const Point& larger);
 
 // Whether the road grows at its largest size; points in ascending record count. A per-record road of three or more
 // sizes grows when the slope into the largest size exceeds the noise factor times the slope between the smaller sizes
-// by more than the floor's slope grew; of two sizes, when its cost per record does the same against the floor's cost
-// per record. A flat road grows when its time at the largest size exceeds the noise factor times its time at any
-// smaller size by more than the floor's time grew. Fewer than two points never grow.
+// by more than the floor's slope grew (a slope at or below zero between the smaller sizes, noise on a fixed cost,
+// gives way to the cost per record at the larger of them); of two sizes, when its cost per record does the same against
+// the floor's cost per record. A flat road grows when its time at the largest size exceeds the noise factor times its
+// time at any smaller size by more than the floor's time grew. Fewer than two points never grow.
 bool Grows(Kind kind, const QList<Point>& points);
 
 // "**grows**", or "linear" / "flat" by kind.

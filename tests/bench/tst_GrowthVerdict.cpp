@@ -76,7 +76,7 @@ private Q_SLOTS:
         const Point larger{10000, 100e6, 40e6};
         QCOMPARE(GrowthVerdict::Slope(smaller, larger), 10e3);
         QCOMPARE(GrowthVerdict::FloorSlope(smaller, larger), 4e3);
-        QCOMPARE(GrowthVerdict::FloorSlope({1000, 10e6, -1}, larger), -1.0);
+        QCOMPARE(GrowthVerdict::FloorSlope({1000, 10e6, -1}, larger), 0.0);
     }
 
     void theMajorityOfRoundsDecides()

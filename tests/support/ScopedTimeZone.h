@@ -21,7 +21,7 @@ public:
         tzset();
         // The C library falls back to UTC for a zone it cannot load: its offset must be the zone's own, now and at
         // the start of 1980 (before many zones last changed theirs).
-        const QTimeZone expected(QByteArray(zone));
+        const QTimeZone expected{QByteArray(zone)};
         if (!expected.isValid()) {
             m_problem = QStringLiteral("the time zone %1 is not known on this machine").arg(QLatin1String(zone));
             return;

@@ -14,6 +14,7 @@
 #include "BenchData.h"
 #include "BenchTable.h"
 #include "GrowthTable.h"
+#include "LoadAverage.h"
 #include "ProcessMeasures.h"
 #include "RawSqlCipher.h"
 #include "RoadMeasures.h"
@@ -160,20 +161,26 @@ QList<Row> MeasureRtf(const BenchData::Project& project, int runs)
     qint64 plainCharacters = 0;
     qint64 writtenBytes = 0;
     quint64 scanResult = 0;
-    for (int run = 0; run < runs; ++run) {
+    // The first round warms the caches and is not counted, as for every other row.
+    for (int run = -1; run < runs; ++run) {
+        const bool counted = run >= 0;
         QElapsedTimer clock;
         clock.start();
         plainCharacters = 0;
         for (const QByteArray& text : texts) {
             plainCharacters += RtfReader::ReadPlainText(text).size();
         }
-        plain.append(clock.nsecsElapsed());
+        if (counted) {
+            plain.append(clock.nsecsElapsed());
+        }
 
         clock.restart();
         for (const QByteArray& text : texts) {
             scanResult += RawSqlCipher::ScanBytes(text.constData(), text.size());
         }
-        scan.append(clock.nsecsElapsed());
+        if (counted) {
+            scan.append(clock.nsecsElapsed());
+        }
 
         // Reading to styled text and writing it back, each timed on its own.
         qint64 readNs = 0;
@@ -187,8 +194,10 @@ QList<Row> MeasureRtf(const BenchData::Project& project, int runs)
             writtenBytes += RtfWriter::Write(styledText).size();
             writeNs += clock.nsecsElapsed();
         }
-        styled.append(readNs);
-        written.append(writeNs);
+        if (counted) {
+            styled.append(readNs);
+            written.append(writeNs);
+        }
     }
     if (plainCharacters < bytes / 2 || scanResult == 0) {
         return {FailedRow(plainOperation, QStringLiteral("≥ 100 MB/s"), QStringLiteral("the texts read as empty"))};
@@ -288,7 +297,10 @@ int main(int argc, char** argv)
     bool failed = false;
     if (only.contains(QStringLiteral("growth"))) {
         Progress(QStringLiteral("Measuring the growth from 1,000 to 100,000 records…"));
+        const QString loadBefore = LoadAverage::Now();
         failed = !GrowthTable::MeasureAndPrint(app, dataFolder, childRoot, childTemporary, growthRounds);
+        out << LoadAverage::Line(loadBefore, LoadAverage::Now()) << "\n";
+        out.flush();
     }
 
     QList<Row> rows;
@@ -314,6 +326,7 @@ int main(int argc, char** argv)
         out.flush();
     }
 
+    const QString loadBefore = LoadAverage::Now();
     if (wanted({QStringLiteral("open")})) {
         Progress(QStringLiteral("Opening the project…"));
         rows.append(MeasureOpen(app, project, 7, 1.5));
@@ -404,13 +417,18 @@ int main(int argc, char** argv)
         }
     }
 
+    const QString loadAfter = LoadAverage::Now();
     if (!rows.isEmpty()) {
         PrintTable(rows);
         out << "\nOpening is measured on the program's own road for a path it is given (the open-document event: "
                "a project window connects, reads `ProjectInfo`, fills the record index list) up to the list's first "
                "drawing; its raw cost is sqlite3_open_v2, sqlite3_key_v2 and the select of the record index. The raw "
                "cost of the quick search is one select of every record's IDTag, text, attachments and hyperlinks with "
-               "the text bytes scanned. The byte scan reads each byte of the same RTF once and classifies it.\n\n";
+               "the text bytes scanned, and the search history written with its commit into a ProjectInfo row that "
+               "holds no record index (what writing the history's own bytes costs); every run searches a word no "
+               "earlier run searched, so that each query is new to the history. The byte scan reads each byte of the "
+               "same RTF once and classifies it. Every road and its floor first run one round that is not counted.\n\n"
+            << LoadAverage::Line(loadBefore, loadAfter) << "\n";
         out.flush();
     }
     app.Event_Close();

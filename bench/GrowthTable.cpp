@@ -2,6 +2,7 @@
 
 #include "BenchData.h"
 #include "BenchTable.h"
+#include "GrowthVerdict.h"
 #include "ProcessMeasures.h"
 #include "RoadMeasures.h"
 #include "output/OutputOptionKeys.h"
@@ -31,10 +32,6 @@ int RunsAt(int records)
 {
     return records >= 100000 ? 3 : 5;
 }
-// Single rows vary by about a fifth between runs on a shared machine: a cost per record more than this factor above
-// that of a smaller project is growth, not noise.
-constexpr double NoiseFactor = 1.3;
-
 enum class Measure
 {
     // A time that every record adds to: judged by the time per record.
@@ -75,6 +72,18 @@ Sample FromRow(const Row& row)
     return sample;
 }
 
+// The part of one road that another leaves out: the difference of their medians, as a single value without a floor.
+Sample Difference(const Sample& road, const Sample& without)
+{
+    Sample sample;
+    if (!road.Failure.isEmpty() || !without.Failure.isEmpty()) {
+        sample.Failure = road.Failure.isEmpty() ? without.Failure : road.Failure;
+    } else {
+        sample.Ours = {Median(road.Ours) - Median(without.Ours)};
+    }
+    return sample;
+}
+
 Sample FromMemory(double megabytes, const QString& error)
 {
     Sample sample;
@@ -86,40 +95,41 @@ Sample FromMemory(double megabytes, const QString& error)
     return sample;
 }
 
-// What the row is judged by at a size: nanoseconds per record, nanoseconds, or bytes per record beyond the smallest
-// project's peak (negative where that has no meaning, at the smallest project itself).
-double Judged(const Road& road, int records)
+// The time per record at a size, or for memory what each record adds beyond the smallest project's peak (negative at
+// the smallest project itself, where that has no meaning).
+double PerRecord(const Road& road, int records)
 {
     const double ours = static_cast<double>(Median(road.BySize.value(records).Ours));
-    switch (road.Kind) {
-    case Measure::TimePerRecord:
+    if (road.Kind != Measure::MemoryPerRecord) {
         return ours / records;
-    case Measure::FlatTime:
-        return ours;
-    case Measure::MemoryPerRecord: {
-        const int smallest = road.BySize.firstKey();
-        if (records == smallest) {
-            return -1;
-        }
-        return (ours - static_cast<double>(Median(road.BySize.value(smallest).Ours))) / (records - smallest);
     }
+    const int smallest = road.BySize.firstKey();
+    if (records == smallest) {
+        return -1;
     }
-    return -1;
+    return (ours - static_cast<double>(Median(road.BySize.value(smallest).Ours))) / (records - smallest);
 }
 
-QString JudgedText(const Road& road, int records)
+QString PerRecordAmount(const Road& road, double value)
 {
-    const double value = Judged(road, records);
+    return road.Kind == Measure::MemoryPerRecord ? QStringLiteral("%1 KB").arg(value / 1e3, 0, 'f', 2)
+                                                 : QStringLiteral("%1 µs").arg(value / 1e3, 0, 'f', 2);
+}
+
+QString PerRecordText(const Road& road, int records)
+{
     switch (road.Kind) {
     case Measure::TimePerRecord:
-        return QStringLiteral("%1 µs").arg(value / 1e3, 0, 'f', value < 1e4 ? 2 : 1);
+        return PerRecordAmount(road, PerRecord(road, records));
     case Measure::FlatTime:
         return QStringLiteral("— (one record)");
-    case Measure::MemoryPerRecord:
+    case Measure::MemoryPerRecord: {
+        const double value = PerRecord(road, records);
         return value < 0 ? QStringLiteral("—")
-                         : QStringLiteral("%1 KB beyond %L2 records' peak")
-                               .arg(value / 1e3, 0, 'f', 2)
+                         : QStringLiteral("%1 beyond %L2 records' peak")
+                               .arg(PerRecordAmount(road, value))
                                .arg(road.BySize.firstKey());
+    }
     }
     return QString();
 }
@@ -151,98 +161,79 @@ QString RatioText(const Sample& sample)
     return QString::number(static_cast<double>(Median(sample.Ours)) / static_cast<double>(Median(sample.Raw)), 'f', 2);
 }
 
-// The growth of the raw floor's median from the smaller size to the larger one; 0 where the road has no floor.
-double FloorGrowth(const Road& road, int smaller, int larger)
+// The medians of the road at each size, as the verdict takes them.
+QList<GrowthVerdict::Point> Points(const Road& road)
 {
-    const Sample& from = road.BySize.value(smaller);
-    const Sample& to = road.BySize.value(larger);
-    if (from.Raw.isEmpty() || to.Raw.isEmpty()) {
-        return 0;
+    QList<GrowthVerdict::Point> points;
+    for (auto it = road.BySize.cbegin(); it != road.BySize.cend(); ++it) {
+        if (it.value().Failure.isEmpty()) {
+            points.append({it.key(), static_cast<double>(Median(it.value().Ours)),
+                           it.value().Raw.isEmpty() ? -1.0 : static_cast<double>(Median(it.value().Raw))});
+        }
     }
-    return static_cast<double>(Median(to.Raw)) / static_cast<double>(Median(from.Raw));
+    return points;
 }
 
-// The growth of ours from each smaller size to this one, beside the growth of the project and of the floor.
+// What each record added from the next smaller size to this one costs, beside the same for the floor: what the
+// per-record verdict compares.
+QString AddedPerRecordText(const Road& road, int records)
+{
+    const QList<GrowthVerdict::Point> points = Points(road);
+    if (road.Kind == Measure::FlatTime) {
+        return QStringLiteral("—");
+    }
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        if (points.at(i).Records == records) {
+            const double floor = GrowthVerdict::FloorSlope(points.at(i - 1), points.at(i));
+            return QStringLiteral("%1 from %L2%3")
+                .arg(PerRecordAmount(road, GrowthVerdict::Slope(points.at(i - 1), points.at(i))))
+                .arg(points.at(i - 1).Records)
+                .arg(points.at(i - 1).Floor < 0 || points.at(i).Floor < 0
+                         ? QString()
+                         : QStringLiteral(" (floor %1)").arg(PerRecordAmount(road, floor)));
+        }
+    }
+    return QStringLiteral("—");
+}
+
+// The growth of ours from each smaller size to this one, beside the growth of the project and the time the floor
+// added.
 QString GrowthText(const Road& road, int records)
 {
     QStringList parts;
-    const double ours = static_cast<double>(Median(road.BySize.value(records).Ours));
+    const Sample& at = road.BySize.value(records);
+    const double ours = static_cast<double>(Median(at.Ours));
     for (auto it = road.BySize.cbegin(); it != road.BySize.cend() && it.key() < records; ++it) {
         if (it.value().Failure.isEmpty()) {
-            const double floor = FloorGrowth(road, it.key(), records);
+            const bool floored = !it.value().Raw.isEmpty() && !at.Raw.isEmpty();
+            const qint64 added = floored ? Median(at.Raw) - Median(it.value().Raw) : 0;
             parts.append(QStringLiteral("×%1 from %L2 (size ×%3%4)")
                              .arg(ours / static_cast<double>(Median(it.value().Ours)), 0, 'f', 2)
                              .arg(it.key())
                              .arg(records / it.key())
-                             .arg(floor > 0 ? QStringLiteral(", floor ×%1").arg(floor, 0, 'f', 2) : QString()));
+                             .arg(floored ? QStringLiteral(", floor %1%2")
+                                                .arg(added < 0 ? QStringLiteral("−") : QStringLiteral("+"),
+                                                     Milliseconds(added < 0 ? -added : added))
+                                          : QString()));
         }
     }
     return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral("; "));
 }
 
-// How much of ours growing from smaller to larger records is the machine's: what the floor's own cost grew by, where
-// it grew. The floor reads the same rows with one select and writes or scans the same bytes, so its cost per record
-// (for the record switch, its time itself) grows only with the machine: the engine's page cache and the processor's
-// caches hold all of a small project, not of a large one. Memory has no floor.
-double FloorAllowance(const Road& road, int smaller, int larger)
-{
-    switch (road.Kind) {
-    case Measure::TimePerRecord:
-        return std::max(1.0, FloorGrowth(road, smaller, larger) * smaller / larger);
-    case Measure::FlatTime:
-        return std::max(1.0, FloorGrowth(road, smaller, larger));
-    case Measure::MemoryPerRecord:
-        return 1.0;
-    }
-    return 1.0;
-}
-
-// At the largest size: linear (or flat) when what the row is judged by there is within the noise of what it is at
-// every smaller size where it has a meaning, beyond what the floor's own growth allows; only what ours grows beyond
-// its floor is ours.
+// The verdict of one round's medians.
 QString ResultText(const Road& road)
 {
-    const int largest = road.BySize.lastKey();
-    const double atLargest = Judged(road, largest);
-    bool grows = false;
-    for (auto it = road.BySize.cbegin(); it != road.BySize.cend() && it.key() < largest; ++it) {
-        const double smaller = Judged(road, it.key());
-        grows = grows || (smaller > 0 && atLargest > NoiseFactor * FloorAllowance(road, it.key(), largest) * smaller);
-    }
-    if (grows) {
-        return QStringLiteral("**grows**");
-    }
-    return road.Kind == Measure::FlatTime ? QStringLiteral("flat") : QStringLiteral("linear");
-}
-
-// The verdicts of one road over the rounds: one verdict where every round gave it, otherwise within the noise, with
-// how many rounds gave each.
-QString VerdictText(const QStringList& verdicts)
-{
-    QMap<QString, int> counts;
-    for (const QString& verdict : verdicts) {
-        ++counts[verdict];
-    }
-    if (counts.size() == 1) {
-        return verdicts.size() == 1
-                   ? verdicts.constFirst()
-                   : QStringLiteral("%1 (%2 of %2 rounds)").arg(verdicts.constFirst()).arg(verdicts.size());
-    }
-    QStringList parts;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        parts.append(QStringLiteral("%1 in %2").arg(it.key()).arg(it.value()));
-    }
-    return QStringLiteral("within the noise (%1 of %2 rounds)")
-        .arg(parts.join(QStringLiteral(", ")))
-        .arg(verdicts.size());
+    const GrowthVerdict::Kind kind =
+        road.Kind == Measure::FlatTime ? GrowthVerdict::Kind::Flat : GrowthVerdict::Kind::PerRecord;
+    return GrowthVerdict::Text(kind, GrowthVerdict::Grows(kind, Points(road)));
 }
 
 void PrintRoads(const QList<Road>& roads, const QList<QStringList>& verdicts)
 {
     QTextStream& out = Out();
-    out << "| operation | records | ours (median, fastest–slowest) | raw floor | ratio | per record | growth of ours "
-           "| result |\n";
-    out << "|---|---|---|---|---|---|---|---|\n";
+    out << "| operation | records | ours (median, fastest–slowest) | raw floor | ratio | per record | per added record "
+           "| growth of ours | result |\n";
+    out << "|---|---|---|---|---|---|---|---|---|\n";
     for (qsizetype index = 0; index < roads.size(); ++index) {
         const Road& road = roads.at(index);
         bool failed = false;
@@ -256,14 +247,15 @@ void PrintRoads(const QList<Road>& roads, const QList<QStringList>& verdicts)
             out << "| " << (first ? road.Operation : QString()) << " | " << QStringLiteral("%L1").arg(it.key())
                 << " | ";
             if (!sample.Failure.isEmpty()) {
-                out << sample.Failure << " | — | — | — | — | **failed** |\n";
+                out << sample.Failure << " | — | — | — | — | — | **failed** |\n";
                 continue;
             }
             out << OursText(road, sample) << " | "
                 << (sample.Raw.isEmpty() ? QStringLiteral("—") : Milliseconds(Median(sample.Raw))) << " | "
-                << RatioText(sample) << " | " << JudgedText(road, it.key()) << " | "
+                << RatioText(sample) << " | " << PerRecordText(road, it.key()) << " | "
+                << AddedPerRecordText(road, it.key()) << " | "
                 << (first ? QStringLiteral("—") : GrowthText(road, it.key())) << " | "
-                << (last && !failed ? VerdictText(verdicts.at(index)) : QString()) << " |\n";
+                << (last && !failed ? GrowthVerdict::OverRounds(verdicts.at(index)) : QString()) << " |\n";
         }
     }
     out.flush();
@@ -287,9 +279,12 @@ QList<Road> MeasureRound(App& app, const QString& dataFolder, const QString& pro
     Road firstMark{QStringLiteral("mark one record, the first edit after opening (every listed record's `Data` row "
                                   "checked once)"),
                    Measure::TimePerRecord};
+    Road firstMarkCheck{QStringLiteral("the first edit's own part: the check of every listed record's `Data` row (the "
+                                       "first edit's median less a later edit's)"),
+                        Measure::TimePerRecord};
     Road recordSwitch{QStringLiteral("switch records: save a modified record and load the next, database only"),
                       Measure::FlatTime};
-    Road search{QStringLiteral("quick search for a word in one record in ten"), Measure::TimePerRecord};
+    Road search{QStringLiteral("quick search for a new word in one record in ten"), Measure::TimePerRecord};
     Road exportText{QStringLiteral("export all records as plain text"), Measure::TimePerRecord};
     Road exportRtf{QStringLiteral("export all records as RTF"), Measure::TimePerRecord};
     Road replace{QStringLiteral("replace a word in all records, one record in a hundred hit"), Measure::TimePerRecord};
@@ -314,6 +309,7 @@ QList<Road> MeasureRound(App& app, const QString& dataFolder, const QString& pro
         open.BySize.insert(records, FromRow(RoadMeasures::MeasureOpen(app, project, runs, 2.0)));
         mark.BySize.insert(records, FromRow(RoadMeasures::MeasureIndexEdit(app, project, runs)));
         firstMark.BySize.insert(records, FromRow(RoadMeasures::MeasureFirstIndexEdit(app, project, runs)));
+        firstMarkCheck.BySize.insert(records, Difference(firstMark.BySize.value(records), mark.BySize.value(records)));
         recordSwitch.BySize.insert(records,
                                    FromRow(RoadMeasures::MeasureRecordRows(app, project, TextBytes).constFirst()));
         search.BySize.insert(records, FromRow(RoadMeasures::MeasureQuickSearch(app, project, runs)));
@@ -353,8 +349,8 @@ QList<Road> MeasureRound(App& app, const QString& dataFolder, const QString& pro
     }
     QFile::remove(importInto.Path);
 
-    return {open,      mark,    firstMark, recordSwitch, search,      exportText,
-            exportRtf, replace, import,    openMemory,   exportMemory};
+    return {open,       mark,      firstMark, firstMarkCheck, recordSwitch, search,
+            exportText, exportRtf, replace,   import,         openMemory,   exportMemory};
 }
 
 } // namespace
@@ -399,15 +395,18 @@ bool MeasureAndPrint(App& app, const QString& dataFolder, const QString& program
           << " records, each road beside its raw floor, in " << verdicts.constFirst().size()
           << " rounds; each round makes its projects afresh and measures every road at every size, and the runs of "
              "all rounds make the medians. Per record: the median time divided by the record count (for memory, what "
-             "each record adds beyond the smallest project's peak). Growth: the median at this size against the "
-             "median at each smaller size, beside the growth of the project and of the floor. Result, judged at the "
-             "largest size in each round: linear when the time per record there is at most "
-          << NoiseFactor
-          << " × that at every smaller size, times what the floor's own time per record grew by where it grew (for "
-             "memory, what each record adds at most "
-          << NoiseFactor
-          << " × what it adds at the middle size; for the record switch, the time itself, times what the floor's "
-             "time grew by); grows otherwise; a road whose rounds disagree is within the noise.\n\n";
+             "each record adds beyond the smallest project's peak). Per added record: what ours grew by from the next "
+             "smaller size divided by the records added, beside the same for the floor; it leaves out the fixed part "
+             "that every project pays alike. Growth: the median at this size against the median at each smaller "
+             "size, beside the growth of the project and the time the floor added. Result, judged at the largest "
+             "size in each round: linear when the cost per added record into the largest size is at most "
+          << GrowthVerdict::NoiseFactor
+          << " × that between the smaller sizes plus what the floor's cost per added record grew by (a road of two "
+             "sizes: its cost per record against the smaller size's, plus what the floor's grew by); for the record "
+             "switch flat when its time is at most "
+          << GrowthVerdict::NoiseFactor
+          << " × its time at each smaller size plus the milliseconds its floor's time grew by; grows otherwise. The "
+             "result is the verdict most rounds gave; where none has a majority, within the noise.\n\n";
     PrintRoads(roads, verdicts);
     Out() << "\n";
     Out().flush();

@@ -5,6 +5,7 @@
 //
 //   bwk_bench_hostile    (scripts/bench builds it in Release and runs it after bwk_bench)
 
+#include "LoadAverage.h"
 #include "app/ProgramParts.h"
 #include "core/App.h"
 #include "platform/LocalizedText.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
     ModalSeam::SetScripted(true);
     app.Event_Open();
 
+    const QString loadBefore = LoadAverage::Now();
     Out() << "| hostile content | ours | raw pass over the bytes | ratio | peak memory | goal | result |\n"
           << "|---|---|---|---|---|---|---|\n";
 
@@ -218,6 +220,8 @@ int main(int argc, char** argv)
             QStringLiteral("seconds, not minutes; larger texts are refused with a note"),
             QStringLiteral("%1 characters").arg(document.characterCount()));
     }
+    Out() << "\n" << LoadAverage::Line(loadBefore, LoadAverage::Now());
+    Out().flush();
     app.Event_Close();
     return 0;
 }

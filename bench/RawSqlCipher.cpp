@@ -205,6 +205,34 @@ qint64 StoreIndexText(sqlite3* db, const QByteArray& text)
     return clock.nsecsElapsed();
 }
 
+sqlite3* CreateHistoryOnlyRow(const QByteArray& path, const QByteArray& key)
+{
+    std::remove(path.constData());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_key_v2(db, "main", key.constData(), static_cast<int>(key.size())) != SQLITE_OK ||
+        sqlite3_exec(db,
+                     "CREATE TABLE ProjectInfo (ProjectDescription VARCHAR PRIMARY KEY, PasswordFlag VARCHAR, Password "
+                     "VARCHAR, RecordIndex VARCHAR, SearchHistory VARCHAR, AdditionDate TIMESTAMP, UpdateDate "
+                     "TIMESTAMP); INSERT INTO ProjectInfo VALUES ('History', 'FALSE', NULL, '', '', "
+                     "'2026-01-05 09:30:00', '2026-01-05 09:30:00')",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+qint64 WriteSearchHistory(sqlite3* db, const QByteArray& history)
+{
+    static const QByteArray date("2026-01-05 09:30:00");
+    QElapsedTimer clock;
+    clock.start();
+    return Write(db, "UPDATE ProjectInfo SET SearchHistory = ?, UpdateDate = ?", {&history, &date}, nullptr)
+               ? clock.nsecsElapsed()
+               : -1;
+}
+
 qint64 ReadFilesAndInsertRows(sqlite3* db, const QList<QByteArray>& filePaths, const QByteArray& indexText)
 {
     static const char date[] = "2026-01-05 09:30:00";

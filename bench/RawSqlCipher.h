@@ -34,6 +34,13 @@ qint64 ReadAllRowsAndWrite(sqlite3* db, const QByteArray& outputPath, qint64 out
 // its commit: the floor of any edit of the record index.
 qint64 StoreIndexText(sqlite3* db, const QByteArray& text);
 
+// A new database at path (replacing a file there) holding nothing but a ProjectInfo row of the project's layout with no
+// record index, keyed and written before it returns: where a floor writes a search history at what the history's own
+// bytes cost. nullptr on failure; close it with Close.
+sqlite3* CreateHistoryOnlyRow(const QByteArray& path, const QByteArray& key);
+// Writes the search history and the update date into the ProjectInfo row with its commit.
+qint64 WriteSearchHistory(sqlite3* db, const QByteArray& history);
+
 // Reads each file whole and inserts it as a new record's row (text, no attachments, no hyperlinks, both dates), all in
 // one transaction that also stores indexText as the record index, with its commit: the floor of a folder import.
 qint64 ReadFilesAndInsertRows(sqlite3* db, const QList<QByteArray>& filePaths, const QByteArray& indexText);

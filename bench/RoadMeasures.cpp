@@ -363,43 +363,61 @@ QList<Row> MeasureRecordRows(App& app, const BenchData::Project& project, int te
 
 Row MeasureQuickSearch(App& app, const BenchData::Project& project, int runs)
 {
-    const QString word = QStringLiteral("heron");
     const QString operation =
-        QStringLiteral("quick search of the project of %L1 records for a word in one record in ten (the search field's "
-                       "whole road: every record read and converted, the hits marked, counted and remembered)")
+        QStringLiteral("quick search of the project of %L1 records for a new word in one record in ten (the search "
+                       "field's whole road as a user's search runs it: every record read and converted, the hits "
+                       "marked, counted and drawn, the query added to the history)")
             .arg(project.IDTags.size());
     const QString goal = QStringLiteral("ratio ≤ 1.5");
-    if (!SearchRoad::MarkRecords(project.Path, project.IDTags, word, 10)) {
-        return FailedRow(operation, goal, QStringLiteral("cannot put the word into the records"));
+    // Every run searches a word of its own, so that each query is new to the history, as a user's next search is.
+    const QStringList words = SearchRoad::NewWords(1 + runs);
+    if (!SearchRoad::MarkRecords(project.Path, project.IDTags, words.join(u' '), 10)) {
+        return FailedRow(operation, goal, QStringLiteral("cannot put the words into the records"));
     }
+    const QString historyPath = QFileInfo(project.Path).dir().filePath(QStringLiteral("raw-history.db"));
     qint64 openNs = 0;
     WProjectView* window = ProjectWindows::OpenThroughWindow(app, project.Path, openNs);
     sqlite3* db = RawSqlCipher::Open(QFile::encodeName(project.Path), MyIdentity::DefaultDatabaseKey());
-    if (window == nullptr || db == nullptr) {
+    sqlite3* historyDb =
+        RawSqlCipher::CreateHistoryOnlyRow(QFile::encodeName(historyPath), MyIdentity::DefaultDatabaseKey());
+    const auto close = [&] {
         RawSqlCipher::Close(db);
+        RawSqlCipher::Close(historyDb);
+        QFile::remove(historyPath);
         ProjectWindows::CloseAll();
+    };
+    // The key is derived on the connection's first read, which the program did when it opened the project: it is
+    // done here before the clock starts as well.
+    if (window == nullptr || db == nullptr || historyDb == nullptr || RawSqlCipher::ReadIndexText(db).isEmpty()) {
+        close();
         return FailedRow(operation, goal, QStringLiteral("cannot open the project"));
     }
-    // Ours and raw take turns; the first round warms the caches and is not counted.
+    // Ours and raw take turns; the first round warms the caches and is not counted. The floor writes the history the
+    // program keeps: the last ten queries, separated by tabs.
     QList<qint64> ours;
     QList<qint64> raw;
+    QStringList history;
     int found = 0;
     for (int run = -1; run < runs; ++run) {
+        const QString& word = words.at(run + 1);
+        history.append(word);
+        if (history.size() > 10) {
+            history.removeFirst();
+        }
         const qint64 oursNs = SearchRoad::QuickSearch(*window, word, found);
-        const qint64 rawNs = SearchRoad::RawSelectAndScan(db);
+        const qint64 rawNs = SearchRoad::RawSelectScanAndWriteHistory(db, historyDb, history.join(u'\t').toUtf8());
         if (oursNs < 0 || rawNs < 0) {
-            RawSqlCipher::Close(db);
-            ProjectWindows::CloseAll();
+            close();
             return FailedRow(operation, goal,
-                             oursNs < 0 ? QStringLiteral("the search found nothing") : QStringLiteral("raw failed"));
+                             oursNs < 0 ? QStringLiteral("the search found nothing or did not remember its query")
+                                        : QStringLiteral("raw failed"));
         }
         if (run >= 0) {
             ours.append(oursNs);
             raw.append(rawNs);
         }
     }
-    RawSqlCipher::Close(db);
-    ProjectWindows::CloseAll();
+    close();
     Row row = RatioRow(operation, ours, raw, 1.5);
     row.Ours += QStringLiteral(" (%L1 rows found)").arg(found);
     return row;

@@ -13,6 +13,7 @@
 #include "search/SearchPattern.h"
 #include "search/StyledTextReplacer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <sqlcipher/sqlite3.h>
@@ -20,7 +21,7 @@
 
 namespace SearchRoad {
 
-bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& word, int every)
+bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& words, int every)
 {
     Database database;
     if (!database.Connect(path, MyIdentity::DefaultDatabaseKey())) {
@@ -35,7 +36,7 @@ bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& 
         }
         StyledText text = StyledText::FromRtf(select.ColumnBytes(0));
         StyleRun run = text.IsEmpty() ? StyleRun() : text.Run(text.RunCount() - 1);
-        run.text = QStringLiteral(" ") + word + QStringLiteral(".");
+        run.text = QStringLiteral(" ") + words + QStringLiteral(".");
         text.AppendRun(run);
         if (!update.Reset() || !update.BindText(0, QString::fromLatin1(text.Rtf())) ||
             !update.BindText(1, IDTags.at(i)) || !update.Run()) {
@@ -45,21 +46,39 @@ bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& 
     return transaction.Commit();
 }
 
-qint64 QuickSearch(WProjectView& window, const QString& word, int& found)
+QStringList NewWords(int count)
 {
-    window.TFSearch->setText(word);
+    static int made = 0;
+    QStringList words;
+    for (int i = 0; i < count; ++i) {
+        QString word = QStringLiteral("heron");
+        for (int n = made++; n > 0 || word.size() == 5; n /= 26) {
+            word.append(QChar(u'a' + n % 26));
+        }
+        words.append(word);
+    }
+    return words;
+}
+
+qint64 QuickSearch(WProjectView& window, const QString& query, int& found)
+{
+    window.TFSearch->setText(query);
     if (!window.BBSearch->isEnabled()) {
         return -1;
     }
     QElapsedTimer clock;
     clock.start();
     window.BBSearch->click();
+    // Whatever the search left for the event loop (the marked rows' repaint) belongs to it.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     const qint64 elapsed = clock.nsecsElapsed();
     found = window.ProjectData.value(ProjectSearchKeys::LastSearchFoundRecords, 0).toInt();
-    return found > 0 ? elapsed : -1;
+    const bool remembered = window.KnownSearchHistory && window.KnownSearchHistory->endsWith(query);
+    return found > 0 && remembered ? elapsed : -1;
 }
 
-qint64 RawSelectAndScan(sqlite3* db)
+qint64 RawSelectScanAndWriteHistory(sqlite3* db, sqlite3* historyDb, const QByteArray& history)
 {
     QElapsedTimer clock;
     clock.start();
@@ -82,7 +101,10 @@ qint64 RawSelectAndScan(sqlite3* db)
         }
     }
     sqlite3_finalize(statement);
-    return rc == SQLITE_DONE && scanned > 0 ? clock.nsecsElapsed() : -1;
+    if (rc != SQLITE_DONE || scanned == 0 || RawSqlCipher::WriteSearchHistory(historyDb, history) < 0) {
+        return -1;
+    }
+    return clock.nsecsElapsed();
 }
 
 qint64 ReplaceInAllRecords(Database& database, const QString& word, const QString& replacement, int& records)

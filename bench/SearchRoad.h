@@ -11,17 +11,24 @@ struct sqlite3;
 // record, and the least any search of the same records must do.
 namespace SearchRoad {
 
-// Appends word to the text of one record in every (not timed), through the program's own styled text, so that a
-// search for it hits that share of the records. False when the project cannot be changed.
-bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& word, int every);
+// Appends words (one or more, separated by blanks) to the text of one record in every (not timed), through the
+// program's own styled text, so that a search for any of them hits that share of the records. False when the project
+// cannot be changed.
+bool MarkRecords(const QString& path, const QStringList& IDTags, const QString& words, int every);
 
-// Types word into the window's search field and presses its search button, which runs the whole quick search:
-// every record read, converted and matched, the hit rows marked, counted and the history written. Nanoseconds, or
-// -1 on failure; found receives the number of rows marked.
-qint64 QuickSearch(WProjectView& window, const QString& word, int& found);
+// Words that no earlier call gave, each of letters only, so that every search for one is a new query to a project's
+// history.
+QStringList NewWords(int count);
 
-// One select of every record's columns that the search reads, each value copied out, and a scan of the text bytes.
-qint64 RawSelectAndScan(sqlite3* db);
+// Types query into the window's search field and presses its search button, which runs the whole quick search as a
+// user's search runs it: every record read, converted and matched, the hit rows marked and counted, the query added to
+// the history, until the event loop is idle (the marked rows drawn). Nanoseconds, or -1 on failure; found receives the
+// number of rows marked.
+qint64 QuickSearch(WProjectView& window, const QString& query, int& found);
+
+// One select of every record's columns that the search reads, each value copied out, and a scan of the text bytes;
+// then the search history written into a ProjectInfo row that holds no record index (historyDb), with its commit.
+qint64 RawSelectScanAndWriteHistory(sqlite3* db, sqlite3* historyDb, const QByteArray& history);
 
 // Replaces word by replacement (of the same length) in the stored texts of every record with the program's own
 // replacement (`RecordReplacer`). Nanoseconds, or -1 on failure; records receives the number of records rewritten.

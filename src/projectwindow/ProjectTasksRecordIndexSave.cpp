@@ -3,6 +3,7 @@
 #include "ProjectTasksRecordIndexFill.h"
 #include "ProjectTasksRecordIndexMoves.h"
 #include "ProjectTasksRecordIndexRows.h"
+#include "ProjectTasksSearchHistory.h"
 #include "core/MyLog.h"
 #include "platform/Transaction.h"
 #include "projectwindow/WProjectView.h"
@@ -21,7 +22,8 @@ const QString WriteError = QStringLiteral("Error in project file; cannot write d
 
 // The whole store in one transaction; the reason of a failure, or the empty text. The transaction has ended (rolled
 // back on failure) when it returns, so that the failure is shown with the file unlocked.
-QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags, const QDateTime& now)
+QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStringList& IDTags, const QDateTime& now,
+              const std::optional<QString>& searchHistory)
 {
     Transaction transaction(database);
     // Ends before the transaction, so that the engine's reason is logged before the roll-back replaces it.
@@ -37,7 +39,7 @@ QString Store(Database& database, const QByteArray& recordIndexUtf8, const QStri
     if (!transaction.IsActive()) {
         return WriteError.arg(QStringLiteral("ProjectInfo"));
     }
-    if (!ProjectFile::StoreRecordIndex(database, recordIndexUtf8, now)) {
+    if (!ProjectFile::StoreRecordIndex(database, recordIndexUtf8, now, searchHistory)) {
         return database.ErrorCode() == SQLITE_NOTFOUND
                    ? QStringLiteral("Error in project file; cannot read data from table 'ProjectInfo'.")
                    : WriteError.arg(QStringLiteral("ProjectInfo"));
@@ -101,13 +103,18 @@ bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags)
         ShowWhatTheFileHolds(window);
         return false;
     }
-    const QString error =
-        Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(), KeysToCheck(window, newIDTags), now);
+    // Queries searched since the row was last written go with it: the row is rewritten whole either way.
+    const std::optional<QString> searchHistory = UnsavedSearchHistory(window);
+    const QString error = Store(window.ProjectDatabase, window.LBRecordIndex->IndexTextUtf8(),
+                                KeysToCheck(window, newIDTags), now, searchHistory);
     window.RecordIndexDataRowsChecked = error.isEmpty();
     if (!error.isEmpty()) {
         ShowWhatTheFileHolds(window);
         ReportFailedWrite(window, QStringLiteral("ProjectTasks.SaveRecordIndex"), error);
         return false;
+    }
+    if (searchHistory) {
+        SearchHistorySaved(window);
     }
     window.UpdateGUI();
     return true;

@@ -13,7 +13,8 @@ namespace ProjectTasks {
 // later stores look only at those, so that an edit of a long index costs little more than writing its text. All of
 // it in one transaction: on any failure the file stays as it was, the failure is logged and shown (a file or folder
 // that cannot be written or a full disk as a note naming the system's reason), the list and its counter are filled
-// again from the file and the result is False. Refreshes the window on success.
+// again from the file and the result is False. A search history that the window holds and the file does not yet is
+// written by the same update. Refreshes the window on success.
 bool SaveRecordIndex(WProjectView& window, const QStringList& newIDTags = {});
 
 } // namespace ProjectTasks

@@ -11,6 +11,7 @@
 #include "MyTextArea.h"
 #include "ProjectDatabaseJob.h"
 #include "ProjectFileCommands.h"
+#include "ProjectTasksSearchHistory.h"
 #include "ProjectWindowParts.h"
 #include "UnbuiltControls.h"
 #include "core/App.h"
@@ -994,6 +995,8 @@ void WProjectView::Event_Close()
     }
     try {
         ProjectDatabaseJob::WaitFor(*this);
+        // The queries searched since the record index was last stored.
+        ProjectTasks::SaveSearchHistory(*this);
         ProjectDatabase.Close();
         // Only now: closing the lock's descriptor would drop the engine's own locks on the file.
         ProjectFileLock.Release();

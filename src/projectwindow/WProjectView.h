@@ -151,10 +151,10 @@ public:
     QVariantMap RecordSearch;
     QList<int> LastSearchResults;
     int SearchNumber = 0;
-    // The stored search history's entries once a search has read them. The project search is the history's only
-    // writer while the window holds the project, and reading the column walks the whole record index stored before it
-    // in the same row, so later searches compare with this copy; it changes only after the stored history did.
+    // The search history's entries once a search or the search sheet has read them, with the queries added since;
+    // SearchHistoryUnsaved while the file does not hold them yet (see ProjectTasksSearchHistory).
     std::optional<QStringList> KnownSearchHistory;
+    bool SearchHistoryUnsaved = false;
     QString LastProjectBackup;
     bool RecordIndexEditFlag = false;
     // True while every record of the record index list is known to have its Data row (see

@@ -20,15 +20,10 @@
 
 namespace DataRows {
 
-namespace {
-
-constexpr qint64 NoRowid = -1;
-
-// The row number of each key's Data row, by position in keys; NoRowid where the table holds no row under the key's
-// UTF-8 form (a missing row, or an unreadable key index). The keys wait in one buffer as the table stores them, found
-// by their bytes through a hash, so that one pass along the table's keys finds them all in time that grows with their
-// number alone; sorting the list's keys into the pass's order instead cost more per key the longer the list was.
-std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys)
+// The keys wait in one buffer as the table stores them, found by their bytes through a hash, so that one pass along the
+// table's keys finds them all in time that grows with their number alone; sorting the list's keys into the pass's
+// order instead cost more per key the longer the list was, and so did a string made of every key the table holds.
+std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys, bool* complete)
 {
     std::vector<qint64> rowids(keys.size(), NoRowid);
     QByteArray stored;
@@ -55,11 +50,15 @@ std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys)
     }
     // In key order the engine walks the key index alone, which is far smaller than the table.
     Statement pass(database, QStringLiteral("SELECT IDTag, rowid FROM Data ORDER BY IDTag"));
+    if (complete != nullptr) {
+        *complete = false;
+    }
     if (!pass.IsValid()) {
         return rowids;
     }
     qsizetype unfound = firstPosition.size();
-    while (unfound > 0 && pass.Step() == Statement::StepResult::Row) {
+    Statement::StepResult step = Statement::StepResult::Row;
+    while (unfound > 0 && (step = pass.Step()) == Statement::StepResult::Row) {
         const auto found = firstPosition.constFind(QByteArrayView(pass.ColumnBytesInPlace(0)));
         if (found == firstPosition.cend()) {
             continue;
@@ -69,10 +68,11 @@ std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys)
         }
         --unfound;
     }
+    if (complete != nullptr) {
+        *complete = step != Statement::StepResult::Error;
+    }
     return rowids;
 }
-
-} // namespace
 
 StyleRun NewRecordStyle()
 {

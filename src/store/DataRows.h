@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Database;
 class SearchedRow;
@@ -48,6 +49,13 @@ bool ReadRecord(Database& database, const QString& IDTag, StoredRecord& record);
 
 // Whether the record IDTag has a row; false too when the table cannot be read.
 bool HasRow(Database& database, const QString& IDTag);
+
+// The row number given where a key has no Data row.
+constexpr qint64 NoRowid = -1;
+// The row number of each key's Data row, by position in keys (a key listed twice gets its row at both), found in one
+// pass along the table's key index; NoRowid where the table holds no row under the key. complete, when given, is False
+// when the pass could not read every key the table holds (those rows are then NoRowid as well).
+std::vector<qint64> RowidsOfKeys(Database& database, const QStringList& keys, bool* complete = nullptr);
 
 enum class UpdateResult
 {

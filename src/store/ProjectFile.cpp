@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
+#include "store/DataRows.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
 
@@ -247,11 +248,15 @@ bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDat
     return StoreRecordIndex(database, recordIndex.toUtf8(), moment);
 }
 
-bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment)
+bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment,
+                      const std::optional<QString>& searchHistory)
 {
-    Statement update(database, QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?"));
-    if (!update.BindUtf8Text(0, RecordIndexText::StoredUtf8(recordIndexUtf8)) ||
-        !update.BindText(1, ProjectFormat::SqlDateTime(moment)) || !update.Run()) {
+    Statement update(database, searchHistory
+                                   ? QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?, "
+                                                    "SearchHistory = ?")
+                                   : QStringLiteral("UPDATE ProjectInfo SET RecordIndex = ?, UpdateDate = ?"));
+    if (!update.BindUtf8Text(0, RecordIndexText::StoredUtf8(recordIndexUtf8)) || !update.BindText(1, ProjectFormat::SqlDateTime(moment)) ||
+        (searchHistory && !update.BindText(2, *searchHistory)) || !update.Run()) {
         return false;
     }
     if (sqlite3_changes(database.Handle()) == 0) {
@@ -264,57 +269,53 @@ bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, con
 bool AddMissingDataRows(Database& database, const QStringList& IDTags, const QString& newRecordRtf,
                         const QDateTime& moment)
 {
-    // Up to this many keys are looked up one by one, each a search of the key index. More are compared with the
-    // existing keys read once: one lookup per record of a large index would make every store of it many times
-    // slower than storing the index text itself.
+    // Up to this many keys are looked up one by one, each a search of the key index. More are found in one pass along
+    // the key index: one lookup per record of a large index would make every store of it many times slower than
+    // storing the index text itself.
     constexpr qsizetype MaxLookedUpKeys = 64;
     if (IDTags.isEmpty()) {
         return true;
     }
-    QSet<QString> existing;
+    std::vector<bool> hasRow(IDTags.size(), false);
     if (IDTags.size() > MaxLookedUpKeys) {
-        Statement keys(database, QStringLiteral("SELECT IDTag FROM Data"));
-        if (!keys.IsValid()) {
+        bool complete = false;
+        const std::vector<qint64> rowids = DataRows::RowidsOfKeys(database, IDTags, &complete);
+        if (!complete) {
             return false;
         }
-        existing.reserve(IDTags.size());
-        Statement::StepResult step;
-        while ((step = keys.Step()) == Statement::StepResult::Row) {
-            existing.insert(keys.ColumnText(0));
-        }
-        if (step != Statement::StepResult::Done) {
-            return false;
+        for (qsizetype position = 0; position < IDTags.size(); ++position) {
+            hasRow[position] = rowids[position] != DataRows::NoRowid;
         }
     } else {
         Statement lookup(database, QStringLiteral("SELECT 1 FROM Data WHERE IDTag = ?"));
-        for (const QString& IDTag : IDTags) {
-            if (!lookup.Reset() || !lookup.BindText(0, IDTag)) {
+        for (qsizetype position = 0; position < IDTags.size(); ++position) {
+            if (!lookup.Reset() || !lookup.BindText(0, IDTags.at(position))) {
                 return false;
             }
             const Statement::StepResult step = lookup.Step();
             if (step == Statement::StepResult::Error) {
                 return false;
             }
-            if (step == Statement::StepResult::Row) {
-                existing.insert(IDTag);
-            }
+            hasRow[position] = step == Statement::StepResult::Row;
         }
     }
     const QString date = ProjectFormat::SqlDateTime(moment);
     Statement insert(database, QStringLiteral("INSERT INTO Data (IDTag, Text, BinaryData, Hyperlinks, AdditionDate, "
                                               "UpdateDate) VALUES (?, ?, ?, ?, ?, ?)"));
-    for (const QString& IDTag : IDTags) {
-        if (existing.contains(IDTag)) {
+    QSet<QString> inserted;
+    for (qsizetype position = 0; position < IDTags.size(); ++position) {
+        const QString& IDTag = IDTags.at(position);
+        // A key listed twice gets one row.
+        if (hasRow[position] || inserted.contains(IDTag)) {
             continue;
         }
-        const bool inserted = insert.Reset() && insert.BindText(0, IDTag) && insert.BindText(1, newRecordRtf) &&
-                              insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
-                              insert.BindText(4, date) && insert.BindText(5, date) && insert.Run();
-        if (!inserted) {
+        const bool done = insert.Reset() && insert.BindText(0, IDTag) && insert.BindText(1, newRecordRtf) &&
+                          insert.BindBlob(2, ProjectFormat::NoAttachments()) && insert.BindText(3, QString()) &&
+                          insert.BindText(4, date) && insert.BindText(5, date) && insert.Run();
+        if (!done) {
             return false;
         }
-        // A key listed twice gets one row.
-        existing.insert(IDTag);
+        inserted.insert(IDTag);
     }
     return true;
 }

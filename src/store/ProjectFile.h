@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Database;
 
@@ -79,8 +80,10 @@ bool ReadProjectInfo(Database& database, ProjectInfo& info);
 // Writes the whole record index text and the update date into the ProjectInfo row. False when there is no such row
 // or the write fails.
 bool StoreRecordIndex(Database& database, const QString& recordIndex, const QDateTime& moment);
-// The same with the text given as its UTF-8 bytes, stored as RecordIndexText::StoredUtf8 makes them.
-bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment);
+// The same with the text given as its UTF-8 bytes, stored as RecordIndexText::StoredUtf8 makes them; searchHistory,
+// when given, is written into the row by the same update (the row is rewritten whole whichever of its columns changes).
+bool StoreRecordIndex(Database& database, const QByteArray& recordIndexUtf8, const QDateTime& moment,
+                      const std::optional<QString>& searchHistory = std::nullopt);
 
 // Gives every listed IDTag that has no Data row yet the row of a new record: newRecordRtf as its text, "None" as its
 // container, no hyperlinks, the listing not set, both dates the moment. Existing rows stay as they are. All rows or

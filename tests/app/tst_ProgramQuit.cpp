@@ -10,6 +10,7 @@
 #include "core/MyLog.h"
 #include "dialogs/WSoftwareErrorMessage.h"
 #include "projecttasks/output/ProjectTasksImport.h"
+#include "store/ProjectInfoRow.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -241,6 +242,11 @@ private Q_SLOTS:
         output += child->readAll();
         QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, output.constData());
         QCOMPARE(Stored(path, IDTag(0)).Text, QStringLiteral("Body 0 typed before the signal"));
+        Database database;
+        QVERIFY(ProjectTemplate::Connect(database, path));
+        QString history;
+        QVERIFY(ProjectInfoRow::ReadSearchHistory(database, history));
+        QCOMPARE(history, QStringLiteral("Body"));
     }
 
     void childWaitsForAQuitSignal()
@@ -251,7 +257,12 @@ private Q_SLOTS:
         const QString path = ChildRun::Argument(QStringLiteral("path"));
         ProgramStart::Begin(*App::Instance(), {path});
         QTRY_COMPARE_WITH_TIMEOUT(ProjectWindows().size(), 1, TestWaits::ProjectWorkMs);
-        QVERIFY(TypeInto(*ProjectWindows().constFirst(), QStringLiteral(" typed before the signal")));
+        // A search whose query the window keeps until it closes.
+        WProjectView& window = *ProjectWindows().constFirst();
+        QTest::keyClicks(window.TFSearch, QStringLiteral("Body"));
+        QTest::keyClick(window.TFSearch, Qt::Key_Return);
+        QCOMPARE(window.LastSearchResults, QList<int>({0}));
+        QVERIFY(TypeInto(window, QStringLiteral(" typed before the signal")));
         const auto ready = [] {
             std::fputs("READY FOR THE SIGNAL\n", stdout);
             std::fflush(stdout);

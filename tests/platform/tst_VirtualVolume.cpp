@@ -192,6 +192,13 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(target.filePath(QStringLiteral("renamed.txt"))), QByteArrayLiteral("small"));
     }
 
+    // A machine without a zone's data would run the zone's tests in UTC, where they pass without testing anything.
+    void aZoneThatCannotBeSetIsReported()
+    {
+        const ScopedTimeZone missing("Nowhere/Atlantis");
+        QVERIFY(missing.Problem().contains(QLatin1String("Nowhere/Atlantis")));
+    }
+
     // Files are read straight into the container: whatever room it was given, the result is byte for byte the
     // container built from the same bytes in memory (which goes through the archive library's own writes).
     void filesReadInPlaceGiveTheSameContainer_data()
@@ -208,6 +215,7 @@ private Q_SLOTS:
         // A zone whose offset at the epoch differs from today's, where a file time read as a local date and time
         // comes back hours off; the container must carry the file system's time whatever the zone.
         const ScopedTimeZone zone("Pacific/Kiritimati");
+        QVERIFY2(zone.Problem().isEmpty(), qPrintable(zone.Problem()));
         // Several read steps in one file, a file smaller than a block, and an empty one.
         const QList<VirtualVolume::Entry> entries = {
             {QStringLiteral("big.bin"), RandomBytes(2 * 1024 * 1024 + 777)},

@@ -137,6 +137,7 @@ private Q_SLOTS:
         // The file information takes a file dated exactly at the epoch for one without a date. In this zone the
         // epoch fell at 13:20 on the last day of 1969.
         const ScopedTimeZone zone("Pacific/Kiritimati");
+        QVERIFY2(zone.Problem().isEmpty(), qPrintable(zone.Problem()));
         MakeBackups();
         QVERIFY(SetModifiedNanoseconds(Backup(2), 0));
         QString caption;

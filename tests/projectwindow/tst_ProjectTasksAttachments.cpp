@@ -286,6 +286,7 @@ private Q_SLOTS:
         // A zone whose offset at those dates differs from today's, where a time read as a local date comes back
         // hours off.
         const ScopedTimeZone zone("Pacific/Kiritimati");
+        QVERIFY2(zone.Problem().isEmpty(), qPrintable(zone.Problem()));
         const QString source = Outside(QStringLiteral("dated.txt"), 0, "dated");
         QVERIFY(SetModifiedNanoseconds(source, nanoseconds));
         QVERIFY(ProjectTasks::AddAttachmentFile(*m_window, source));

@@ -77,6 +77,17 @@ inline QPair<QString, QString> StoredHistory(WProjectView& window)
     return {select.ColumnText(0), select.ColumnText(1)};
 }
 
+// The search history stored in the project file at path, read on a connection of its own.
+inline QString StoredHistory(const QString& path)
+{
+    Database database;
+    if (!ProjectTemplate::Connect(database, path)) {
+        return QStringLiteral("<not opened>");
+    }
+    Statement select(database, QStringLiteral("SELECT SearchHistory FROM ProjectInfo"));
+    return select.Step() == Statement::StepResult::Row ? select.ColumnText(0) : QStringLiteral("<no row>");
+}
+
 inline QList<int> SelectedRows(const WProjectView& window)
 {
     return window.LBRecordIndex->SelectedRows();

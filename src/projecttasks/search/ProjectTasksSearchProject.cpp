@@ -7,15 +7,14 @@
 #include "core/SayProject.h"
 #include "dialogs/WGenericOneButtonDialogue.h"
 #include "projectwindow/ProjectTasksRecordIndexRows.h"
+#include "projectwindow/ProjectTasksSearchHistory.h"
 #include "projectwindow/ProjectTasksSearchResults.h"
 #include "projectwindow/ProjectTasksWindowLabels.h"
 #include "projectwindow/WProjectView.h"
 #include "search/ProjectSearchKeys.h"
 #include "search/RecordFinder.h"
 #include "search/SearchPattern.h"
-#include "store/ProjectInfoRow.h"
 
-#include <QDateTime>
 #include <QItemSelection>
 #include <QLineEdit>
 #include <QSet>
@@ -123,34 +122,24 @@ void ApplySelection(WProjectView& window, const QList<int>& rows, bool select)
     EndRowChange(window);
 }
 
-// Appends query to the stored history unless it is there already in any letter case. False when the history could
-// not be read or written (logged and shown).
-bool RecordInHistory(WProjectView& window, const QString& query, const QDateTime& moment)
+// Adds query to the history unless it is there already in any letter case; the window writes it with the next store
+// of the record index or when it closes. False when the history could not be read (logged and shown).
+bool RecordInHistory(WProjectView& window, const QString& query)
 {
-    if (!window.KnownSearchHistory) {
-        QString history;
-        if (!ProjectInfoRow::ReadSearchHistory(window.ProjectDatabase, history)) {
-            LogError(QStringLiteral("read data from table 'ProjectInfo'"));
-            return false;
-        }
-        // The empty text holds no entry; empty entries written by other means are kept and count.
-        window.KnownSearchHistory = history.isEmpty() ? QStringList() : history.split(u'\t');
+    QStringList entries;
+    if (!SearchHistoryEntries(window, entries)) {
+        return false;
     }
-    for (const QString& entry : std::as_const(*window.KnownSearchHistory)) {
+    for (const QString& entry : std::as_const(entries)) {
         if (entry.compare(query, Qt::CaseInsensitive) == 0) {
             return true;
         }
     }
-    QStringList entries = *window.KnownSearchHistory;
     if (entries.size() >= HistoryLength) {
         entries.removeFirst();
     }
     entries.append(query);
-    if (!ProjectInfoRow::WriteSearchHistory(window.ProjectDatabase, entries.join(u'\t'), moment)) {
-        LogError(QStringLiteral("write data to table 'ProjectInfo'"));
-        return false;
-    }
-    window.KnownSearchHistory = std::move(entries);
+    KeepSearchHistory(window, std::move(entries));
     return true;
 }
 
@@ -225,11 +214,10 @@ bool SearchProject(WProjectView& window, const QString& query, WExtendedSearch* 
     // A hit far down the list would be counted but not seen.
     window.LBRecordIndex->scrollToItem(window.LBRecordIndex->topLevelItem(rows.constFirst()));
 
-    const QDateTime moment = QDateTime::currentDateTime();
     if (selectRecords) {
         window.LBRecordIndex->setFocus();
     }
-    return RecordInHistory(window, text, moment);
+    return RecordInHistory(window, text);
 }
 
 } // namespace ProjectTasks

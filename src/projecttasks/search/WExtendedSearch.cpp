@@ -4,13 +4,12 @@
 #include "core/BundleResources.h"
 #include "core/DesignFonts.h"
 #include "core/MyBevelButton.h"
-#include "core/MyLog.h"
 #include "core/Say1.h"
 #include "platform/LocalizedText.h"
 #include "projectwindow/KeyUpWatcher.h"
+#include "projectwindow/ProjectTasksSearchHistory.h"
 #include "projectwindow/WProjectView.h"
 #include "search/ProjectSearchKeys.h"
-#include "store/ProjectInfoRow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,13 +154,9 @@ bool WExtendedSearch::ReadSearchHistory()
     if (MyParentWindow.isNull()) {
         return false;
     }
-    QString history;
-    if (!ProjectInfoRow::ReadSearchHistory(MyParentWindow->ProjectDatabase, history)) {
-        MyLog::WriteEntry(
-            QStringLiteral("Error"),
-            QStringLiteral(
-                "WExtendedSearch.ReadSearchHistory: Error in project file; cannot read data from table 'ProjectInfo'."),
-            true);
+    // The window's history holds the queries searched since the file last stored it.
+    QStringList history;
+    if (!ProjectTasks::SearchHistoryEntries(*MyParentWindow, history)) {
         return false;
     }
     const QString typed = CBSearchQuery->currentText();
@@ -169,9 +164,9 @@ bool WExtendedSearch::ReadSearchHistory()
     m_filling = true;
     CBSearchQuery->clear();
     // An empty history holds no entry, and an empty entry is no query to offer.
-    const QStringList entries = history.split(u'\t', Qt::SkipEmptyParts);
-    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        CBSearchQuery->addItem(entries.at(i));
+    history.removeAll(QString());
+    for (qsizetype i = history.size() - 1; i >= 0; --i) {
+        CBSearchQuery->addItem(history.at(i));
     }
     CBSearchQuery->setEditText(typed);
     m_filling = filling;

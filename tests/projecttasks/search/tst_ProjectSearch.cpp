@@ -24,6 +24,7 @@ class TestProjectSearch : public QObject
 private:
     QTemporaryDir m_dir;
     int m_number = 0;
+    QString m_path;
     QPointer<WProjectView> m_window;
 
     // The records every test starts from: "report" in a title and a text (record 0 in both), an attachment and a
@@ -41,10 +42,23 @@ private:
 
     void OpenProject(const QString& history = QString())
     {
-        const QString path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
-        QVERIFY(MakeSearchProject(path, Records(), history));
-        m_window = Open(path);
+        m_path = m_dir.filePath(QStringLiteral("Project %1.burrow").arg(++m_number));
+        QVERIFY(MakeSearchProject(m_path, Records(), history));
+        m_window = Open(m_path);
         QVERIFY(m_window);
+    }
+
+    // The history the window keeps, which the file gets with the next store of the record index or at close.
+    QString KeptHistory() const
+    {
+        return m_window->KnownSearchHistory ? m_window->KnownSearchHistory->join(u'\t') : QStringLiteral("<unread>");
+    }
+
+    // A real edit of the record index: the title of row typed anew and taken, which stores the index.
+    void RenameRow(int row, const QString& title)
+    {
+        m_window->LBRecordIndex->topLevelItem(row)->setText(0, title);
+        RecordWindowFixture::Handlers(*m_window).LBRecordIndex_CellAction(row, 0);
     }
 
     // Types text into the empty search field and presses Return, as the user does.
@@ -89,13 +103,38 @@ private Q_SLOTS:
         QCOMPARE(m_window->BBSearch->text(), Say1::Search());
         QVERIFY(m_window->BBSearch->isEnabled());
         QVERIFY(m_window->BBSearchClear->isEnabled());
-        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("report"));
+        QCOMPARE(KeptHistory(), QStringLiteral("report"));
 
         // The next search with hits takes the next colour.
         SearchFromField(QStringLiteral("roses"));
         QCOMPARE(m_window->LastSearchResults, QList<int>({5}));
         QCOMPARE(m_window->SearchNumber, 2);
-        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("report\troses"));
+        QCOMPARE(KeptHistory(), QStringLiteral("report\troses"));
+    }
+
+    // Writing the history rewrites the row that holds the whole record index, so a search does not write it: the next
+    // store of the record index writes it in the same update, and closing the window writes what is left.
+    void theHistoryIsWrittenWithTheNextIndexStoreAndAtClose()
+    {
+        OpenProject(QStringLiteral("old"));
+        const QString dateBefore = StoredHistory(*m_window).second;
+        SearchFromField(QStringLiteral("report"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old"));
+
+        RenameRow(5, QStringLiteral("Garden beds"));
+        QCOMPARE(StoredTitles(m_window->ProjectDatabase).value(5).Text, QStringLiteral("Garden beds"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
+        QVERIFY(StoredHistory(*m_window).second != dateBefore);
+
+        // What is searched after that store reaches the file when the window closes.
+        SearchFromField(QStringLiteral("roses"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
+        CloseAll();
+        QCOMPARE(StoredHistory(m_path), QStringLiteral("old\treport\troses"));
+        m_window = Open(m_path);
+        QVERIFY(m_window);
+        SearchFromField(QStringLiteral("annual"));
+        QCOMPARE(KeptHistory(), QStringLiteral("old\treport\troses\tannual"));
     }
 
     // Found far below the rows the list shows: the list scrolls the first hit into view.
@@ -165,37 +204,40 @@ private Q_SLOTS:
         OpenProject(ten.join(u'\t'));
         const QPair<QString, QString> before = StoredHistory(*m_window);
 
-        // Already there in another letter case: neither the history nor the update date changes.
+        // Already there in another letter case: nothing to write, so neither the history nor the update date changes.
         SearchFromField(QStringLiteral("ROSES"));
         QCOMPARE(m_window->LastSearchResults, QList<int>({5}));
+        QVERIFY(!m_window->SearchHistoryUnsaved);
+        CloseAll();
+        m_window = Open(m_path);
+        QVERIFY(m_window);
         QCOMPARE(StoredHistory(*m_window), before);
 
         SearchFromField(QStringLiteral("garden"));
         QStringList expected = ten.mid(1);
         expected.append(QStringLiteral("garden"));
-        const QPair<QString, QString> after = StoredHistory(*m_window);
-        QCOMPARE(after.first.split(u'\t'), expected);
-        QVERIFY(after.second != before.second);
+        CloseAll();
+        QCOMPARE(StoredHistory(m_path).split(u'\t'), expected);
     }
 
-    // The history a search has read is kept beside the window; a write that fails leaves both the stored and the kept
-    // history as they were, so the same query is written by the next search that can.
-    void aRefusedHistoryWriteIsWrittenLater()
+    // A store of the record index that fails leaves the history unwritten, and the next store that can writes it.
+    void aRefusedIndexStoreLeavesTheHistoryForTheNextStore()
     {
         OpenProject(QStringLiteral("old"));
         SearchFromField(QStringLiteral("report"));
-        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
 
         // A temporary trigger refuses every change of the row, as a full disk would, without touching the file.
         QVERIFY(m_window->ProjectDatabase.Execute(QStringLiteral(
             "CREATE TEMP TRIGGER RefuseInfo BEFORE UPDATE ON ProjectInfo BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-        SearchFromField(QStringLiteral("roses"));
+        RenameRow(5, QStringLiteral("Garden beds"));
         QVERIFY(LogMessages().constLast().contains(QLatin1String("write data to table 'ProjectInfo'")));
-        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old"));
+        QVERIFY(m_window->SearchHistoryUnsaved);
 
         QVERIFY(m_window->ProjectDatabase.Execute(QStringLiteral("DROP TRIGGER temp.RefuseInfo")));
-        SearchFromField(QStringLiteral("roses"));
-        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport\troses"));
+        RenameRow(4, QStringLiteral("Web links"));
+        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("old\treport"));
+        QVERIFY(!m_window->SearchHistoryUnsaved);
     }
 
     void selectingTheHitsSwitchesTheRecordOnce()

@@ -130,11 +130,14 @@ private Q_SLOTS:
     void advancedSearchOpensWithTheDefaults()
     {
         OpenProject(QStringLiteral("first\tsecond\tthird"));
-        m_window->TFSearch->setText(QStringLiteral("report"));
+        // A quick search of the field: its query is offered at once, before the file holds it.
+        QTest::keyClicks(m_window->TFSearch, QStringLiteral("report"));
+        QTest::keyClick(m_window->TFSearch, Qt::Key_Return);
+        QVERIFY(m_window->SearchHistoryUnsaved);
         QVERIFY(WithSheet<WExtendedSearch>([this](WExtendedSearch& sheet) {
             QCOMPARE(sheet.windowTitle(), QStringLiteral("KEVO Burrowkeep | Advanced search"));
             QCOMPARE(sheet.CBSearchQuery->currentText(), QStringLiteral("report"));
-            QCOMPARE(Rows(sheet.CBSearchQuery), QStringList({"third", "second", "first"}));
+            QCOMPARE(Rows(sheet.CBSearchQuery), QStringList({"report", "third", "second", "first"}));
             QCOMPARE(SelectedAreas(sheet.LBProjectAreas), QList<int>({0, 1}));
             QCOMPARE(sheet.PMSearchType->currentText(), WExtendedSearch::SaySearchTypeRegEx());
             QVERIFY(!sheet.CBCaseSensitivity->isChecked());
@@ -215,7 +218,7 @@ private Q_SLOTS:
         QVERIFY(closed);
         QCOMPARE(m_window->LastSearchResults, QList<int>({2, 5}));
         QCOMPARE(m_window->TFSearch->text(), QStringLiteral("ros.s|Travel"));
-        QCOMPARE(StoredHistory(*m_window).first, QStringLiteral("ros.s|Travel"));
+        QCOMPARE(m_window->KnownSearchHistory.value_or(QStringList()), QStringList({QStringLiteral("ros.s|Travel")}));
         QCOMPARE(m_window->ProjectSearch.value(Keys::QuickSearch), QVariant(false));
     }
 

@@ -12,3 +12,7 @@ BWK_LOCALIZED_TEXT(SayProjectFile, AttachmentFilesMissingMessage,
                    "Please reload the record or remove these files from the list of attachments.")
 BWK_LOCALIZED_TEXT(SayProjectFile, RecordTextTooLargeMessage,
                    "The text of this record is larger than %1 MB and cannot be shown. The record has not been loaded.")
+BWK_LOCALIZED_TEXT(SayProjectFile, NameTooLongMessage,
+                   "The name of the project file \"%1\" is too long. The database engine keeps a file beside it "
+                   "whose name adds \"-journal\", and names may have at most 255 bytes, so a project's name may have "
+                   "at most %2 bytes. Please choose a shorter name.")

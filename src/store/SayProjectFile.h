@@ -13,4 +13,6 @@ QString UnreadableProjectFileMessage(const QString& language = QString());
 QString AttachmentFilesMissingMessage(const QString& language = QString());
 // "%1": the limit in megabytes.
 QString RecordTextTooLargeMessage(const QString& language = QString());
+// "%1": the file's name; "%2": the longest name in bytes.
+QString NameTooLongMessage(const QString& language = QString());
 } // namespace SayProjectFile

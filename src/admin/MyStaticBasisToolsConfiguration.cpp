@@ -93,7 +93,8 @@ bool ConfigExport()
     SettingsFileTransfer::Outcome outcome;
     {
         QMutexLocker lock(&MyIdentity::SettingsFileMutex());
-        outcome = SettingsFileTransfer::Export(MyIdentity::SettingsFilePath(), target);
+        outcome =
+            SettingsFileTransfer::Export(MyIdentity::SettingsFilePath(), target, MyIdentity::DefaultDatabaseKey());
     }
     switch (outcome.kind) {
     case SettingsFileTransfer::Outcome::Kind::Done:

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <atomic>
+#include <cerrno>
 #include <sqlcipher/sqlite3.h>
 
 namespace SettingsFileTransfer {
@@ -216,6 +217,48 @@ void RemoveCompanions(const QString& path)
     }
 }
 
+// Copies the live database into the empty file at copyPath through the engine, under its locks: another program that
+// saves its settings meanwhile is waited for rather than copied half-written. The copy is checked by the engine before
+// it counts. Empty on success, else what failed.
+QString CopyThroughEngine(const QString& livePath, const QString& copyPath, const QByteArray& key)
+{
+    Database source;
+    if (!source.Connect(livePath, key, Database::Mode::ReadOnly)) {
+        return source.ErrorMessage();
+    }
+    Database copy;
+    if (!copy.Connect(copyPath, key)) {
+        return copy.ErrorMessage();
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(copy.Handle(), "main", source.Handle(), "main");
+    if (backup == nullptr) {
+        return QString::fromUtf8(sqlite3_errmsg(copy.Handle()));
+    }
+    // A whole copy in one step, read under one shared lock; a writer that holds the file longer than the busy wait
+    // is waited for a few times more.
+    int result = SQLITE_OK;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        result = sqlite3_backup_step(backup, -1);
+        if (result != SQLITE_BUSY && result != SQLITE_LOCKED) {
+            break;
+        }
+    }
+    sqlite3_backup_finish(backup);
+    // The engine answers "full" only when the system refused a write for want of space: said as the system says it.
+    if (result == SQLITE_FULL) {
+        return qt_error_string(ENOSPC);
+    }
+    if (result != SQLITE_DONE) {
+        return QString::fromUtf8(sqlite3_errstr(result));
+    }
+    Statement check(copy, QStringLiteral("PRAGMA quick_check"));
+    if (check.Step() != Statement::StepResult::Row) {
+        return copy.ErrorMessage();
+    }
+    const QString verdict = check.ColumnText(0);
+    return verdict == QLatin1String("ok") ? QString() : QStringLiteral("the copy fails the check: ") + verdict;
+}
+
 } // namespace
 
 bool IsSameFile(const QString& first, const QString& second)
@@ -254,13 +297,12 @@ QString VerdictText(Verdict verdict)
     return QString();
 }
 
-Outcome Export(const QString& livePath, const QString& targetPath)
+Outcome Export(const QString& livePath, const QString& targetPath, const QByteArray& key)
 {
     if (IsSameFile(livePath, targetPath)) {
         return Result(Outcome::Kind::SameFile);
     }
     AtomicFileWriter target(targetPath, AtomicFileWriter::Access::OwnerOnly);
-    QString error;
     const auto failure = [](const QString& text, const QString& reason) {
         Outcome outcome = Failure(text);
         outcome.reason = reason;
@@ -270,7 +312,8 @@ Outcome Export(const QString& livePath, const QString& targetPath)
         return failure(QStringLiteral("cannot write ") + targetPath + QStringLiteral(": ") + target.ErrorString(),
                        target.ErrorString());
     }
-    if (!FileCopy::CopyContents(livePath, target.Device(), nullptr, &error)) {
+    const QString error = CopyThroughEngine(livePath, target.TemporaryPath(), key);
+    if (!error.isEmpty()) {
         return failure(QStringLiteral("cannot copy %1 to %2: %3").arg(livePath, targetPath, error), error);
     }
     if (!target.Commit()) {

@@ -7,10 +7,10 @@
 #include <functional>
 
 // Copies of the settings database to and from files the user chooses, done so that the live file is never lost:
-// an export is written under a temporary name beside its target and renamed; an import is copied into a temporary
-// file beside the live one and checked there read-only; when it passes, its known rows and dates are read out as
-// values and written into a new file that the program makes with its own tables, which then takes the live file's
-// place. Nothing of the candidate's schema reaches the live file. The chosen file itself is only ever read. Both
+// an export is copied by the engine into a temporary file beside its target, checked and renamed; an import is copied
+// into a temporary file beside the live one and checked there read-only; when it passes, its known rows and dates are
+// read out as values and written into a new file that the program makes with its own tables, which then takes the live
+// file's place. Nothing of the candidate's schema reaches the live file. The chosen file itself is only ever read. Both
 // results are readable by their owner only. The caller holds MyIdentity::SettingsFileMutex() while either runs.
 namespace SettingsFileTransfer {
 
@@ -58,8 +58,9 @@ struct Outcome
     QString reason;
 };
 
-// Copies the live settings database byte for byte to target.
-Outcome Export(const QString& livePath, const QString& targetPath);
+// Copies the live settings database, opened with key, to target through the engine, so that a save of another running
+// program is never copied half-written; the copy passes the engine's check before the export counts as done.
+Outcome Export(const QString& livePath, const QString& targetPath, const QByteArray& key);
 
 // Puts the settings of candidate in place of the live settings database when it passes the check, in a file made
 // anew. A candidate without settings dates gets the dates of currentDates ("FirstLaunchDate",

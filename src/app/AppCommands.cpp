@@ -133,8 +133,8 @@ QString WriteUserGuideCopy()
     const QString path = QDir(QDir::tempPath())
                              .filePath(QStringLiteral("BWK_UserGuide_") +
                                        MyStaticBasisTools::UniqueStamp(true, true, false) + QStringLiteral(".pdf"));
-    // Written beside and then renamed into place: a link planted under that name in the shared temporary folder is
-    // replaced, never followed.
+    // Written beside and then renamed into place. The temporary folder is shared: a link that another user planted
+    // under that name is refused by the writer, never followed; only the user's own link would be.
     QString error;
     if (!AtomicFileWriter::WriteWhole(path, guide, AtomicFileWriter::Access::AsOrdinaryFile, &error)) {
         MyLog::WriteEntry(QStringLiteral("Error"),

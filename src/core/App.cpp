@@ -5,7 +5,6 @@
 #include "MyIdentity.h"
 #include "MyLog.h"
 #include "ProgramWorkspace.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/ModalSeam.h"
 #include "platform/NamedMutex.h"
 #include "platform/UnfinishedWriteJournal.h"
@@ -74,7 +73,8 @@ void App::BuildPrerequisites()
     }
     if (!QFileInfo(WorkspaceFolder()).isDir()) {
         Log(QStringLiteral("The folder ./Workspace/ does not exist; creating a new one."));
-        QDir().mkpath(WorkspaceFolder());
+        // Owner-only whatever the umask: it holds the runs' record workspaces and backups.
+        ProgramWorkspace::MakePrivateFolder(WorkspaceFolder());
     }
     m_instanceMutex = std::make_unique<NamedMutex>(InstanceLockName());
     if (!m_instanceMutex->TryLock()) {
@@ -93,7 +93,7 @@ void App::PrepareTemporaryFolder()
     const QString folder = TemporaryFolder();
     if (!QFileInfo(folder).isDir()) {
         Log(QStringLiteral("The folder ./Workspace/Temporary/ does not exist; creating a new one."));
-        QDir().mkpath(folder);
+        ProgramWorkspace::MakePrivateFolder(folder);
         return;
     }
     // Another running program (of this or another user) shares the folder; its files are still in use.
@@ -122,11 +122,10 @@ void App::StartupTasks()
     ProgramWorkspace::RemoveAbandoned(WorkspaceFolder());
     OwnWorkspace().EnsureReady();
     // What a killed write left goes, unless another running program may be writing still: the temporary files that
-    // the journal names, wherever they are (an export, a download), and whatever lies in the program's own folders.
+    // the journal names, wherever they are (an export, a download, a settings import, a new project), with the
+    // engine's journals beside them. Only what was recorded goes, never a file for the shape of its name.
     if (!ProgramWorkspace::OtherProgramRunning(WorkspaceFolder(), OwnWorkspace().Folder())) {
         UnfinishedWriteJournal::RemoveLeftovers();
-        AtomicFileWriter::RemoveUnfinished(SystemFolder(), QString());
-        AtomicFileWriter::RemoveUnfinished(WorkspaceFolder(), QString());
     }
     PrepareTemporaryFolder();
     DataExchange.insert(QStringLiteral("OpenProjectFiles"), QStringList());
@@ -140,7 +139,10 @@ void App::InitialTasks()
         return;
     }
     ConfigDetails.insert(QStringLiteral("CurrentSoftwareLocation"), running);
-    MyIdentity::ConfigSave(false);
+    if (!MyIdentity::ConfigSave(false)) {
+        Log(QStringLiteral("My first time here... the settings could not be saved; the next start tries again."));
+        return;
+    }
     Log(QStringLiteral("My first time here... the software has been initialized successfully."));
 }
 

@@ -219,8 +219,12 @@ bool ConfigSave(bool silent)
                 return Fail("ConfigSave", db);
             }
         }
+        // The settings are saved once committed; compacting the file is a courtesy that a full disk may refuse.
         if (!db.Execute(QStringLiteral("VACUUM"))) {
-            return Fail("ConfigSave", db);
+            MyLog::WriteEntry(QStringLiteral("Warning"),
+                              QStringLiteral("MyIdentity.ConfigSave: the saved settings file was not compacted: ") +
+                                  db.ErrorMessage(),
+                              false);
         }
     }
     if (!silent) {

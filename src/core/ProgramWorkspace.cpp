@@ -80,8 +80,12 @@ bool ProgramWorkspace::MakePrivateFolder(const QString& folder)
     if (parent != path && !MakePrivateFolder(parent)) {
         return false;
     }
-    return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
-           QFileInfo(path).isDir();
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (!QDir().mkdir(path, ownerOnly)) {
+        return QFileInfo(path).isDir();
+    }
+    // The mode given to a new folder loses what the umask takes; set afterwards, it is what was asked for.
+    return QFile::setPermissions(path, ownerOnly);
 }
 
 bool ProgramWorkspace::EnsureReady()
@@ -93,7 +97,7 @@ bool ProgramWorkspace::EnsureReady()
     // Gone or never made: a lock on a removed file guards nothing, so everything is made anew.
     m_lock.reset();
     m_folder.clear();
-    if (!QDir().mkpath(m_workspaceFolder)) {
+    if (!MakePrivateFolder(m_workspaceFolder)) {
         return false;
     }
     const QString suffix = QStringLiteral("%1-%2")

@@ -15,7 +15,7 @@ bool IsProtected(const QString& path)
     if (path.isEmpty()) {
         return false;
     }
-    if (GeneralTasks::IsProjectFileOpen(path) || GeneralTasks::SameFile(path, MyIdentity::SettingsFilePath())) {
+    if (GeneralTasks::SameFile(path, MyIdentity::SettingsFilePath())) {
         return true;
     }
     for (int generation = 0; generation <= 3; ++generation) {
@@ -23,7 +23,8 @@ bool IsProtected(const QString& path)
             return true;
         }
     }
-    return false;
+    // Last: the project's lock is asked only of a file that is none of the program's own.
+    return GeneralTasks::IsProjectFileInUse(path);
 }
 
 bool RefuseProtected(QWidget* parent, const QString& path)

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// The files that a save, export or print-to-file must never write over: a project file open in a window, the
+// The files that a save, export or print-to-file must never write over: a project file open in a window of this or
+// another running program (its lock says so), the
 // settings database and the application log (each of its generations). Writing over one of them would destroy the
 // user's data or the program's own records while they are in use.
 namespace OutputTargets {

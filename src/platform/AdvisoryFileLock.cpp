@@ -55,6 +55,14 @@ AdvisoryFileLock::Result AdvisoryFileLock::TryLock(const QString& path)
     return Result::Locked;
 }
 
+bool AdvisoryFileLock::Share(int descriptor)
+{
+    Release();
+    // A duplicate shares the open file, and with it the lock: the lock lasts until the last of them is closed.
+    m_fd = descriptor >= 0 ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    return m_fd >= 0;
+}
+
 void AdvisoryFileLock::Release()
 {
     if (m_fd >= 0) {
@@ -71,6 +79,12 @@ AdvisoryFileLock::Result AdvisoryFileLock::TryLock(const QString& path)
 {
     Q_UNUSED(path)
     return Result::CannotOpen;
+}
+
+bool AdvisoryFileLock::Share(int descriptor)
+{
+    Q_UNUSED(descriptor)
+    return false;
 }
 
 void AdvisoryFileLock::Release() {}

@@ -28,6 +28,10 @@ public:
 
     // Tries once, without waiting, to hold path exclusively. A lock held before is let go first.
     Result TryLock(const QString& path);
+    // Holds the lock that the open file at descriptor holds already (a file made and locked by its writer), through a
+    // descriptor of its own that shares the open file; the caller's descriptor may be closed then. A lock held here
+    // before is let go first. False when the descriptor cannot be shared.
+    bool Share(int descriptor);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
     // The lock's open, read-only descriptor of the file while held, else -1. Reading the file through it (pread)

@@ -1,23 +1,23 @@
 #include "AtomicFileWriter.h"
 
+#include "AdvisoryFileLock.h"
 #include "BoundedFileName.h"
 #include "UnfinishedWriteJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QSet>
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -28,106 +28,91 @@ constexpr qsizetype RandomLimit = 13;
 // Links followed before the chain counts as a loop, as the system counts them.
 constexpr int LinkLimit = 40;
 
-// The temporary files of the writers alive in this process. A second writer of the same target (an RTF export keeps
-// its body in one while the file itself is written) must not take them for what a killed write left behind.
-QMutex LiveTemporariesLock;
-QSet<QString> LiveTemporaries;
-
-void MarkTemporaryLive(const QString& path, bool live)
+// A name beside the target that no other writer picks: the target's name (cut to keep the whole within the limit, the
+// engine's journal name included), a random part and the unfinished suffix.
+QByteArray TemporaryNameFor(const QByteArray& targetName)
 {
-    const QMutexLocker locker(&LiveTemporariesLock);
-    if (live) {
-        LiveTemporaries.insert(path);
-    } else {
-        LiveTemporaries.remove(path);
-    }
+    const qsizetype rest = RandomLimit + BoundedFileName::Bytes(AtomicFileWriter::UnfinishedSuffix()) +
+                           AtomicFileWriter::EngineJournalSuffix().size();
+    const quint64 random = QRandomGenerator::global()->generate64();
+    return QFile::encodeName(BoundedFileName::Prefix(QFile::decodeName(targetName), rest) +
+                             QString::number(random, 36) + AtomicFileWriter::UnfinishedSuffix());
 }
 
-// Removes a leftover temporary file, unless a writer of this process still writes it.
-bool RemoveLeftover(const QString& path)
+QByteArray Joined(const QByteArray& folder, const QByteArray& name)
 {
-    {
-        const QMutexLocker locker(&LiveTemporariesLock);
-        if (LiveTemporaries.contains(path)) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+#ifdef Q_OS_UNIX
+QString LinkOfAnotherUser(const QByteArray& link)
+{
+    return QStringLiteral("%1 is a link of another user in a folder that everyone may write to; it is not followed")
+        .arg(QFile::decodeName(link));
+}
+
+// The target that path names, as the system finds it: the folder by its real path, then each symbolic link at the end
+// followed from its own real folder, until a name that is no link (it need not exist). False, with the reason, for a
+// folder that cannot be resolved, a loop, a folder named as the target, or another user's link in a shared folder.
+bool ResolveTarget(QByteArray current, QByteArray* folder, QByteArray* name, QString* error)
+{
+    if (!current.startsWith('/')) {
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here) == nullptr) {
+            *error = qt_error_string(errno);
             return false;
         }
+        current = Joined(QByteArray(here), current);
     }
-    return QFile::remove(path);
-}
-
-// What every temporary name of a target starts with, within the name limit whatever the target's name.
-QString UnfinishedPrefix(const QString& targetName)
-{
-    return BoundedFileName::Prefix(targetName,
-                                   RandomLimit + BoundedFileName::Bytes(AtomicFileWriter::UnfinishedSuffix()));
-}
-
-// A name that no other writer picks: the target's prefix, a random part and the unfinished suffix.
-QString TemporaryPathFor(const QString& targetPath)
-{
-    const QFileInfo target(targetPath);
-    const quint64 random = QRandomGenerator::global()->generate64();
-    return target.dir().filePath(UnfinishedPrefix(target.fileName()) + QString::number(random, 36) +
-                                 AtomicFileWriter::UnfinishedSuffix());
-}
-
-// Where the random part of a temporary file's name starts ("<prefix><random part><suffix>", the prefix ending in a
-// dot); -1 for a name of another form.
-qsizetype RandomPartStart(const QString& name)
-{
-    const QString suffix = AtomicFileWriter::UnfinishedSuffix();
-    if (!name.endsWith(suffix)) {
-        return -1;
-    }
-    const QStringView rest = QStringView(name).chopped(suffix.size());
-    const qsizetype start = rest.lastIndexOf(QLatin1Char('.')) + 1;
-    const QStringView random = rest.mid(start);
-    const bool isRandom = !random.isEmpty() && random.size() <= RandomLimit &&
-                          std::all_of(random.begin(), random.end(),
-                                      [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
-    return start > 0 && isRandom ? start : -1;
-}
-
-// The file that path names once the symbolic links at its end are followed; it need not exist. Empty, with the
-// system's reason, for a loop or a link that cannot be read.
-QString FollowLinks(const QString& path, QString* error)
-{
-    QString current = QFileInfo(path).absoluteFilePath();
     for (int followed = 0; followed <= LinkLimit; ++followed) {
-#ifdef Q_OS_UNIX
-        const QByteArray native = QFile::encodeName(current);
-        struct stat status
+        const qsizetype slash = current.lastIndexOf('/');
+        const QByteArray leaf = current.mid(slash + 1);
+        if (leaf.isEmpty() || leaf == "." || leaf == "..") {
+            *error = qt_error_string(EISDIR);
+            return false;
+        }
+        char real[PATH_MAX];
+        if (::realpath(slash == 0 ? "/" : current.left(slash).constData(), real) == nullptr) {
+            *error = qt_error_string(errno);
+            return false;
+        }
+        const QByteArray realFolder(real);
+        const QByteArray path = Joined(realFolder, leaf);
+        struct stat link
         {
         };
-        if (::lstat(native.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return current;
+        if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            *folder = realFolder;
+            *name = leaf;
+            return true;
+        }
+        // The system's own rule for such folders: another user could have put the link there to make this program
+        // write over a file of the user's.
+        struct stat shared
+        {
+        };
+        if (::stat(realFolder.constData(), &shared) == 0 && (shared.st_mode & S_ISVTX) != 0 &&
+            (shared.st_mode & S_IWOTH) != 0 && link.st_uid != ::geteuid() && link.st_uid != shared.st_uid) {
+            *error = LinkOfAnotherUser(path);
+            return false;
         }
         QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        const ssize_t length = ::readlink(path.constData(), target.data(), size_t(target.size()));
         if (length < 0) {
             *error = qt_error_string(errno);
-            return QString();
+            return false;
         }
         target.truncate(qsizetype(length));
-        const QString next = QFile::decodeName(target);
         // A relative link is read from the link's own folder, as the system reads it.
-        current = QDir::isAbsolutePath(next) ? next : current.left(current.lastIndexOf(QLatin1Char('/')) + 1) + next;
-#else
-        const QFileInfo info(current);
-        if (!info.isSymLink()) {
-            return current;
-        }
-        current = info.symLinkTarget();
-#endif
+        current = target.startsWith('/') ? target : Joined(realFolder, target);
     }
     *error = qt_error_string(ELOOP);
-    return QString();
+    return false;
 }
 
-#ifdef Q_OS_UNIX
-bool SyncPath(const QString& path, int flags, QString* error)
+bool SyncPath(const QByteArray& path, int flags, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
     if (fd < 0) {
         *error = qt_error_string(errno);
         return false;
@@ -141,10 +126,53 @@ bool SyncPath(const QString& path, int flags, QString* error)
     return synced;
 }
 
+// The extended attributes a replace carries over: the access control list and the user's own namespace. Others
+// (security labels, capabilities, trusted data) belong to the system and are not given to new content.
+bool IsCarriedOver(const QByteArray& attribute, bool groupKept)
+{
+    if (attribute == "system.posix_acl_access") {
+        // The list's mask is the group's rights in the mode: with a group not kept, the rights stay dropped.
+        return groupKept;
+    }
+    return attribute.startsWith("user.");
+}
+
+// Copies the carried-over extended attributes of the file at replaced to the new file at fd, each one the process may
+// set; what the file system or the process refuses stays behind, as a group that cannot be kept does.
+void TakeOverExtendedAttributes(const QByteArray& replaced, int fd, bool groupKept)
+{
+    const ssize_t listSize = ::listxattr(replaced.constData(), nullptr, 0);
+    if (listSize <= 0) {
+        return;
+    }
+    QByteArray names(qsizetype(listSize), '\0');
+    const ssize_t listed = ::listxattr(replaced.constData(), names.data(), size_t(names.size()));
+    if (listed <= 0) {
+        return;
+    }
+    names.truncate(qsizetype(listed));
+    for (const QByteArray& attribute : names.split('\0')) {
+        if (attribute.isEmpty() || !IsCarriedOver(attribute, groupKept)) {
+            continue;
+        }
+        const ssize_t size = ::getxattr(replaced.constData(), attribute.constData(), nullptr, 0);
+        if (size < 0) {
+            continue;
+        }
+        QByteArray value(qsizetype(size), '\0');
+        const ssize_t read =
+            ::getxattr(replaced.constData(), attribute.constData(), value.data(), size_t(value.size()));
+        if (read >= 0) {
+            ::fsetxattr(fd, attribute.constData(), value.constData(), size_t(read), 0);
+        }
+    }
+}
+
 // Gives the new file at fd what the replaced file had: its owner and group where the process may set them, then its
-// mode. A group that cannot be kept takes the group's rights with it, so that the user's own group never gains what
-// another group had. Set-id bits are not carried over to new content.
-void TakeOverAttributes(int fd, const struct stat& replaced)
+// mode, access control list and the user's extended attributes. A group that cannot be kept takes the group's rights
+// with it, so that the user's own group never gains what another group had. Set-id bits are not carried over to new
+// content.
+void TakeOverAttributes(int fd, const QByteArray& replacedPath, const struct stat& replaced)
 {
     struct stat created
     {
@@ -153,21 +181,29 @@ void TakeOverAttributes(int fd, const struct stat& replaced)
         return;
     }
     mode_t mode = replaced.st_mode & 0777;
+    bool groupKept = true;
     if (created.st_uid != replaced.st_uid || created.st_gid != replaced.st_gid) {
-        const bool groupKept =
+        groupKept =
             ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 || ::fchown(fd, uid_t(-1), replaced.st_gid) == 0;
         if (!groupKept) {
             mode &= ~mode_t(S_IRWXG);
         }
     }
     ::fchmod(fd, mode);
+    TakeOverExtendedAttributes(replacedPath, fd, groupKept);
+}
+
+// Removes the regular file at path; true when it is gone (or was never there).
+bool RemoveFile(const QByteArray& path)
+{
+    return ::unlink(path.constData()) == 0 || errno == ENOENT;
 }
 #endif
 
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString& targetPath, Access access)
-    : m_targetPath(QFileInfo(targetPath).absoluteFilePath()), m_access(access)
+    : m_givenPath(QDir::fromNativeSeparators(targetPath)), m_access(access)
 {
 }
 
@@ -181,59 +217,61 @@ AtomicFileWriter::~AtomicFileWriter()
 bool AtomicFileWriter::Open()
 {
     m_error.clear();
+#ifdef Q_OS_UNIX
+    QByteArray folder;
+    QByteArray name;
     QString reason;
-    const QString target = FollowLinks(m_targetPath, &reason);
-    if (target.isEmpty()) {
+    if (!ResolveTarget(QFile::encodeName(m_givenPath), &folder, &name, &reason)) {
         return Fail(reason);
     }
-    m_targetPath = target;
-    // A killed write to this file left its temporary file beside it; this write makes that one useless.
-    RemoveUnfinishedOf(m_targetPath);
-#ifdef Q_OS_UNIX
-    const QByteArray nativeTarget = QFile::encodeName(m_targetPath);
+    m_nativeTarget = Joined(folder, name);
     struct stat replaced
     {
     };
-    const bool replacing = ::stat(nativeTarget.constData(), &replaced) == 0;
+    const bool replacing = ::stat(m_nativeTarget.constData(), &replaced) == 0;
     // The rename would replace even a file the user may not write; an ordinary save could not.
-    if (replacing && ::faccessat(AT_FDCWD, nativeTarget.constData(), W_OK, AT_EACCESS) != 0) {
+    if (replacing && ::faccessat(AT_FDCWD, m_nativeTarget.constData(), W_OK, AT_EACCESS) != 0) {
         return Fail(qt_error_string(errno));
     }
-#else
-    const QFileInfo replaced(m_targetPath);
-    if (replaced.exists() && !replaced.isWritable()) {
-        return Fail(qt_error_string(EACCES));
-    }
-#endif
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString candidate = TemporaryPathFor(m_targetPath);
-#ifdef Q_OS_UNIX
+        const QByteArray candidate = Joined(folder, TemporaryNameFor(name));
         // The kernel applies the umask to 0666; an owner-only file is never readable by others, not even briefly.
+        // Readable as well, so that a lock shared from it can read the file it holds.
         const mode_t mode = m_access == Access::OwnerOnly ? 0600 : 0666;
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const int fd = ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST) {
                 continue;
             }
             return Fail(qt_error_string(errno));
         }
+        m_nativeTemporary = candidate;
+        // Held while the file is written, so that no start of a program takes it for a killed writer's; a new file,
+        // so nobody else holds it yet.
+        ::flock(fd, LOCK_EX | LOCK_NB);
         if (replacing) {
-            TakeOverAttributes(fd, replaced);
+            TakeOverAttributes(fd, m_nativeTarget, replaced);
         }
-        m_temporaryPath = candidate;
-        MarkTemporaryLive(candidate, true);
         m_journalEntry = UnfinishedWriteJournal::Record(candidate, fd);
-        m_file.setFileName(candidate);
+        m_file.setFileName(QFile::decodeName(candidate));
         if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             return Fail(m_file.errorString());
         }
         return true;
+    }
 #else
-        m_file.setFileName(candidate);
+    m_nativeTarget = QFile::encodeName(QFileInfo(m_givenPath).absoluteFilePath());
+    const QFileInfo replaced(m_givenPath);
+    if (replaced.exists() && !replaced.isWritable()) {
+        return Fail(qt_error_string(EACCES));
+    }
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray candidate = Joined(QFile::encodeName(replaced.absolutePath()),
+                                            TemporaryNameFor(QFile::encodeName(replaced.fileName())));
+        m_file.setFileName(QFile::decodeName(candidate));
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_temporaryPath = candidate;
-            MarkTemporaryLive(candidate, true);
+            m_nativeTemporary = candidate;
             if (replaced.exists()) {
                 m_file.setPermissions(replaced.permissions());
             } else if (m_access == Access::OwnerOnly) {
@@ -241,17 +279,22 @@ bool AtomicFileWriter::Open()
             }
             return true;
         }
-        if (!QFile::exists(candidate)) {
+        if (!QFile::exists(QFile::decodeName(candidate))) {
             return Fail(m_file.errorString());
         }
-#endif
     }
-    return Fail(QStringLiteral("no free temporary name beside ") + QDir::toNativeSeparators(m_targetPath));
+#endif
+    return Fail(QStringLiteral("no free temporary name beside ") + QDir::toNativeSeparators(TargetPath()));
+}
+
+bool AtomicFileWriter::ShareLock(AdvisoryFileLock& lock) const
+{
+    return m_file.isOpen() && lock.Share(m_file.handle());
 }
 
 bool AtomicFileWriter::Commit()
 {
-    if (m_temporaryPath.isEmpty()) {
+    if (m_nativeTemporary.isEmpty()) {
         return Fail(m_error.isEmpty() ? QStringLiteral("the file was not opened") : m_error);
     }
     if (m_file.isOpen()) {
@@ -272,29 +315,31 @@ bool AtomicFileWriter::Commit()
             return Fail(qt_error_string(errno));
         }
 #endif
-        m_file.close();
     }
 #ifdef Q_OS_UNIX
-    else if (QString reason; !SyncPath(m_temporaryPath, O_RDONLY, &reason)) {
+    else if (QString reason; !SyncPath(m_nativeTemporary, O_RDONLY, &reason)) {
         return Fail(reason);
     }
-    if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0) {
+    // Renamed while still locked, so that no start of another program ever finds it unlocked under its temporary name.
+    if (::rename(m_nativeTemporary.constData(), m_nativeTarget.constData()) != 0) {
         return Fail(qt_error_string(errno));
     }
+    m_file.close();
     // The rename lasts a power loss only once the folder is on the disk too; a file system that cannot sync a folder
     // has nothing more to do.
     QString ignored;
-    SyncPath(QFileInfo(m_targetPath).absolutePath(), O_RDONLY | O_DIRECTORY, &ignored);
+    SyncPath(m_nativeTarget.left(m_nativeTarget.lastIndexOf('/') + 1), O_RDONLY | O_DIRECTORY, &ignored);
 #else
+    m_file.close();
     std::error_code renameError;
-    std::filesystem::rename(m_temporaryPath.toStdWString(), m_targetPath.toStdWString(), renameError);
+    std::filesystem::rename(QFile::decodeName(m_nativeTemporary).toStdWString(),
+                            QFile::decodeName(m_nativeTarget).toStdWString(), renameError);
     if (renameError) {
         return Fail(QString::fromStdString(renameError.message()));
     }
 #endif
     m_committed = true;
-    MarkTemporaryLive(m_temporaryPath, false);
-    m_temporaryPath.clear();
+    m_nativeTemporary.clear();
     UnfinishedWriteJournal::Forget(m_journalEntry);
     m_journalEntry.clear();
     return true;
@@ -302,16 +347,27 @@ bool AtomicFileWriter::Commit()
 
 void AtomicFileWriter::Discard()
 {
+    bool removed = true;
+    if (!m_nativeTemporary.isEmpty()) {
+#ifdef Q_OS_UNIX
+        // The engine's journal first: the temporary file's entry stands for both.
+        removed = RemoveFile(m_nativeTemporary + EngineJournalSuffix()) && RemoveFile(m_nativeTemporary);
+#else
+        QFile::remove(QFile::decodeName(m_nativeTemporary + EngineJournalSuffix()));
+        removed = QFile::remove(QFile::decodeName(m_nativeTemporary));
+#endif
+        m_nativeTemporary.clear();
+    }
+    // Closed only once the file is gone, so that it is never unlocked under its temporary name.
     if (m_file.isOpen()) {
         m_file.close();
     }
-    if (!m_temporaryPath.isEmpty()) {
-        QFile::remove(m_temporaryPath);
-        MarkTemporaryLive(m_temporaryPath, false);
-        m_temporaryPath.clear();
+    // An entry must outlast the file it names: a file that could not be removed is left to the next start's sweep.
+    if (removed) {
+        UnfinishedWriteJournal::Forget(m_journalEntry);
+    } else {
+        UnfinishedWriteJournal::Abandon(m_journalEntry);
     }
-    // Only once the file is gone: an entry must outlast the file it names.
-    UnfinishedWriteJournal::Forget(m_journalEntry);
     m_journalEntry.clear();
 }
 
@@ -348,50 +404,23 @@ bool AtomicFileWriter::WriteWhole(const QString& targetPath, const QByteArray& b
     return done;
 }
 
-int AtomicFileWriter::RemoveUnfinished(const QString& folder, const QString& namePrefix)
-{
-    int removed = 0;
-    const QDir dir(folder);
-    // Compared by hand rather than through a name pattern: a target's name may hold the pattern's own characters.
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (name.startsWith(namePrefix) && RandomPartStart(name) >= namePrefix.size() &&
-            RemoveLeftover(dir.filePath(name))) {
-            ++removed;
-        }
-    }
-    return removed;
-}
-
-bool AtomicFileWriter::IsUnfinishedOf(const QString& name, const QString& targetName)
-{
-    // The random part follows the prefix directly: a longer target's name that starts alike is not this one.
-    const QString prefix = UnfinishedPrefix(targetName);
-    return name.startsWith(prefix) && RandomPartStart(name) == prefix.size();
-}
-
-int AtomicFileWriter::RemoveUnfinishedOf(const QString& targetPath)
-{
-    QString ignored;
-    const QString target = FollowLinks(targetPath, &ignored);
-    if (target.isEmpty()) {
-        return 0;
-    }
-    const QFileInfo file(target);
-    const QDir dir = file.absoluteDir();
-    int removed = 0;
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (IsUnfinishedOf(name, file.fileName()) && RemoveLeftover(dir.filePath(name))) {
-            ++removed;
-        }
-    }
-    return removed;
-}
+#ifdef SIGXFSZ
+namespace {
+// Caught rather than ignored: the write then fails with "File too large" all the same, and a program started from
+// here gets the default back instead of inheriting an ignored signal.
+extern "C" void NoteFileSizeLimit(int) {}
+} // namespace
+#endif
 
 void AtomicFileWriter::ReportFileSizeLimitAsError()
 {
 #ifdef SIGXFSZ
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction action
+    {
+    };
+    action.sa_handler = NoteFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 #endif
 }

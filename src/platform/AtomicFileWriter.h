@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
+
+class AdvisoryFileLock;
 
 // Writes a user's file complete or not at all. The bytes go to a new file beside the target (same folder, so the
 // final rename cannot cross file systems); Commit flushes it and checks the flush, syncs it, renames it over the
@@ -10,13 +13,20 @@
 // ("No space left on device"), never a generic one. QSaveFile is not used: in Qt 6.4 its commit renames the file into
 // place even when the final flush failed.
 //
-// A target that is a symbolic link (or a chain of them) stays a link: the file it names is the one written. A
-// replaced file is a new file with the old one's mode, owner and group, as far as the process may set them; other
-// hard links of the old file keep the old content. A target that the user could not write with a plain open (a
-// read-only file) is refused with the system's reason.
+// A target that is a symbolic link (or a chain of them) stays a link: the file it names is the one written. Paths are
+// resolved by the file system, as bytes: the folder of the file written is its real folder (links and ".." in it
+// resolved as the system resolves them), and a name that is not valid UTF-8 is written as it is. A link in a folder
+// that everyone may write to and that keeps others' files (sticky, as the system's temporary folder) is followed only
+// when it belongs to the user or to the folder's owner; another user's link there is refused, since it could name any
+// file of the user's. A replaced file is a new file with the old one's mode, owner, group, access control list and
+// extended attributes of the user's namespace, as far as the process may set them; other hard links of the old file
+// keep the old content. A target that the user could not write with a plain open (a read-only file) is refused with
+// the system's reason.
 //
-// Each temporary file is recorded in the unfinished-write journal while it exists, so that the program's next start
-// removes what a killed writer left; the next write of the same target removes it as well.
+// Each temporary file is recorded in the unfinished-write journal while it exists, and locked while it is written, so
+// that the program's next start removes what a killed writer left, and no start removes what another running program
+// is still writing. Nothing is ever removed for the shape of its name alone. A temporary file that the engine opens as
+// a database may get the engine's "-journal" beside it; that one goes with it.
 class AtomicFileWriter
 {
 public:
@@ -31,10 +41,12 @@ public:
         AsOrdinaryFile
     };
 
-    // The suffix of temporary files, so that a later run can recognise what a killed one left behind. A temporary
-    // file is named "<target name>.<random letters and digits><suffix>"; when that would pass the file system's
-    // limit of 255 bytes, the target name is cut and followed by a fingerprint of the whole name.
+    // The suffix of temporary files. A temporary file is named "<target name>.<random letters and digits><suffix>";
+    // when that, with the engine's "-journal" after it, would pass the file system's limit of 255 bytes, the target
+    // name is cut and followed by a fingerprint of the whole name.
     static QString UnfinishedSuffix() { return QStringLiteral(".unfinished"); }
+    // What the engine appends to a database's name for its rollback journal.
+    static QByteArray EngineJournalSuffix() { return QByteArrayLiteral("-journal"); }
 
     explicit AtomicFileWriter(const QString& targetPath, Access access = Access::AsOrdinaryFile);
     ~AtomicFileWriter();
@@ -42,15 +54,20 @@ public:
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Creates the temporary file (a new name, never an existing file) and opens it for writing. False, with the
-    // reason in ErrorString, when the folder does not take a new file.
+    // reason in ErrorString, when the target cannot be resolved, may not be written or followed, or the folder does
+    // not take a new file.
     bool Open();
     // The open temporary file; write into it, then call Commit. A write that falls short (a full disk takes part of a
     // write without an error) is remembered, so that Commit refuses the file even when its caller did not look.
     QFile& Device() { return m_file; }
     // The temporary file's path, for a writer that writes by file name (a printer); it exists once Open succeeded.
-    QString TemporaryPath() const { return m_temporaryPath; }
-    // The file Commit replaces: the given path, and once Open ran, the file its symbolic links name.
-    QString TargetPath() const { return m_targetPath; }
+    QString TemporaryPath() const { return QFile::decodeName(m_nativeTemporary); }
+    // The file Commit replaces: the given path, and once Open ran, the file its symbolic links name in its real folder.
+    QString TargetPath() const { return m_nativeTarget.isEmpty() ? m_givenPath : QFile::decodeName(m_nativeTarget); }
+
+    // Lets lock hold the temporary file's lock too (it shares the writer's open file), so that the file stays locked
+    // once the writer is done with it: a copy of a project that becomes the project. False when no file is open.
+    bool ShareLock(AdvisoryFileLock& lock) const;
 
     // Finishes the file: flush (checked), sync, close, set the mode, rename over the target, sync the folder. Also
     // right after a writer that wrote by TemporaryPath, when Device was not written. False, with the reason in
@@ -69,16 +86,9 @@ public:
     // Writes bytes as the whole content of targetPath through a writer. False, with the reason in error.
     static bool WriteWhole(const QString& targetPath, const QByteArray& bytes, Access access, QString* error);
 
-    // Removes what killed writers left in folder: the temporary files of targets whose name starts with namePrefix
-    // (compared as it stands, never as a pattern; empty: every target's). Answers how many were removed.
-    static int RemoveUnfinished(const QString& folder, const QString& namePrefix);
-    // True when name is a temporary file of a writer of the target named targetName (in the same folder).
-    static bool IsUnfinishedOf(const QString& name, const QString& targetName);
-    // Removes what killed writers of targetPath left beside the file its symbolic links name. Answers how many.
-    static int RemoveUnfinishedOf(const QString& targetPath);
-
     // A write past the process's file-size limit fails with the system's "File too large" instead of ending the
-    // program with a signal. The program calls it once at its start.
+    // program with a signal. The program calls it once at its start. Programs it starts get the signal's default
+    // back: a caught signal is reset when a program is started, where an ignored one would stay ignored.
     static void ReportFileSizeLimitAsError();
 
 private:
@@ -98,8 +108,10 @@ private:
 
     bool Fail(const QString& reason);
 
-    QString m_targetPath;
-    QString m_temporaryPath;
+    QString m_givenPath;
+    // The target and the temporary file as the system spells them, in the target's real folder; set by Open.
+    QByteArray m_nativeTarget;
+    QByteArray m_nativeTemporary;
     // The unfinished-write journal's entry for the temporary file; empty when none was written.
     QString m_journalEntry;
     Access m_access;

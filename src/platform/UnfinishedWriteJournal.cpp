@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -13,6 +12,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -46,10 +46,10 @@ void MarkOwnEntry(const QString& entry, bool own)
 
 // "<device> <inode>", a line break and the temporary file's absolute path as the system spells it; the path comes last
 // and is taken whole, since a name may hold a line break.
-QByteArray EntryText(const QString& temporaryPath, const struct stat& status)
+QByteArray EntryText(const QByteArray& temporaryPath, const struct stat& status)
 {
     return QByteArray::number(quint64(status.st_dev)) + ' ' + QByteArray::number(quint64(status.st_ino)) + '\n' +
-           QFile::encodeName(QFileInfo(temporaryPath).absoluteFilePath());
+           temporaryPath;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes)
@@ -98,12 +98,22 @@ QByteArray ReadEntry(const QByteArray& path)
     return text;
 }
 
-// Removes the temporary file that text records, when the file at its path is still that very file.
-bool RemoveRecordedFile(const QByteArray& text)
+enum class Sweep
+{
+    Removed,
+    // The recorded file is not there any more, or another file took its name: nothing of the writer's is left.
+    Gone,
+    // A running writer holds the file, or it could not be removed: the entry stays.
+    Kept
+};
+
+// Removes the temporary file that text records, when the file at its path is still that very file and no writer
+// holds it, together with the engine's journal beside it.
+Sweep RemoveRecordedFile(const QByteArray& text)
 {
     const qsizetype lineEnd = text.indexOf('\n');
     if (lineEnd < 0) {
-        return false;
+        return Sweep::Gone;
     }
     const QList<QByteArray> numbers = text.left(lineEnd).split(' ');
     const QByteArray path = text.mid(lineEnd + 1);
@@ -112,15 +122,48 @@ bool RemoveRecordedFile(const QByteArray& text)
     const quint64 device = numbers.value(0).toULongLong(&deviceRead);
     const quint64 inode = numbers.value(1).toULongLong(&inodeRead);
     if (numbers.size() != 2 || !deviceRead || !inodeRead || !path.startsWith('/') || path.contains('\0') ||
-        !QFile::decodeName(path).endsWith(AtomicFileWriter::UnfinishedSuffix())) {
-        return false;
+        !path.endsWith(QFile::encodeName(AtomicFileWriter::UnfinishedSuffix()))) {
+        return Sweep::Gone;
+    }
+    const QByteArray engineJournal = path + AtomicFileWriter::EngineJournalSuffix();
+    const auto removeEngineJournal = [&engineJournal]() {
+        struct stat status
+        {
+        };
+        return ::lstat(engineJournal.constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+               ::unlink(engineJournal.constData()) == 0 || errno == ENOENT;
+    };
+    // Never through a link put in the file's place, and without waiting on anything that is no plain file.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        // The writer was killed after its file went but before its engine's journal did.
+        if (errno == ENOENT) {
+            return removeEngineJournal() ? Sweep::Gone : Sweep::Kept;
+        }
+        return Sweep::Gone;
     }
     struct stat status
     {
     };
-    // lstat: a link put in the file's place is not the file, whatever it names.
-    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && quint64(status.st_dev) == device &&
-           quint64(status.st_ino) == inode && ::unlink(path.constData()) == 0;
+    Sweep result = Sweep::Gone;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && quint64(status.st_dev) == device &&
+        quint64(status.st_ino) == inode) {
+        struct stat named
+        {
+        };
+        // Its writer holds the lock while it writes; only what nobody holds is a leftover. Locked, the path is looked
+        // at once more, so that what goes is the very file that was checked.
+        const bool abandoned = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool same =
+            ::lstat(path.constData(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino;
+        if (!abandoned) {
+            result = Sweep::Kept;
+        } else if (same) {
+            result = removeEngineJournal() && ::unlink(path.constData()) == 0 ? Sweep::Removed : Sweep::Kept;
+        }
+    }
+    ::close(fd);
+    return result;
 }
 #endif
 
@@ -138,7 +181,7 @@ QString UnfinishedWriteJournal::Folder()
     return JournalFolder;
 }
 
-QString UnfinishedWriteJournal::Record(const QString& temporaryPath, int descriptor)
+QString UnfinishedWriteJournal::Record(const QByteArray& temporaryPath, int descriptor)
 {
 #ifdef Q_OS_UNIX
     const QString folder = Folder();
@@ -198,6 +241,17 @@ void UnfinishedWriteJournal::Forget(const QString& entry)
 #endif
 }
 
+void UnfinishedWriteJournal::Abandon(const QString& entry)
+{
+#ifdef Q_OS_UNIX
+    if (!entry.isEmpty()) {
+        MarkOwnEntry(entry, false);
+    }
+#else
+    Q_UNUSED(entry)
+#endif
+}
+
 int UnfinishedWriteJournal::RemoveLeftovers()
 {
     int removed = 0;
@@ -217,10 +271,13 @@ int UnfinishedWriteJournal::RemoveLeftovers()
         if (IsOwnEntry(entry) || ::lstat(nativeEntry.constData(), &status) != 0 || S_ISDIR(status.st_mode)) {
             continue;
         }
-        if (RemoveRecordedFile(ReadEntry(nativeEntry))) {
+        const Sweep sweep = RemoveRecordedFile(ReadEntry(nativeEntry));
+        if (sweep == Sweep::Removed) {
             ++removed;
         }
-        ::unlink(nativeEntry.constData());
+        if (sweep != Sweep::Kept) {
+            ::unlink(nativeEntry.constData());
+        }
     }
 #endif
     return removed;

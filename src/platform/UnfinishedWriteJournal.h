@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A record, in a folder of the program's own, of the temporary files that file writers are writing, so that what a
@@ -22,16 +23,20 @@ public:
     static void SetFolder(const QString& folder);
     static QString Folder();
 
-    // Records that the temporary file at temporaryPath, open at descriptor, is being written. Answers the entry, for
-    // Forget; empty when nothing was recorded.
-    static QString Record(const QString& temporaryPath, int descriptor);
+    // Records that the temporary file at temporaryPath (absolute, in its real folder, as the system spells it), open
+    // at descriptor, is being written. Answers the entry, for Forget; empty when nothing was recorded.
+    static QString Record(const QByteArray& temporaryPath, int descriptor);
     // Removes an entry that Record answered, once its write has ended; an empty entry is nothing to remove.
     static void Forget(const QString& entry);
+    // Leaves an entry whose file could not be removed for the next sweep, which tries again.
+    static void Abandon(const QString& entry);
 
     // Removes what killed writers recorded in the journal left: each entry's temporary file, when it is still the
     // very file recorded (a regular file, not a link, named with the unfinished suffix, of the recorded device and
-    // inode), then the entry itself; an entry that cannot be read just goes. The entries of this process's writers
-    // stay. Only for a time when no other running program writes into the journal. Answers how many temporary files
-    // were removed.
+    // inode) and no running writer holds its lock, with the engine's journal beside it, then the entry itself. An
+    // entry whose file is gone or is another file now goes; an entry that cannot be read goes. An entry whose file is
+    // locked by a running writer, or could not be removed, stays. The entries of this process's writers stay. Only
+    // for a time when no other running program writes into the journal. Answers how many temporary files were
+    // removed.
     static int RemoveLeftovers();
 };

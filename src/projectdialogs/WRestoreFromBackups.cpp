@@ -190,7 +190,8 @@ void WRestoreFromBackups::BBClose_Action()
 
 bool WRestoreFromBackups::MayWrite(const QString& target)
 {
-    if (GeneralTasks::IsProjectFileOpen(target)) {
+    // Open here or in another running program: its lock says so.
+    if (GeneralTasks::IsProjectFileInUse(target)) {
         WGenericOneButtonDialogue::Instance()->ShowMe(
             this, SayRestoreFailedHeadline(), SayTargetIsOpenMessage().arg(QFileInfo(target).fileName()), Say1::Okay());
         return false;

@@ -40,7 +40,6 @@
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
 #include "store/ProjectInfoRow.h"
-#include "store/ProjectKeyChange.h"
 #include "store/ProjectPreopen.h"
 #include "store/SayProjectFile.h"
 
@@ -665,6 +664,16 @@ bool WProjectView::ShowMe(const QString& filePath)
         ProjectData.insert(QStringLiteral("FilePath"), projectPath);
 
         const QFileInfo file(filePath);
+        // It would open, but every save would fail: the engine's journal beside it could not be named.
+        if (const QString name = QFileInfo(projectPath).fileName(); !ProjectFile::NameFitsEngine(name)) {
+            MyLog::WriteEntry(
+                QStringLiteral("Error"),
+                QStringLiteral("WProjectView.ShowMe: The name of the project file %1 is too long.").arg(name));
+            WGenericOneButtonNote::Instance()->ShowMe(
+                SayProject::WindowErrorHeadline(),
+                SayProjectFile::NameTooLongMessage().arg(name).arg(ProjectFile::LongestName), Say1::Okay());
+            return FailOpening();
+        }
         // Another running program that has the project open holds this lock: two programs writing one record index
         // would lose each other's records.
         const AdvisoryFileLock::Result locked = ProjectFileLock.TryLock(projectPath);
@@ -674,11 +683,6 @@ bool WProjectView::ShowMe(const QString& filePath)
                                   .arg(file.fileName()));
             ProjectFileCommands::ShowProjectInUseNote(true);
             return FailOpening();
-        }
-        // What a change of key killed before its end left beside the project goes; only while no other program has
-        // the project, since a running change needs its copy.
-        if (locked == AdvisoryFileLock::Result::Locked) {
-            ProjectKeyChange::RemoveLeftovers(projectPath);
         }
         // No password can open what is no project: it is named as such before anything is asked.
         // Read through the lock's descriptor: a connection prepared ahead for this file may be open already.

@@ -1,8 +1,10 @@
 #include "GeneralTasksProjectFiles.h"
 
 #include "core/App.h"
+#include "platform/AdvisoryFileLock.h"
 #include "store/ProjectFile.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace GeneralTasks {
@@ -33,6 +35,22 @@ bool IsProjectFileOpen(const QString& path)
         }
     }
     return false;
+}
+
+bool IsProjectFileInUse(const QString& path)
+{
+    if (IsProjectFileOpen(path)) {
+        return true;
+    }
+    // Taken for a moment when free; the file a link names is the one locked. Only a plain file can hold a project,
+    // and only one that no connection of this program has open may be probed: closing the probe's descriptor would
+    // drop that connection's locks.
+    const QString resolved = ProjectFile::ResolvedPath(path);
+    if (!QFileInfo(resolved).isFile()) {
+        return false;
+    }
+    AdvisoryFileLock probe;
+    return probe.TryLock(resolved) == AdvisoryFileLock::Result::HeldElsewhere;
 }
 
 bool TryClaimProjectPath(const QString& path)

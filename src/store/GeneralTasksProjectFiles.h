@@ -13,6 +13,11 @@ bool SameFile(const QString& a, const QString& b);
 // (links and "." or ".." parts resolved) and compared without regard to letter case.
 bool IsProjectFileOpen(const QString& path);
 
+// True when the project at path is open here or in any other running program: listed in "OpenProjectFiles", or its
+// lock, which every running program takes while it has the project open, is held. Asked before a file is written over:
+// a project replaced under another program would lose what that program saves.
+bool IsProjectFileInUse(const QString& path);
+
 // False, changing nothing, when path is already open; otherwise appends it to "OpenProjectFiles" (True).
 bool TryClaimProjectPath(const QString& path);
 

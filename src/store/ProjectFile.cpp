@@ -2,6 +2,7 @@
 
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/CipherSettings.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
@@ -9,16 +10,14 @@
 #include "store/DataRows.h"
 #include "store/ProjectFormat.h"
 #include "store/RecordIndexText.h"
+#include "store/SayProjectFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <sqlcipher/sqlite3.h>
-#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -32,12 +31,6 @@ bool Fail(const QString& reason, QString* error)
         *error = reason;
     }
     return false;
-}
-
-void RemoveUnfinished(const QString& path)
-{
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 bool WriteContent(Database& database, const QString& fileName, const QDateTime& moment)
@@ -79,11 +72,14 @@ QString DefaultDescription(const QString& fileName, const QDateTime& moment)
            locale.toString(local.time(), QLocale::ShortFormat) + QLatin1Char('.');
 }
 
+bool NameFitsEngine(const QString& fileName)
+{
+    return QFile::encodeName(fileName).size() <= LongestName;
+}
+
 bool Create(const QString& path, const QDateTime& moment, QString* error)
 {
-    // Through a symbolic link the new project goes into the file the link names, as every other write does.
-    const QFileInfo target(ResolvedPath(path));
-    const QString fileName = target.fileName();
+    QString fileName = QFileInfo(path).fileName();
     const auto failed = [&](const QString& reason) {
         MyLog::WriteEntry(QStringLiteral("Error"),
                           QStringLiteral("GeneralTasks.CreateProjectFile: The project file %1 cannot be created: %2")
@@ -91,39 +87,31 @@ bool Create(const QString& path, const QDateTime& moment, QString* error)
                           false);
         return Fail(reason, error);
     };
-    if (fileName.isEmpty() || target.isDir()) {
+    if (fileName.isEmpty() || QFileInfo(path).isDir()) {
         return failed(QStringLiteral("the chosen place is a folder"));
     }
-    if (!target.absoluteDir().exists()) {
-        return failed(QStringLiteral("the folder does not exist"));
+    // Made as every other file the program writes: under a temporary name that the journal records and a lock
+    // holds, through a link into the file it names (a link to no file yet stays and gets its file), never over a file
+    // the user may not write, and renamed into place only when complete, so a file already there is replaced only by
+    // a finished project and stays as it was on any failure. The engine takes the empty file as a new database.
+    AtomicFileWriter writer(path, AtomicFileWriter::Access::OwnerOnly);
+    if (!writer.Open()) {
+        return failed(writer.ErrorString());
     }
-
-    // The temporary file reserves a name nobody else uses; the engine takes an empty file as a new database.
-    QTemporaryFile reserved(target.absoluteDir().filePath(QStringLiteral(".") + fileName + QStringLiteral(".XXXXXX")));
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) {
-        return failed(reserved.errorString());
+    fileName = QFileInfo(writer.TargetPath()).fileName();
+    if (!NameFitsEngine(fileName)) {
+        return failed(SayProjectFile::NameTooLongMessage().arg(fileName).arg(LongestName));
     }
-    const QString unfinished = reserved.fileName();
-    reserved.close();
-
     Database database;
-    if (!database.Connect(unfinished, MyIdentity::DefaultDatabaseKey()) || !WriteContent(database, fileName, moment)) {
+    if (!database.Connect(writer.TemporaryPath(), MyIdentity::DefaultDatabaseKey()) ||
+        !WriteContent(database, fileName, moment)) {
         const QString reason = database.ErrorMessage();
         database.Close();
-        RemoveUnfinished(unfinished);
         return failed(reason);
     }
     database.Close();
-
-    // A rename within one folder replaces an existing file in one step: there is always either the old file or the
-    // complete new one.
-    std::error_code renameError;
-    std::filesystem::rename(QFileInfo(unfinished).filesystemAbsoluteFilePath(), target.filesystemAbsoluteFilePath(),
-                            renameError);
-    if (renameError) {
-        RemoveUnfinished(unfinished);
-        return failed(QString::fromStdString(renameError.message()));
+    if (!writer.Commit()) {
+        return failed(writer.ErrorString());
     }
     MyLog::WriteEntry(QStringLiteral("Info"),
                       QStringLiteral("New project file ") + fileName + QStringLiteral(" successfully created."), false);

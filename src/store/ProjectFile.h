@@ -29,10 +29,18 @@ struct ProjectInfo
 // time in the system's short form, and ".".
 QString DefaultDescription(const QString& fileName, const QDateTime& moment);
 
+// The longest name a project file may have, in bytes: the engine keeps its journal beside the file under the name with
+// "-journal" added, and the file system takes names of at most 255 bytes. A longer name would open, but no change could
+// be saved.
+inline constexpr qsizetype LongestName = 255 - 8;
+// True when a project file named fileName leaves room for the engine's journal beside it.
+bool NameFitsEngine(const QString& fileName);
+
 // Creates a new, empty project at path in standard encryption mode (the default database key): the schema and the
 // ProjectInfo row whose dates and description are made from moment. The file is built under a temporary name in the
 // same folder and moved into place only when it is complete, so a file already at path is replaced only by a
-// finished project and stays as it was on any failure. Writes the log entry for the new file, or for the failure
+// finished project and stays as it was on any failure. A name too long for the engine's journal and a file the user
+// may not write are refused. Writes the log entry for the new file, or for the failure
 // (without the error window; error receives the reason for the caller to show).
 bool Create(const QString& path, const QDateTime& moment, QString* error = nullptr);
 

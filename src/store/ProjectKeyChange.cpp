@@ -154,9 +154,10 @@ Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& n
     if (!Export(connection, copyPath, newKey, changeCopy, reason) || !Verify(connection, copyPath, newKey, reason)) {
         return Outcome::Unchanged;
     }
-    // The copy is locked before it becomes the project, so that another program never finds the project unlocked.
+    // The copy is locked before it becomes the project, so that another program never finds the project unlocked: the
+    // writer's own lock on it, shared.
     AdvisoryFileLock copyLock;
-    if (lock.IsHeld() && copyLock.TryLock(copyPath) != AdvisoryFileLock::Result::Locked) {
+    if (lock.IsHeld() && !copyFile.ShareLock(copyLock)) {
         Fail(reason, QStringLiteral("the new file cannot be locked"));
         return Outcome::Unchanged;
     }
@@ -179,12 +180,6 @@ Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& n
         return Outcome::ChangedNotReopened;
     }
     return Outcome::Changed;
-}
-
-int RemoveLeftovers(const QString& projectPath)
-{
-    // The change's copy is the file writer's temporary file of the project.
-    return AtomicFileWriter::RemoveUnfinishedOf(projectPath);
 }
 
 } // namespace ProjectKeyChange

@@ -42,8 +42,4 @@ Outcome Change(Database& connection, AdvisoryFileLock& lock, const QByteArray& n
 // on it, so that a test can make the reopening meet a real lock. Empty by default.
 void SetBeforeReopenForTests(std::function<void(const QString& projectPath)> beforeReopen);
 
-// Removes the copies that a change killed before its end left beside the project at projectPath; call it while the
-// project is locked, so that no running change loses its copy. Answers how many were removed.
-int RemoveLeftovers(const QString& projectPath);
-
 } // namespace ProjectKeyChange

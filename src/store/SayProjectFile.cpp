@@ -19,6 +19,10 @@ BWK_LOCALIZED_TEXT(SayProjectFile, RecordTextTooLargeToSaveMessage,
 BWK_LOCALIZED_TEXT(SayProjectFile, ReplacedTextTooLargeMessage,
                    "The replacement would make the stored text of a record %1 MB large, more than the %2 MB that a "
                    "record can show. Nothing has been replaced.")
+BWK_LOCALIZED_TEXT(SayProjectFile, NameTooLongMessage,
+                   "The name of the project file \"%1\" is too long. The database engine keeps a file beside it "
+                   "whose name adds \"-journal\", and names may have at most 255 bytes, so a project's name may have "
+                   "at most %2 bytes. Please choose a shorter name.")
 
 namespace SayProjectFile {
 

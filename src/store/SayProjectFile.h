@@ -21,4 +21,6 @@ QString ReplacedTextTooLargeMessage(const QString& language = QString());
 // A size in megabytes (MiB) with one decimal, rounded up, so that a size just above a limit never shows as the
 // limit itself.
 QString Megabytes(qint64 bytes);
+// "%1": the file's name; "%2": the longest name in bytes.
+QString NameTooLongMessage(const QString& language = QString());
 } // namespace SayProjectFile

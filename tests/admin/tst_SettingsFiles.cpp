@@ -1,5 +1,7 @@
+#include "ChildRun.h"
 #include "SmallDisk.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "admin/ConfigurationSheet.h"
 #include "admin/SettingsFileTransfer.h"
 #include "core/MyIdentity.h"
@@ -12,7 +14,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <thread>
 #include <sys/stat.h>
 
 using SettingsFileTransfer::Outcome;
@@ -104,6 +109,9 @@ class TestSettingsFiles : public QObject
 private:
     QTemporaryDir m_folder;
     QString m_live;
+    // The rows of the settings that another program saves, and the value a save gives each of them.
+    static constexpr int SavedRows = 500;
+    static QString SavedValue(int save) { return QString(400, QChar(char16_t(u'a' + save % 26))); }
 
     QString PathOf(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
     // What the folder holds: nothing of a transfer may stay behind (temporary copies, journals).
@@ -156,13 +164,14 @@ private Q_SLOTS:
     {
         const QString exported = PathOf(QStringLiteral("BWK.AppSettings.db"));
         QFile::remove(exported);
-        Outcome outcome = SettingsFileTransfer::Export(m_live, exported);
+        Outcome outcome = SettingsFileTransfer::Export(m_live, exported, Key());
         QCOMPARE(outcome.kind, Outcome::Kind::Done);
-        QCOMPARE(Digest(exported), Digest(m_live));
+        QCOMPARE(Rows(exported), Rows(m_live));
+        QCOMPARE(Rows(exported, "SettingsDates"), Rows(m_live, "SettingsDates"));
         // Exporting over an existing file replaces it whole.
         QVERIFY(MakeSettings(PathOf("other.db"), {{"ID", Marker}, {"DefaultFont", "Other"}}));
-        QCOMPARE(SettingsFileTransfer::Export(PathOf("other.db"), exported).kind, Outcome::Kind::Done);
-        QCOMPARE(Digest(exported), Digest(PathOf("other.db")));
+        QCOMPARE(SettingsFileTransfer::Export(PathOf("other.db"), exported, Key()).kind, Outcome::Kind::Done);
+        QCOMPARE(Rows(exported), Rows(PathOf("other.db")));
         QVERIFY(QFile::remove(PathOf("other.db")));
 
         const int liveMode = Mode(m_live);
@@ -177,10 +186,71 @@ private Q_SLOTS:
         QCOMPARE(Mode(m_live), liveMode);
     }
 
+    // Another running program saves its settings while the export runs, as a second instance does, its save half
+    // written into the file (a large save does not fit the engine's cache): the export is a whole copy of one save,
+    // and passes the engine's check.
+    void anExportWhileAnotherProgramSavesIsWhole()
+    {
+        QVariantMap rows{{"ID", Marker}};
+        for (int row = 0; row < SavedRows; ++row) {
+            rows.insert(QStringLiteral("Row%1").arg(row), SavedValue(0));
+        }
+        QVERIFY(QFile::remove(m_live));
+        QVERIFY(MakeSettings(m_live, rows));
+        const std::unique_ptr<QProcess> saver =
+            ChildRun::Start(QStringLiteral("childSavesSettingsWhenTold"), {{QStringLiteral("path"), m_live}});
+        QByteArray said;
+        const QString exported = PathOf(QStringLiteral("exported.db"));
+        for (int save = 1; save <= 3; ++save) {
+            saver->write("save\n");
+            QTRY_VERIFY_WITH_TIMEOUT((said += saver->readAll()).contains(QByteArray("midway ") + QByteArray::number(save)),
+                                     TestWaits::EventLoopMs);
+            Outcome outcome;
+            std::thread exporting([&] { outcome = SettingsFileTransfer::Export(m_live, exported, Key()); });
+            saver->write("commit\n");
+            saver->waitForBytesWritten(TestWaits::EventLoopMs);
+            exporting.join();
+            QVERIFY2(outcome.kind == Outcome::Kind::Done, qPrintable(outcome.error));
+            Database copy;
+            QVERIFY(copy.Connect(exported, Key(), Database::Mode::ReadOnly));
+            Statement check(copy, QStringLiteral("PRAGMA quick_check"));
+            QCOMPARE(check.Step(), Statement::StepResult::Row);
+            QCOMPARE(check.ColumnText(0), QStringLiteral("ok"));
+            Statement values(copy, QStringLiteral("SELECT count(*), count(DISTINCT Value) FROM Configuration "
+                                                  "WHERE Label <> 'ID'"));
+            QCOMPARE(values.Step(), Statement::StepResult::Row);
+            QCOMPARE(values.ColumnInteger(0), qint64(SavedRows));
+            QCOMPARE(values.ColumnInteger(1), qint64(1));
+        }
+        saver->kill();
+        saver->waitForFinished(TestWaits::EventLoopMs);
+    }
+
+    void childSavesSettingsWhenTold()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        Database db;
+        QVERIFY(db.Connect(ChildRun::Argument(QStringLiteral("path")), Key()));
+        // A save larger than the engine's cache: its pages go into the file before it commits.
+        QVERIFY(db.Execute(QStringLiteral("PRAGMA cache_size = 2")));
+        char line[16] = {};
+        for (int save = 1; std::fgets(line, sizeof line, stdin) != nullptr; ++save) {
+            Transaction transaction(db);
+            Statement update(db, QStringLiteral("UPDATE Configuration SET Value = ? WHERE Label <> 'ID'"));
+            QVERIFY(transaction.IsActive() && update.BindText(0, SavedValue(save)) && update.Run());
+            std::printf("midway %d\n", save);
+            std::fflush(stdout);
+            QVERIFY(std::fgets(line, sizeof line, stdin) != nullptr);
+            QVERIFY(transaction.Commit());
+        }
+    }
+
     void theLiveFileIsNeverCopiedOntoItself()
     {
         const QByteArray before = Digest(m_live);
-        QCOMPARE(SettingsFileTransfer::Export(m_live, m_live).kind, Outcome::Kind::SameFile);
+        QCOMPARE(SettingsFileTransfer::Export(m_live, m_live, Key()).kind, Outcome::Kind::SameFile);
         // Reached by another spelling of the same path.
         const QString roundabout = m_folder.path() + QStringLiteral("/./AppSettings.db");
         QCOMPARE(SettingsFileTransfer::Import(roundabout, m_live, Key(), Marker, NoDatesAsked(), Known).kind,
@@ -432,7 +502,7 @@ private Q_SLOTS:
         QVERIFY(disk.FillLeaving(lastBytes ? size - 4096 : 0));
 
         const Outcome outcome = exporting
-                                    ? SettingsFileTransfer::Export(source, kept)
+                                    ? SettingsFileTransfer::Export(source, kept, Key())
                                     : SettingsFileTransfer::Import(source, kept, Key(), Marker, NoDatesAsked(), Known);
         QCOMPARE(outcome.kind, Outcome::Kind::Failed);
         QVERIFY2(outcome.error.endsWith(QStringLiteral("No space left on device")), qPrintable(outcome.error));
@@ -443,7 +513,7 @@ private Q_SLOTS:
     void aFailedExportIsReportedAndLeavesTheTargetAlone()
     {
         const QString target = PathOf(QStringLiteral("missing-folder/BWK.AppSettings.db"));
-        const Outcome outcome = SettingsFileTransfer::Export(m_live, target);
+        const Outcome outcome = SettingsFileTransfer::Export(m_live, target, Key());
         QCOMPARE(outcome.kind, Outcome::Kind::Failed);
         QVERIFY(outcome.error.contains(target));
         QVERIFY(!QFile::exists(target));

@@ -6,6 +6,7 @@
 #include "core/MyLog.h"
 #include "dialogs/WSoftwareErrorMessage.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/Database.h"
 #include "platform/NamedMutex.h"
 #include "platform/UnfinishedWriteJournal.h"
 
@@ -83,6 +84,9 @@ private Q_SLOTS:
         ::umask(previousMask);
         QCOMPARE(ModeOf(app()->SystemFolder()), 0700);
         QCOMPARE(ModeOf(MyIdentity::SettingsFilePath()), 0600);
+        // The workspace holds the runs' record workspaces and backups: the owner's only as well.
+        QCOMPARE(ModeOf(app()->WorkspaceFolder()), 0700);
+        QCOMPARE(ModeOf(app()->TemporaryFolder()), 0700);
         const QStringList messages = LogMessages();
         const qsizetype greeting = messages.indexOf(QStringLiteral("Starting application. Hello :-)"));
         QVERIFY2(greeting > 0, "the rotation's creation lines come first");
@@ -108,6 +112,32 @@ private Q_SLOTS:
         app()->Event_Open();
         QCOMPARE(LastStart(), QStringList({QStringLiteral("Starting application. Hello :-)"),
                                            QStringLiteral("Software configuration loaded successfully.")}));
+    }
+
+    // A start whose save of the settings fails says so, and never that the program was initialized.
+    void aFailedSaveAtTheStartIsNoSuccess()
+    {
+        app()->ConfigDetails.insert(QStringLiteral("CurrentSoftwareLocation"), QStringLiteral("/elsewhere/Burrowkeep"));
+        QVERIFY(MyIdentity::ConfigSave(true));
+        const auto refuseInserts = [](bool refuse) {
+            Database db;
+            return db.Connect(MyIdentity::SettingsFilePath(), MyIdentity::DefaultDatabaseKey()) &&
+                   db.Execute(refuse ? QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Configuration BEGIN "
+                                                      "SELECT RAISE(ABORT, 'refused'); END")
+                                     : QStringLiteral("DROP TRIGGER refuse"));
+        };
+        QVERIFY(refuseInserts(true));
+        app()->Event_Open();
+        const QStringList start = LastStart();
+        QVERIFY(refuseInserts(false));
+        if (WSoftwareErrorMessage::IsShown()) {
+            WSoftwareErrorMessage::Instance()->close();
+        }
+        QVERIFY2(
+            !start.contains(QStringLiteral("My first time here... the software has been initialized successfully.")),
+            qPrintable(start.join(u'\n')));
+        QCOMPARE(start.last(),
+                 QStringLiteral("My first time here... the settings could not be saved; the next start tries again."));
     }
 
     void aMovedProgramIsRecordedAgain()
@@ -138,15 +168,16 @@ private Q_SLOTS:
         const QDir workspace(app()->WorkspaceFolder());
         QVERIFY(workspace.mkpath(QStringLiteral("20261217033612123456789012/Attachments")));
         QVERIFY(workspace.mkpath(QStringLiteral("Keep")));
-        // What killed writes left in the program's own folders (a settings import, a workspace file) goes too.
+        // Files that only look like what a killed write leaves, and that no writer recorded, are not the program's to
+        // remove, even in its own folders.
         const QDir system(app()->SystemFolder());
         const QString unfinished = AtomicFileWriter::UnfinishedSuffix();
-        QVERIFY(WriteFile(system.filePath(QStringLiteral("AppSettings.db.k2") + unfinished), "torn"));
-        QVERIFY(WriteFile(workspace.filePath(QStringLiteral("package.tar.z9") + unfinished), "torn"));
+        QVERIFY(WriteFile(system.filePath(QStringLiteral("AppSettings.db.k2") + unfinished), "not recorded"));
         QVERIFY(WriteFile(workspace.filePath(QStringLiteral("Keep.txt")), "mine"));
 
         app()->Event_Open();
-        QCOMPARE(system.entryList({QStringLiteral("*") + unfinished}, QDir::Files), QStringList());
+        QCOMPARE(system.entryList({QStringLiteral("*") + unfinished}, QDir::Files),
+                 QStringList{QStringLiteral("AppSettings.db.k2") + unfinished});
         QCOMPARE(workspace.entryList(QDir::Files), QStringList{QStringLiteral("Keep.txt")});
         QCOMPARE(temporary.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList({QStringLiteral("full")}));

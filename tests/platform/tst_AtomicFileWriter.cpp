@@ -4,17 +4,26 @@
 #include "TestMain.h"
 #include "TestWaits.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/Database.h"
 #include "platform/UnfinishedWriteJournal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 class TestAtomicFileWriter : public QObject
@@ -75,6 +84,25 @@ private:
             name += piece;
         }
         return name + QString(bytes - name.toUtf8().size(), QLatin1Char('x'));
+    }
+
+    // A child running as root becomes "nobody", for whom the files' modes count; any other user stays who it is.
+    static bool DropRootToNobody()
+    {
+        if (::geteuid() != 0) {
+            return true;
+        }
+        const passwd* nobody = ::getpwnam("nobody");
+        return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+               ::setuid(nobody->pw_uid) == 0;
+    }
+
+    // The files in folder that were not in before.
+    static QStringList NewFilesIn(const QString& folder, const QStringList& before)
+    {
+        QStringList added = FilesIn(folder);
+        added.removeIf([&before](const QString& name) { return before.contains(name); });
+        return added;
     }
 
 private Q_SLOTS:
@@ -282,36 +310,36 @@ private Q_SLOTS:
         QCOMPARE(int(status.st_mode & 07777), 0660);
     }
 
-    // Root may write anything, so the user who may not write a read-only file is a child dropped to "nobody".
+    // Root may write anything, so the user who may not write a read-only file is a child dropped to "nobody"; an
+    // ordinary user's child tries as that user.
     void aReadOnlyFileIsRefused()
     {
         const passwd* nobody = ::getpwnam("nobody");
-        if (::geteuid() != 0 || nobody == nullptr) {
-            QSKIP("needs root and the user 'nobody'");
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot && nobody == nullptr) {
+            QSKIP("root needs the user 'nobody'");
         }
         QTemporaryDir dir;
         // The folder takes new files from anyone: only the file's own mode stands in the way.
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
         const QString target = dir.filePath(QStringLiteral("read-only.txt"));
         QVERIFY(AtomicFileWriter::WriteWhole(target, "kept", AtomicFileWriter::Access::AsOrdinaryFile, nullptr));
-        QCOMPARE(::chown(QFile::encodeName(target).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        if (asRoot) {
+            QCOMPARE(::chown(QFile::encodeName(target).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
         QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
 
-        QVERIFY(RunChild(QStringLiteral("childWritesAsNobody"), {{QStringLiteral("path"), target}}));
+        QVERIFY(RunChild(QStringLiteral("childWritesAsAnOrdinaryUser"), {{QStringLiteral("path"), target}}));
         QCOMPARE(ContentOf(target), QByteArrayLiteral("kept"));
         QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("read-only.txt")});
     }
 
-    void childWritesAsNobody()
+    void childWritesAsAnOrdinaryUser()
     {
         if (!ChildRun::IsChild()) {
             QSKIP("runs in a child process only");
         }
-        const passwd* nobody = ::getpwnam("nobody");
-        QVERIFY(nobody != nullptr);
-        QCOMPARE(::setgroups(0, nullptr), 0);
-        QCOMPARE(::setgid(nobody->pw_gid), 0);
-        QCOMPARE(::setuid(nobody->pw_uid), 0);
+        QVERIFY(DropRootToNobody());
         QString error;
         QVERIFY(!AtomicFileWriter::WriteWhole(ChildRun::Argument(QStringLiteral("path")), "replaced",
                                               AtomicFileWriter::Access::AsOrdinaryFile, &error));
@@ -319,7 +347,7 @@ private Q_SLOTS:
     }
 
     // Names up to the file system's limit are written and replaced; a killed writer's leftover keeps within the limit
-    // too and is told apart from that of another long name that starts alike.
+    // too, with room for the engine's journal beside it, and the start's sweep removes it by its record.
     void longNames_data()
     {
         QTest::addColumn<QString>("name");
@@ -334,6 +362,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QTemporaryDir dir;
+        QTemporaryDir system;
+        const QString journal = system.filePath(QStringLiteral("journal"));
         const QString target = dir.filePath(name);
         QString error;
         QVERIFY2(AtomicFileWriter::WriteWhole(target, "first", AtomicFileWriter::Access::OwnerOnly, &error),
@@ -344,17 +374,17 @@ private Q_SLOTS:
 
         QString alike = name;
         alike.back() = alike.back() == u'x' ? u'y' : u'x';
-        const QString alikeTarget = dir.filePath(alike);
-        for (const QString& path : {target, alikeTarget}) {
+        for (const QString& path : {target, dir.filePath(alike)}) {
             QVERIFY(ChildRun::RunUntilKilled(QStringLiteral("childIsKilledWhileWriting"),
-                                             {{QStringLiteral("path"), path}}));
+                                             {{QStringLiteral("path"), path}, {QStringLiteral("journal"), journal}}));
         }
-        QCOMPARE(FilesIn(dir.path()).size(), 3);
-        for (const QString& leftover : FilesIn(dir.path())) {
-            QVERIFY(leftover.toUtf8().size() <= 255);
+        const QStringList leftovers = NewFilesIn(dir.path(), {name});
+        QCOMPARE(leftovers.size(), 2);
+        for (const QString& leftover : leftovers) {
+            QVERIFY(leftover.toUtf8().size() + AtomicFileWriter::EngineJournalSuffix().size() <= 255);
         }
-        QCOMPARE(AtomicFileWriter::RemoveUnfinishedOf(target), 1);
-        QCOMPARE(AtomicFileWriter::RemoveUnfinishedOf(alikeTarget), 1);
+        UnfinishedWriteJournal::SetFolder(journal);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 2);
         QCOMPARE(FilesIn(dir.path()), QStringList{name});
     }
 
@@ -377,16 +407,14 @@ private Q_SLOTS:
         QTemporaryDir documents;
         const QString journal = QDir(system.path()).filePath(QStringLiteral("UnfinishedWrites"));
         const auto leftoverOf = [&](const QString& name) {
+            const QStringList before = FilesIn(documents.path());
             if (!ChildRun::RunUntilKilled(
                     QStringLiteral("childIsKilledWhileWriting"),
                     {{QStringLiteral("path"), documents.filePath(name)}, {QStringLiteral("journal"), journal}})) {
                 return QString();
             }
-            const QStringList names = FilesIn(documents.path());
-            const auto own = std::find_if(names.begin(), names.end(), [&](const QString& file) {
-                return AtomicFileWriter::IsUnfinishedOf(file, name);
-            });
-            return own != names.end() ? documents.filePath(*own) : QString();
+            const QStringList added = NewFilesIn(documents.path(), before);
+            return added.size() == 1 ? documents.filePath(added.constFirst()) : QString();
         };
         const QString killed = leftoverOf(QStringLiteral("export.txt"));
         const QString replaced = leftoverOf(QStringLiteral("report.pdf"));
@@ -506,44 +534,352 @@ private Q_SLOTS:
         QCOMPARE(error, qt_error_string(EFBIG));
     }
 
-    // Leftovers are matched by their name as it stands: a name holding a pattern's characters finds its own, and
-    // neither the finished file nor another target's leftover goes.
-    void leftoversOfKilledWritersAreRemoved()
+    // Files of the user's beside the target that look like temporary files stay through a write, a second one of the
+    // same target and the start's sweep: only what a writer recorded goes.
+    void filesOfTheTemporaryShapeStay()
     {
         QTemporaryDir dir;
+        QTemporaryDir system;
+        UnfinishedWriteJournal::SetFolder(system.filePath(QStringLiteral("journal")));
         const QString unfinished = AtomicFileWriter::UnfinishedSuffix();
-        const QStringList kept{QStringLiteral("a.burrow"), QStringLiteral("b.burrow.x1") + unfinished,
-                               QStringLiteral("n1.burrow.k2") + unfinished};
-        const QStringList torn{QStringLiteral("a.burrow.k2") + unfinished, QStringLiteral("a.burrow.z9") + unfinished,
-                               QStringLiteral("n[1].burrow.q7") + unfinished};
-        for (const QString& name : kept + torn) {
+        QStringList kept{QStringLiteral("notes.txt.old") + unfinished, QStringLiteral("notes.txt.v2") + unfinished,
+                         QStringLiteral("notes.txt.draft") + unfinished, QStringLiteral("notes.txt.k2") + unfinished};
+        for (const QString& name : kept) {
             QVERIFY(QFile(dir.filePath(name)).open(QIODevice::WriteOnly));
         }
-        QCOMPARE(AtomicFileWriter::RemoveUnfinished(dir.path(), QStringLiteral("a.burrow.")), 2);
-        QCOMPARE(AtomicFileWriter::RemoveUnfinishedOf(dir.filePath(QStringLiteral("n[1].burrow"))), 1);
-        QStringList expected = kept;
-        expected.sort();
-        QCOMPARE(FilesIn(dir.path()), expected);
+        const QString target = dir.filePath(QStringLiteral("notes.txt"));
+        for (const QByteArray& content : {QByteArrayLiteral("first"), QByteArrayLiteral("second")}) {
+            QString error;
+            QVERIFY2(AtomicFileWriter::WriteWhole(target, content, AtomicFileWriter::Access::AsOrdinaryFile, &error),
+                     qPrintable(error));
+        }
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 0);
+        kept.append(QStringLiteral("notes.txt"));
+        kept.sort();
+        QCOMPARE(FilesIn(dir.path()), kept);
     }
 
-    // A writer still at work is not a killed one: a second writer of the same target, and the leftover sweeps, leave
-    // its temporary file alone, and both can finish.
-    void aLiveWritersFileIsNoLeftover()
+    // Another running program writes the same target and shares the journal, as a second instance does: neither this
+    // program's write of the target nor the start's sweep takes its temporary file, and its write still ends well.
+    void anotherProgramsLiveWriteIsLeftAlone()
     {
         QTemporaryDir dir;
+        QTemporaryDir system;
+        const QString journal = system.filePath(QStringLiteral("journal"));
         const QString target = dir.filePath(QStringLiteral("out.rtf"));
-        AtomicFileWriter first(target);
-        QVERIFY(first.Open());
-        QVERIFY(first.Device().write("first") == 5);
-        AtomicFileWriter second(target);
-        QVERIFY(second.Open());
-        QCOMPARE(AtomicFileWriter::RemoveUnfinishedOf(target), 0);
-        QCOMPARE(AtomicFileWriter::RemoveUnfinished(dir.path(), QString()), 0);
-        QVERIFY(QFileInfo::exists(first.TemporaryPath()));
-        QVERIFY2(first.Commit(), qPrintable(first.ErrorString()));
-        QVERIFY(second.Device().write("second") == 6);
-        QVERIFY2(second.Commit(), qPrintable(second.ErrorString()));
+        const auto child = ChildRun::Start(QStringLiteral("childWritesWhenTold"),
+                                           {{QStringLiteral("path"), target}, {QStringLiteral("journal"), journal}});
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child->readAll()).contains("the writer is open\n"), TestWaits::EventLoopMs);
+        const QStringList live = NewFilesIn(dir.path(), {});
+        QCOMPARE(live.size(), 1);
+
+        QString error;
+        QVERIFY2(AtomicFileWriter::WriteWhole(target, "mine", AtomicFileWriter::Access::AsOrdinaryFile, &error),
+                 qPrintable(error));
+        UnfinishedWriteJournal::SetFolder(journal);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 0);
+        QVERIFY(QFileInfo::exists(dir.filePath(live.constFirst())));
+        QCOMPARE(FilesIn(journal).size(), 1);
+
+        child->write("commit\n");
+        QVERIFY(child->waitForFinished(TestWaits::EventLoopMs));
+        QVERIFY2(child->exitStatus() == QProcess::NormalExit && child->exitCode() == 0, child->readAll().constData());
+        QCOMPARE(ContentOf(target), QByteArrayLiteral("theirs"));
         QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("out.rtf")});
+        QCOMPARE(FilesIn(journal), QStringList());
+    }
+
+    void childWritesWhenTold()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        UnfinishedWriteJournal::SetFolder(ChildRun::Argument(QStringLiteral("journal")));
+        AtomicFileWriter writer(ChildRun::Argument(QStringLiteral("path")));
+        QVERIFY2(writer.Open(), qPrintable(writer.ErrorString()));
+        QVERIFY(writer.Device().write("theirs") == 6);
+        std::fputs("the writer is open\n", stdout);
+        std::fflush(stdout);
+        char line[16] = {};
+        QVERIFY(std::fgets(line, sizeof line, stdin) != nullptr);
+        QVERIFY2(writer.Commit(), qPrintable(writer.ErrorString()));
+    }
+
+    // A temporary file that was opened as a database has the engine's journal beside it when its writer is killed in
+    // a transaction; both go with the record.
+    void theEnginesJournalGoesWithItsFile()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir system;
+        const QString journal = system.filePath(QStringLiteral("journal"));
+        QVERIFY(ChildRun::RunUntilKilled(QStringLiteral("childIsKilledInATransaction"),
+                                         {{QStringLiteral("path"), dir.filePath(QStringLiteral("settings.db"))},
+                                          {QStringLiteral("journal"), journal}}));
+        const QStringList left = FilesIn(dir.path());
+        QCOMPARE(left.size(), 2);
+        QVERIFY2(left.constLast().endsWith(QStringLiteral("-journal")), qPrintable(left.join(u' ')));
+        UnfinishedWriteJournal::SetFolder(journal);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 1);
+        QCOMPARE(FilesIn(dir.path()), QStringList());
+    }
+
+    void childIsKilledInATransaction()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        UnfinishedWriteJournal::SetFolder(ChildRun::Argument(QStringLiteral("journal")));
+        AtomicFileWriter writer(ChildRun::Argument(QStringLiteral("path")), AtomicFileWriter::Access::OwnerOnly);
+        QVERIFY(writer.Open());
+        Database database;
+        QVERIFY(database.Connect(writer.TemporaryPath(), QByteArrayLiteral("a test key")));
+        QVERIFY(database.Execute(QStringLiteral("CREATE TABLE t (v)")));
+        QVERIFY(database.Execute(QStringLiteral("BEGIN")));
+        QVERIFY(database.Execute(QStringLiteral("INSERT INTO t VALUES (randomblob(100000))")));
+        QVERIFY(database.Execute(QStringLiteral("UPDATE t SET v = randomblob(200000)")));
+        ChildRun::KillSelf();
+    }
+
+    // A temporary file that cannot be removed (its folder no longer takes changes) keeps its entry, and the next
+    // sweep, once the folder takes changes again, removes it.
+    void aFileThatCannotBeRemovedKeepsItsEntry()
+    {
+        QTemporaryDir base;
+        // Open to the child, who may run as "nobody".
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        const QString folder = base.filePath(QStringLiteral("documents"));
+        const QString journalParent = base.filePath(QStringLiteral("system"));
+        QVERIFY(QDir().mkdir(folder) && QDir().mkdir(journalParent));
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr) {
+                QSKIP("root needs the user 'nobody'");
+            }
+            for (const QString& path : {folder, journalParent}) {
+                QCOMPARE(::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+            }
+        }
+        QVERIFY(RunChild(QStringLiteral("childCannotRemoveItsFile"),
+                         {{QStringLiteral("folder"), folder},
+                          {QStringLiteral("journal"), QDir(journalParent).filePath(QStringLiteral("journal"))}}));
+    }
+
+    void childCannotRemoveItsFile()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        QVERIFY(DropRootToNobody());
+        const QString folder = ChildRun::Argument(QStringLiteral("folder"));
+        const QString journal = ChildRun::Argument(QStringLiteral("journal"));
+        UnfinishedWriteJournal::SetFolder(journal);
+        {
+            AtomicFileWriter writer(QDir(folder).filePath(QStringLiteral("out.txt")));
+            QVERIFY(writer.Open());
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        }
+        QCOMPARE(FilesIn(folder).size(), 1);
+        QCOMPARE(FilesIn(journal).size(), 1);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 1);
+        QCOMPARE(FilesIn(folder), QStringList());
+        QCOMPARE(FilesIn(journal), QStringList());
+    }
+
+    // Links are followed as the system follows them: a linked folder and ".." in a relative link lead to the real
+    // folder, where the data, the temporary file and its record go; a name that is not valid UTF-8 is written as it
+    // is. A killed write through the same links leaves nothing after the sweep, and a file of the same name where the
+    // link's text would point if read as text stays as it was.
+    void linksAreResolvedByTheFileSystem_data()
+    {
+        QTest::addColumn<QByteArray>("link");
+        QTest::addColumn<QByteArray>("real");
+        QTest::newRow("a linked folder and a relative link with ..")
+            << QByteArray("ydir/l7") << QByteArray("deep/x/target/f7");
+        QTest::newRow("a name that is not UTF-8") << QByteArray("link.txt") << QByteArray("caf\351.txt");
+    }
+
+    void linksAreResolvedByTheFileSystem()
+    {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, real);
+        QTemporaryDir dir;
+        QTemporaryDir system;
+        const QString journal = system.filePath(QStringLiteral("journal"));
+        const QByteArray base = QFile::encodeName(dir.path()) + '/';
+        const auto make = [&](const QByteArray& path, const QByteArray& content) {
+            QDir().mkpath(QFile::decodeName(base + path.left(path.lastIndexOf('/') + 1)));
+            const int fd = ::open((base + path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const bool written = fd >= 0 && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+            ::close(fd);
+            return written;
+        };
+        const auto read = [&](const QByteArray& path) {
+            const int fd = ::open((base + path).constData(), O_RDONLY);
+            QByteArray content(64, '\0');
+            const ssize_t length = fd >= 0 ? ::read(fd, content.data(), 64) : -1;
+            ::close(fd);
+            return length >= 0 ? content.left(length) : QByteArray("<missing>");
+        };
+        QVERIFY(make(real, "old"));
+        if (link.contains('/')) {
+            // ydir -> deep/x/y, ydir/l7 -> ../target/f7: the real file is deep/x/target/f7, and target/f7 beside ydir
+            // is another file that only a reading of the text would find.
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("deep/x/y")));
+            QCOMPARE(::symlink("deep/x/y", (base + "ydir").constData()), 0);
+            QCOMPARE(::symlink("../target/f7", (base + "ydir/l7").constData()), 0);
+            QVERIFY(make("target/f7", "the user's"));
+            QVERIFY(make("target/f7.k2.unfinished", "the user's"));
+        } else {
+            QCOMPARE(::symlink(real.constData(), (base + link).constData()), 0);
+        }
+        const QString linkPath = QFile::decodeName(base + link);
+        QString error;
+        QVERIFY2(AtomicFileWriter::WriteWhole(linkPath, "new", AtomicFileWriter::Access::AsOrdinaryFile, &error),
+                 qPrintable(error));
+        QCOMPARE(read(real), QByteArrayLiteral("new"));
+        QVERIFY(ChildRun::RunUntilKilled(QStringLiteral("childIsKilledWhileWriting"),
+                                         {{QStringLiteral("path"), linkPath}, {QStringLiteral("journal"), journal}}));
+        UnfinishedWriteJournal::SetFolder(journal);
+        QCOMPARE(UnfinishedWriteJournal::RemoveLeftovers(), 1);
+
+        // Nothing beside the real file but itself (and the link), every link still a link, and the file the text
+        // names untouched. Listed as the system spells the names: a name that is not UTF-8 has no other spelling.
+        const QByteArray realFolder = base + real.left(real.lastIndexOf('/') + 1);
+        QByteArrayList names;
+        if (DIR* folder = ::opendir(realFolder.constData())) {
+            while (const dirent* entry = ::readdir(folder)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+                    names.append(QByteArray(entry->d_name));
+                }
+            }
+            ::closedir(folder);
+        }
+        std::sort(names.begin(), names.end());
+        QByteArrayList expected{real.mid(real.lastIndexOf('/') + 1)};
+        if (!link.contains('/')) {
+            expected.append(link);
+        }
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(names, expected);
+        QVERIFY(S_ISLNK(StatusOf(linkPath).st_mode));
+        if (link.contains('/')) {
+            QCOMPARE(read("target/f7"), QByteArrayLiteral("the user's"));
+            QCOMPARE(read("target/f7.k2.unfinished"), QByteArrayLiteral("the user's"));
+        }
+        // The temporary folder cannot remove a name it cannot spell.
+        QCOMPARE(::unlink((base + real).constData()), 0);
+    }
+
+    // In a folder that everyone may write to and that keeps others' files, a link is followed only when it belongs to
+    // the user or to the folder's owner: another user's link could name any file of the user's.
+    void linksInASharedFolder_data()
+    {
+        QTest::addColumn<bool>("linkOfNobody");
+        QTest::addColumn<bool>("folderOfNobody");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another user's link") << true << false << false;
+        QTest::newRow("the user's own link") << false << false << true;
+        QTest::newRow("the folder owner's link") << true << true << true;
+    }
+
+    void linksInASharedFolder()
+    {
+        QFETCH(bool, linkOfNobody);
+        QFETCH(bool, folderOfNobody);
+        QFETCH(bool, followed);
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || nobody == nullptr) {
+            QSKIP("giving a link to another user needs root and the user 'nobody'");
+        }
+        QTemporaryDir shared;
+        QTemporaryDir home;
+        const QByteArray sharedPath = QFile::encodeName(shared.path());
+        QCOMPARE(::chmod(sharedPath.constData(), 01777), 0);
+        if (folderOfNobody) {
+            QCOMPARE(::chown(sharedPath.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        const QString thesis = home.filePath(QStringLiteral("thesis.txt"));
+        QVERIFY(AtomicFileWriter::WriteWhole(thesis, "my thesis", AtomicFileWriter::Access::AsOrdinaryFile, nullptr));
+        const QString link = shared.filePath(QStringLiteral("BWK_UserGuide_12345678.pdf"));
+        QCOMPARE(::symlink(QFile::encodeName(thesis).constData(), QFile::encodeName(link).constData()), 0);
+        if (linkOfNobody) {
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        }
+        QString error;
+        QCOMPARE(AtomicFileWriter::WriteWhole(link, "guide", AtomicFileWriter::Access::AsOrdinaryFile, &error),
+                 followed);
+        QCOMPARE(ContentOf(thesis), followed ? QByteArrayLiteral("guide") : QByteArrayLiteral("my thesis"));
+        if (!followed) {
+            QVERIFY2(error.contains(QStringLiteral("link of another user")), qPrintable(error));
+        }
+        QVERIFY(S_ISLNK(StatusOf(link).st_mode));
+        QCOMPARE(FilesIn(shared.path()), QStringList{QStringLiteral("BWK_UserGuide_12345678.pdf")});
+    }
+
+    // A replace keeps the file's access control list (a user given rights of their own) and its extended attributes
+    // of the user's namespace.
+    void aReplaceKeepsTheAccessListAndAttributes()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("shared.txt"));
+        QVERIFY(AtomicFileWriter::WriteWhole(target, "old", AtomicFileWriter::Access::AsOrdinaryFile, nullptr));
+        const QByteArray native = QFile::encodeName(target);
+        if (::setxattr(native.constData(), "user.origin", "scanner", 7, 0) != 0) {
+            QSKIP(qPrintable(QStringLiteral("the file system takes no user attributes: ") + qt_error_string(errno)));
+        }
+        // The system's form of "user::rw-, user:daemon(1):rw-, group::r--, mask::rw-, other::---".
+        const auto entry = [](quint16 tag, quint16 permissions, quint32 id) {
+            QByteArray bytes(8, '\0');
+            qToLittleEndian(tag, bytes.data());
+            qToLittleEndian(permissions, bytes.data() + 2);
+            qToLittleEndian(id, bytes.data() + 4);
+            return bytes;
+        };
+        constexpr quint32 Unset = 0xffffffff;
+        QByteArray acl(4, '\0');
+        qToLittleEndian(quint32(2), acl.data());
+        acl += entry(0x01, 6, Unset) + entry(0x02, 6, 1) + entry(0x04, 4, Unset) + entry(0x10, 6, Unset) +
+               entry(0x20, 0, Unset);
+        if (::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0) {
+            QSKIP(qPrintable(QStringLiteral("the file system takes no access lists: ") + qt_error_string(errno)));
+        }
+        const auto attribute = [&native](const char* name) {
+            QByteArray value(256, '\0');
+            const ssize_t length = ::getxattr(native.constData(), name, value.data(), size_t(value.size()));
+            return length >= 0 ? value.left(length) : QByteArray("<none>");
+        };
+
+        QString error;
+        QVERIFY2(AtomicFileWriter::WriteWhole(target, "new", AtomicFileWriter::Access::AsOrdinaryFile, &error),
+                 qPrintable(error));
+        QCOMPARE(ContentOf(target), QByteArrayLiteral("new"));
+        QCOMPARE(attribute("user.origin"), QByteArrayLiteral("scanner"));
+        QCOMPARE(attribute("system.posix_acl_access").toHex(), acl.toHex());
+        QCOMPARE(ModeOf(target), 0660);
+    }
+
+    // The file-size signal is caught, not ignored: a program started from here gets its default back.
+    void programsStartedGetTheFileSizeSignalsDefault() { QVERIFY(RunChild(QStringLiteral("childStartsAProgram"), {})); }
+
+    void childStartsAProgram()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        AtomicFileWriter::ReportFileSizeLimitAsError();
+        QProcess program;
+        program.start(QStringLiteral("cat"), {QStringLiteral("/proc/self/status")});
+        QVERIFY(program.waitForFinished(TestWaits::EventLoopMs));
+        const QList<QByteArray> lines = program.readAllStandardOutput().split('\n');
+        const auto ignored =
+            std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) { return line.startsWith("SigIgn:"); });
+        QVERIFY(ignored != lines.end());
+        bool read = false;
+        const quint64 mask = ignored->mid(7).trimmed().toULongLong(&read, 16);
+        QVERIFY(read);
+        QCOMPARE(mask & (quint64(1) << (SIGXFSZ - 1)), quint64(0));
     }
 };
 

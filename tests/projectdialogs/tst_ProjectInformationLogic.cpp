@@ -5,6 +5,8 @@
 #include "TestWaits.h"
 #include "WalProject.h"
 #include "platform/AdvisoryFileLock.h"
+#include "platform/AtomicFileWriter.h"
+#include "platform/UnfinishedWriteJournal.h"
 #include "projectdialogs/ProjectInformationJobs.h"
 #include "projectdialogs/ProjectInformationRules.h"
 #include "store/ProjectKeyChange.h"
@@ -332,8 +334,11 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(m_standardFixture, path));
         const QMap<QString, QByteArray> records = Records(path, Key(Standard));
 
+        QTemporaryDir system;
+        const QString journal = system.filePath(QStringLiteral("journal"));
         const std::unique_ptr<QProcess> child =
-            ChildRun::Start(QStringLiteral("childChangesKeysRoundAndRound"), {{QStringLiteral("path"), path}});
+            ChildRun::Start(QStringLiteral("childChangesKeysRoundAndRound"),
+                            {{QStringLiteral("path"), path}, {QStringLiteral("journal"), journal}});
         QVERIFY(child->waitForStarted(TestWaits::EventLoopMs));
         QTest::qWait(delayMs);
         const bool stillRunning = child->state() == QProcess::Running;
@@ -349,11 +354,15 @@ private Q_SLOTS:
         }
         QCOMPARE(opening.size(), 1);
         CheckWhole(path, opening.constFirst(), records);
-        // What the killed change left beside the project goes at the next opening, and nothing else does.
-        QVERIFY(QFile(path + QStringLiteral(".notes")).open(QIODevice::WriteOnly));
-        ProjectKeyChange::RemoveLeftovers(path);
+        // What the killed change left beside the project goes by its record at the next start, and nothing else
+        // does: not even a file of the user's that looks like a change's copy.
+        const QString usersFile = path + QStringLiteral(".notes") + AtomicFileWriter::UnfinishedSuffix();
+        QVERIFY(QFile(usersFile).open(QIODevice::WriteOnly));
+        UnfinishedWriteJournal::SetFolder(journal);
+        UnfinishedWriteJournal::RemoveLeftovers();
+        UnfinishedWriteJournal::SetFolder(QString());
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("killed.burrow"), QStringLiteral("killed.burrow.notes")}));
+                 (QStringList{QStringLiteral("killed.burrow"), QFileInfo(usersFile).fileName()}));
     }
 
     void childChangesKeysRoundAndRound()
@@ -362,6 +371,7 @@ private Q_SLOTS:
             QSKIP("runs in a child process only");
         }
         const QString path = ChildRun::Argument(QStringLiteral("path"));
+        UnfinishedWriteJournal::SetFolder(ChildRun::Argument(QStringLiteral("journal")));
         Database connection;
         QVERIFY(connection.Connect(path, Key(Standard)));
         AdvisoryFileLock lock;

@@ -220,12 +220,13 @@ private Q_SLOTS:
     void standardProjectMadeStrongWithANewPassword()
     {
         const QString path = NewProject();
-        // What a change killed before its end left beside the project goes when the project is opened.
-        const QString leftover = path + QStringLiteral(".k3x9q.unfinished");
-        QVERIFY(QFile(leftover).open(QIODevice::WriteOnly));
+        // A file of the user's beside the project that looks like a temporary one is no leftover of the program's:
+        // opening the project and changing its key leave it.
+        const QString usersFile = path + QStringLiteral(".k3x9q.unfinished");
+        QVERIFY(QFile(usersFile).open(QIODevice::WriteOnly));
         const QPointer<WProjectView> window = OpenWindow(path);
         QVERIFY(window);
-        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(QFile::exists(usersFile));
         // Text typed into a record and not saved yet outlasts the change of key, and is saved under the new key.
         RecordWindowFixture::Click(*window, {1});
         RecordWindowFixture::Type(*window, QStringLiteral("typed before the change"));

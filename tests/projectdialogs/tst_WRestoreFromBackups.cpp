@@ -1,4 +1,6 @@
+#include "ChildRun.h"
 #include "FileFixtures.h"
+#include "OtherProgram.h"
 #include "ProjectFixture.h"
 #include "ProjectWindowFixture.h"
 #include "ScopedTimeZone.h"
@@ -262,6 +264,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fault");
         QTest::newRow("target is a folder") << QStringLiteral("folder");
         QTest::newRow("target is an open project") << QStringLiteral("open");
+        QTest::newRow("target is open in another program") << QStringLiteral("open elsewhere");
         QTest::newRow("backup has gone") << QStringLiteral("gone");
     }
 
@@ -275,6 +278,13 @@ private Q_SLOTS:
         } else if (fault == QLatin1String("open")) {
             QVERIFY(MakeProject(m_target, {{QStringLiteral("In use")}}));
             QVERIFY(Open(m_target));
+            before = Bytes(m_target);
+        }
+        std::unique_ptr<QProcess> otherProgram;
+        if (fault == QLatin1String("open elsewhere")) {
+            QVERIFY(MakeProject(m_target, {{QStringLiteral("In use")}}));
+            otherProgram = OtherProgram::HoldOpen(m_target);
+            QVERIFY(otherProgram);
             before = Bytes(m_target);
         }
         std::shared_ptr<Shown> report;
@@ -294,12 +304,25 @@ private Q_SLOTS:
         }));
         QVERIFY(!closed);
         QCOMPARE(report->Headline, QStringLiteral("The backup could not be restored !"));
-        if (fault == QLatin1String("open")) {
+        if (fault.startsWith(QLatin1String("open"))) {
+            QCOMPARE(report->Message,
+                     QStringLiteral("The file \"%1\" in the selected folder is a project that is open in "
+                                    "a window. Please choose another folder.")
+                         .arg(QFileInfo(m_target).fileName()));
             QCOMPARE(Bytes(m_target), before);
         } else {
             QVERIFY(!QFileInfo(m_target).isFile());
         }
         QCOMPARE(ProjectWindows().size(), fault == QLatin1String("open") ? 2 : 1);
+    }
+
+    void childHoldsAProjectOpen()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        const QString failed = OtherProgram::RunHolder();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // A real full disk in the chosen folder, with room for none of the copy or for all but its last bytes: the

@@ -6,6 +6,8 @@
 #include "projectwindow/ProjectFileCommands.h"
 #include "projectwindow/WProjectView.h"
 #include "store/GeneralTasksProjectFiles.h"
+#include "store/ProjectFile.h"
+#include "store/SayProjectFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,6 +217,21 @@ private Q_SLOTS:
         QVERIFY(OpenProjectFiles().isEmpty());
         QVERIFY(RecentFiles().isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A project whose name leaves no room for the engine's journal beside it would open and then fail every save: it
+    // is refused at once, with a message that says why. Made under a shorter name, as another tool could have made it.
+    void aProjectNameTooLongForTheEngineIsNotOpened()
+    {
+        const QString name =
+            QString(int(ProjectFile::LongestName) + 1 - 7, QLatin1Char('n')) + QStringLiteral(".burrow");
+        QVERIFY(MakeProject(PathOf(QStringLiteral("short.burrow")), {{QStringLiteral("One")}}));
+        QVERIFY(QFile::rename(PathOf(QStringLiteral("short.burrow")), PathOf(name)));
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction"));
+        QVERIFY(!ProjectFileCommands::OpenProjectFile(PathOf(name)));
+        QCOMPARE(note->Message, SayProjectFile::NameTooLongMessage().arg(name).arg(ProjectFile::LongestName));
+        QVERIFY(ProjectWindows().isEmpty());
+        QVERIFY(OpenProjectFiles().isEmpty());
     }
 
     void openingTheSameFileTwiceIsRefused()

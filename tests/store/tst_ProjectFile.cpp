@@ -1,18 +1,24 @@
+#include "ChildRun.h"
 #include "TestMain.h"
+#include "TestWaits.h"
 #include "core/MyIdentity.h"
 #include "core/MyLog.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
+#include "platform/UnfinishedWriteJournal.h"
 #include "store/ProjectFile.h"
 #include "store/ProjectFileSaving.h"
 #include "store/ProjectFormat.h"
 #include "store/ProjectInfoRow.h"
 #include "store/RecordIndexText.h"
+#include "store/SayProjectFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -160,6 +166,100 @@ private Q_SLOTS:
         QVERIFY(!ProjectFile::Create(longPath, m_moment, &error));
         QCOMPARE(ReadFile(longPath), QByteArrayLiteral("the user's old file"));
         QCOMPARE(FolderContents().size(), before.size() + 1);
+    }
+
+    // Names up to the longest that leaves room for the engine's journal beside the file make projects that take
+    // changes; one byte more is refused with a message that says why, and nothing is left.
+    void projectNameLengths_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("the longest name") << int(ProjectFile::LongestName);
+        QTest::newRow("one byte more") << int(ProjectFile::LongestName) + 1;
+    }
+
+    void projectNameLengths()
+    {
+        QFETCH(int, bytes);
+        QTemporaryDir dir;
+        const QString name = QString(bytes - 7, QLatin1Char('n')) + QStringLiteral(".burrow");
+        const QString path = dir.filePath(name);
+        QString error;
+        const bool fits = bytes <= ProjectFile::LongestName;
+        QCOMPARE(ProjectFile::Create(path, m_moment, &error), fits);
+        if (fits) {
+            Database db;
+            QCOMPARE(ProjectFile::Open(db, path, MyIdentity::DefaultDatabaseKey()), ProjectFile::OpenResult::Opened);
+            QVERIFY2(ProjectFile::StoreRecordIndex(db, QStringLiteral("a change"), m_moment),
+                     qPrintable(db.ErrorMessage()));
+        } else {
+            QCOMPARE(error, SayProjectFile::NameTooLongMessage().arg(name).arg(ProjectFile::LongestName));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), fits ? QStringList{name} : QStringList());
+    }
+
+    // A link to a file that is not there yet stays a link, and the file it names becomes the project.
+    void aLinkToNoFileYetGetsItsProject()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString link = dir.filePath(QStringLiteral("new.burrow"));
+        QVERIFY(QFile::link(QStringLiteral("real/new.burrow"), link));
+        QString error;
+        QVERIFY2(ProjectFile::Create(link, m_moment, &error), qPrintable(error));
+        QVERIFY(QFileInfo(link).isSymLink());
+        Database db;
+        QCOMPARE(
+            ProjectFile::Open(db, dir.filePath(QStringLiteral("real/new.burrow")), MyIdentity::DefaultDatabaseKey()),
+            ProjectFile::OpenResult::Opened);
+    }
+
+    // New projects made one after another by a program that is killed: after the start's sweep only whole projects
+    // are left, nothing hidden, no engine journal.
+    void killedCreationsLeaveOnlyWholeProjects()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir system;
+        const QString journal = system.filePath(QStringLiteral("journal"));
+        const std::unique_ptr<QProcess> child =
+            ChildRun::Start(QStringLiteral("childCreatesProjects"),
+                            {{QStringLiteral("folder"), dir.path()}, {QStringLiteral("journal"), journal}});
+        const auto files = [&dir]() {
+            return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        };
+        const auto isProject = [](const QString& name) {
+            return name.endsWith(QStringLiteral(".burrow"));
+        };
+        // Killed while a project is being made, once one is whole.
+        const auto making = [&]() {
+            const QStringList now = files();
+            return std::any_of(now.cbegin(), now.cend(), isProject) && !std::all_of(now.cbegin(), now.cend(), isProject);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(making(), TestWaits::ProjectWorkMs);
+        child->kill();
+        QVERIFY(child->waitForFinished(TestWaits::EventLoopMs));
+
+        UnfinishedWriteJournal::SetFolder(journal);
+        UnfinishedWriteJournal::RemoveLeftovers();
+        UnfinishedWriteJournal::SetFolder(QString());
+        const QStringList left = files();
+        QVERIFY2(!left.isEmpty() && std::all_of(left.cbegin(), left.cend(), isProject), qPrintable(left.join(u' ')));
+        for (const QString& name : left) {
+            Database db;
+            QCOMPARE(ProjectFile::Open(db, dir.filePath(name), MyIdentity::DefaultDatabaseKey()),
+                     ProjectFile::OpenResult::Opened);
+        }
+    }
+
+    void childCreatesProjects()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        UnfinishedWriteJournal::SetFolder(ChildRun::Argument(QStringLiteral("journal")));
+        const QDir folder(ChildRun::Argument(QStringLiteral("folder")));
+        for (int n = 0; n < 1000; ++n) {
+            QVERIFY(ProjectFile::Create(folder.filePath(QStringLiteral("p%1.burrow").arg(n)), m_moment));
+        }
     }
 
     void openingTellsAWrongKeyFromOtherFailures()

@@ -1,5 +1,7 @@
+#include "ChildRun.h"
 #include "FileFixtures.h"
 #include "LogReading.h"
+#include "OtherProgram.h"
 #include "PrintScripting.h"
 #include "RecordWindowFixture.h"
 #include "SmallDisk.h"
@@ -229,6 +231,32 @@ private Q_SLOTS:
         QVERIFY(!ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatText), true));
         QCOMPARE(note->Message, SayOutput::TargetRefusedMessage());
         QCOMPARE(ContentOf(m_path), project);
+    }
+
+    // A project that another running program has open is no target either: its lock says so.
+    void exportOntoAProjectOpenElsewhereWritesNothing()
+    {
+        QPointer<WProjectView> window = OpenProject(2);
+        QVERIFY(window);
+        const QString elsewhere = QFileInfo(m_path).dir().filePath(QStringLiteral("elsewhere.burrow"));
+        QVERIFY(MakeProject(elsewhere, {{QStringLiteral("Theirs")}}));
+        const std::unique_ptr<QProcess> otherProgram = OtherProgram::HoldOpen(elsewhere);
+        QVERIFY(otherProgram);
+        const QByteArray project = ContentOf(elsewhere);
+        ModalSeam::QueueFileName(elsewhere);
+        const std::shared_ptr<Shown> note = QueueClick(QStringLiteral("BBAction1"));
+        QVERIFY(!ProjectTasks::ExportRecords(*window, Options(OutputOptionKeys::FormatText), true));
+        QCOMPARE(note->Message, SayOutput::TargetRefusedMessage());
+        QCOMPARE(ContentOf(elsewhere), project);
+    }
+
+    void childHoldsAProjectOpen()
+    {
+        if (!ChildRun::IsChild()) {
+            QSKIP("runs in a child process only");
+        }
+        const QString failed = OtherProgram::RunHolder();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     void printAsksFirstThenPrintsTheRecords()

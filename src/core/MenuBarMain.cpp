@@ -158,8 +158,28 @@ MenuBarMain::MenuBarMain() : QObject(QCoreApplication::instance())
     MenuHandlers::SetChangeListener([] { MenuBarMain::Instance()->RefreshEnabling(); });
     // Seen before any control, so that a menu shortcut is not taken by a text field's own key binding.
     qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this] { RefreshEnabling(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        FollowSelection(now);
+        RefreshEnabling();
+    });
     RefreshEnabling();
+}
+
+void MenuBarMain::FollowSelection(QWidget* control)
+{
+    // Cut and Copy follow the selection of the text control that has the focus, which changes without the focus
+    // moving (a drag of the mouse, Shift and an arrow key).
+    QObject::disconnect(m_selectionWatch);
+    const auto refresh = [this] {
+        RefreshEnabling();
+    };
+    if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        m_selectionWatch = connect(line, &QLineEdit::selectionChanged, this, refresh);
+    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        m_selectionWatch = connect(text, &QTextEdit::selectionChanged, this, refresh);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        m_selectionWatch = connect(plain, &QPlainTextEdit::selectionChanged, this, refresh);
+    }
 }
 
 MenuBarMain::Entry MenuBarMain::MakeItem(const QString& name, const QString& text, const QString& shortcut)

@@ -62,10 +62,13 @@ private:
     void Fill(QMenu* menu, const QList<Entry>& entries);
     const Entry* FindEntry(const QString& name, const QList<Entry>& entries) const;
     void ItemTriggered(const QString& name);
+    // Refreshes the items whenever the selection of control (a text control with the focus) changes.
+    void FollowSelection(QWidget* control);
     // True when the window shows the menu's entries, so that their shortcuts can reach it.
     bool ShowsMenuBar(const QWidget& window) const;
 
     QList<Entry> m_menus;
     QHash<QString, QAction*> m_actions;
     QMenuBar* m_globalBar = nullptr;
+    QMetaObject::Connection m_selectionWatch;
 };
